@@ -1,0 +1,19 @@
+#pragma once
+
+// Fixed capacities of the model's inputs and tables. Readers check input against them once.
+namespace tavo {
+
+constexpr int kFileNameField = 120;   // characters of a file-name field; at most 119 are kept
+constexpr int kMessageField = 256;    // characters of a message text; at most 255 are kept
+constexpr int kDateTokenField = 11;   // characters of a date token
+constexpr int kMaxProfilePairs = 10;  // pairs of the initial soil water profile
+constexpr int kRunListLines = 17;     // lines of "Run.dat"
+
+constexpr int kMaxNodes = 600;
+constexpr int kMaxElements = 600;
+constexpr int kMaxRows = 20;
+constexpr int kMaxColumns = 21;
+constexpr int kMaxLayers = 10;
+constexpr int kMaxBandWidth = 300;
+
+} // namespace tavo

@@ -1,0 +1,49 @@
+#include "run/EntryPoint.hpp"
+
+#include "run/InputError.hpp"
+#include "run/ModelStop.hpp"
+#include "run/Simulation.hpp"
+
+#include <cstdio>
+
+namespace tavo {
+
+int EntryPoint::run(const std::filesystem::path& runDirectory, FrontEnd& frontEnd,
+                    std::ostream& err) {
+    const std::optional<FrontEnd::WindowHandle> window =
+        frontEnd.findWindow(FrontEnd::kWindowTitle);
+    int result = 0;
+    int status = kExitOk;
+    try {
+        auto simulation = std::make_unique<Simulation>(runDirectory);
+        result = simulation->result();
+        if (result == 0)
+            result = simulation->runSeason();
+        simulation.reset();
+    } catch (const InputError& error) {
+        std::fflush(stdout);
+        err << "tavo: " << error.what() << "\n";
+        return kExitInputError;
+    } catch (const ModelStop& stop) {
+        std::fflush(stdout);
+        err << "tavo: " << stop.what() << "\n";
+        return stop.exitStatus();
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        err << "tavo: internal error: " << error.what() << "\n";
+        return kExitUnexpected;
+    }
+    std::fflush(stdout);
+    if (window)
+        frontEnd.postMessage(*window, FrontEnd::kRunFinishedMessage, 0, result);
+    if (result != 0) {
+        // Without a front end the result code would otherwise go unseen.
+        err << "tavo: the season was not simulated: result code " << result
+            << " (a gap in the weather files: first missing day = " << result / 256
+            << ", file " << result % 256 << ")\n";
+        status = kExitRunResult;
+    }
+    return status;
+}
+
+} // namespace tavo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "run/FrontEnd.hpp"
+
+#include <filesystem>
+#include <ostream>
+
+namespace tavo {
+
+// Process exit statuses of a run.
+enum ExitStatus : int {
+    kExitOk = 0,
+    kExitUnexpected = 1,   // an internal failure
+    kExitInputError = 2,   // an input could not be used
+    kExitRunResult = 3,    // the run ended with a non-zero result code (a weather gap)
+    kExitModelStop = 4,    // the season stopped: the weather became physically impossible
+};
+
+// Runs one season in runDirectory (empty for the working directory) and tells the front end how
+// it ended. Errors go to err, one clear message each. Returns the process exit status.
+class EntryPoint {
+public:
+    static int run(const std::filesystem::path& runDirectory, FrontEnd& frontEnd, std::ostream& err);
+};
+
+} // namespace tavo

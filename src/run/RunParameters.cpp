@@ -1,0 +1,61 @@
+#include "run/RunParameters.hpp"
+
+#include "run/DateParser.hpp"
+#include "run/PhysicalConstants.hpp"
+#include "run/TokenReader.hpp"
+
+namespace tavo {
+
+namespace {
+
+int readDate(TokenReader& in, const char* what) {
+    const std::string token = in.next(what);
+    const std::optional<int> day = parseDayOfYear(token);
+    if (!day)
+        in.fail(std::string("expected ") + what + " as month/day[/year] (at most " +
+                std::to_string(kDateTokenField) + " characters, a real month and day), found \"" +
+                token + "\"");
+    return *day;
+}
+
+} // namespace
+
+RunParameters RunParameters::read(const std::filesystem::path& path,
+                                  const std::string& displayName) {
+    TokenReader in(path, displayName);
+    RunParameters p;
+    p.year = in.nextInt("the year");
+    p.rowSpacing = in.nextDouble("the row spacing (inches)");
+    if (!(p.rowSpacing > 0.0))
+        in.fail("expected a row spacing of more than 0 inches, found " + std::to_string(p.rowSpacing));
+    p.plantsPerMetreOfRow = in.nextDouble("the plants per foot of row");
+    p.fieldValue3 = in.nextDouble("the third field value");
+    p.plantingDepth = in.nextDouble("the planting depth (inches)");
+    p.latitude = in.nextDouble("the latitude (degrees)");
+    p.co2Concentration = in.nextDouble("the CO2 concentration (ppm)");
+    p.deepSoilTemperature = in.nextDouble("the deep soil temperature (F)");
+    p.startDay = readDate(in, "the start date");
+    p.emergenceDay = readDate(in, "the emergence date");
+    p.endDay = readDate(in, "the end date");
+    p.timeStep = in.nextDouble("the time step (hours)");
+    if (!(p.timeStep > 0.0 && p.timeStep <= 24.0))
+        in.fail("expected a time step of more than 0 and at most 24 hours, found " +
+                std::to_string(p.timeStep));
+    p.profilePairCount = in.nextInt("the number of initial soil water pairs");
+    if (p.profilePairCount < 0 || p.profilePairCount > kMaxProfilePairs)
+        in.fail("expected 0 to " + std::to_string(kMaxProfilePairs) +
+                " initial soil water pairs, found " + std::to_string(p.profilePairCount));
+    for (int i = 0; i < p.profilePairCount; ++i) {
+        auto& [depth, value] = p.initialWaterProfile[static_cast<std::size_t>(i)];
+        depth = in.nextDouble("the depth of an initial soil water pair (inches)") * kInchesToCm;
+        value = in.nextDouble("the value of an initial soil water pair");
+    }
+
+    p.rowSpacing = p.rowSpacing * kInchesToCm;
+    p.plantsPerMetreOfRow = p.plantsPerMetreOfRow / kFeetToMetres;
+    p.plantingDepth = p.plantingDepth * kInchesToCm;
+    p.deepSoilTemperature = fahrenheitToCelsius(p.deepSoilTemperature);
+    return p;
+}
+
+} // namespace tavo

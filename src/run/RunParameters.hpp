@@ -1,0 +1,34 @@
+#pragma once
+
+#include "run/Capacities.hpp"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace tavo {
+
+// The run parameter file, converted from the field units of the file to model units.
+struct RunParameters {
+    int year = 0;
+    double rowSpacing = 0.0;          // cm (inches in the file)
+    double plantsPerMetreOfRow = 0.0; // plants per metre of row (per foot in the file)
+    double fieldValue3 = 0.0;
+    double plantingDepth = 0.0;       // cm (inches in the file)
+    double latitude = 0.0;            // degrees
+    double co2Concentration = 0.0;    // ppm
+    double deepSoilTemperature = 0.0; // degrees C (F in the file)
+    int startDay = 0;                 // day of year
+    int emergenceDay = 0;             // day of year
+    int endDay = 0;                   // day of year
+    double timeStep = 0.0;            // hours
+    int profilePairCount = 0;
+    std::array<std::pair<double, double>, kMaxProfilePairs> initialWaterProfile{}; // depth cm, value
+
+    // Reads the tokens in their order; throws InputError for a missing file, a missing or
+    // malformed token, a bad date or a pair count outside 0 ... 10.
+    static RunParameters read(const std::filesystem::path& path, const std::string& displayName);
+};
+
+} // namespace tavo

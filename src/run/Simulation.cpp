@@ -1,0 +1,165 @@
+#include "run/Simulation.hpp"
+
+#include "run/InputError.hpp"
+
+#include <fstream>
+
+namespace tavo {
+
+Simulation::Simulation(const std::filesystem::path& runDirectory)
+    : runDirectory_(runDirectory), constants_(std::make_unique<PhysicalConstants>()) {
+    runList_ = std::make_unique<RunList>(RunList::read(resolve("Run.dat"), resolve("Run.dat").string()));
+    runResult_ = 0;
+
+    // The warnings file starts afresh with its title line.
+    {
+        std::ofstream warnings(resolve(runList_->warningsFile()), std::ios::trunc);
+        if (!warnings)
+            throw InputError(resolve(runList_->warningsFile()).string() +
+                             ": cannot create the warnings file");
+        warnings << "*** Warnings ***\n";
+    }
+
+    const RunParameters parameters =
+        RunParameters::read(resolve(runList_->parameterFile()), runList_->parameterFile());
+    year_ = parameters.year;
+    deepSoilTemperature_ = parameters.deepSoilTemperature;
+    startDay_ = parameters.startDay;
+    emergenceDay_ = parameters.emergenceDay;
+    endDay_ = parameters.endDay;
+    timeStep_ = parameters.timeStep;
+    profilePairCount_ = parameters.profilePairCount;
+    initialWaterProfile_ = parameters.initialWaterProfile;
+    co2Concentration_ = parameters.co2Concentration;
+    plantingDepth_ = parameters.plantingDepth;
+
+    emerged_ = false;
+    firstPass_ = true;
+    emergenceHour_ = false;
+
+    // The model objects, in the order the later ones rely on.
+    clock_ = std::make_unique<Clock>(startDay_, year_, timeStep_);
+    field_ = std::make_unique<Field>(parameters.latitude, parameters.fieldValue3,
+                                     parameters.rowSpacing, parameters.plantsPerMetreOfRow);
+
+    clearDayEvents();
+}
+
+Simulation::~Simulation() {
+    // Owned objects go in a fixed order: the soil before the clock it reads, and so on.
+    constants_.reset();
+    clock_.reset();
+    field_.reset();
+    errorList_.clear();
+    warningList_.clear();
+}
+
+std::filesystem::path Simulation::resolve(const std::string& fileName) const {
+    const std::filesystem::path name(fileName);
+    if (runDirectory_.empty() || name.is_absolute())
+        return name;
+    return runDirectory_ / name;
+}
+
+int Simulation::runSeason() {
+    bool newDay = true;
+    while (clock_->dayOfYear() <= endDay_) {
+        if (newDay) {
+            clearDayEvents();
+            dispatchDayEvents();
+        }
+        updateWeather();
+        advanceSoil();
+        if (emerged_) {
+            plantHourlyStep();
+            hourlyReport();
+            emergenceHour_ = false;
+            if (clock_->hour() + clock_->timeStep() == 24.0) {
+                plantDailyStep();
+                dailyReport();
+                plantEndOfDay();
+            }
+        } else if (clock_->dayOfYear() == emergenceDay_) {
+            emerged_ = true;
+            emergenceHour_ = true;
+            startPlantAge();
+        }
+        firstPass_ = false;
+        // The end day may be the last day of the year, after which the day count starts at 1
+        // again: the season ends once that day has been simulated.
+        const int simulatedDay = clock_->dayOfYear();
+        newDay = clock_->advance();
+        if (newDay && simulatedDay == endDay_)
+            break;
+    }
+    finishReports();
+    finishSoil();
+    return 0;
+}
+
+void Simulation::clearDayEvents() {
+    eventsToday_ = false;
+    errorList_.clear();
+}
+
+void Simulation::dispatchDayEvents() {}
+
+void Simulation::updateWeather() {}
+
+void Simulation::advanceSoil() {}
+
+void Simulation::plantHourlyStep() {}
+
+void Simulation::hourlyReport() {}
+
+void Simulation::plantDailyStep() {}
+
+void Simulation::dailyReport() {}
+
+void Simulation::plantEndOfDay() {}
+
+void Simulation::startPlantAge() {}
+
+void Simulation::finishReports() {}
+
+void Simulation::finishSoil() {}
+
+void Simulation::addError(std::string_view text) {
+    errorList_.append(std::make_unique<Message>(text));
+}
+
+void Simulation::addWarning(std::string_view text) {
+    const CalendarDate& date = clock_->date();
+    std::string line = date.monthName() + " " + date.dayText() + "    ";
+    line.append(text);
+    const Message& message = warningList_.append(std::make_unique<Message>(line));
+    std::ofstream warnings(resolve(runList_->warningsFile()), std::ios::app);
+    warnings << message.text() << "\n";
+}
+
+void Simulation::writeErrors(std::FILE* file) {
+    while (!errorList_.isEmpty()) {
+        const auto message = errorList_.popFrontAs<Message>();
+        std::fprintf(file, "%s\n", message->text().c_str());
+    }
+}
+
+void Simulation::writeWarnings(std::ostream& out) {
+    while (!warningList_.isEmpty()) {
+        const auto message = warningList_.popFrontAs<Message>();
+        out << message->text() << "\n";
+    }
+}
+
+double Simulation::initialWater(double depth) const {
+    for (int i = 0; i < kMaxProfilePairs; ++i) {
+        if (i >= profilePairCount_)
+            break;
+        const auto& [pairDepth, value] = initialWaterProfile_[static_cast<std::size_t>(i)];
+        if (pairDepth >= depth)
+            return value;
+    }
+    return -1.0;
+}
+
+} // namespace tavo

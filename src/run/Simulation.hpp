@@ -1,0 +1,111 @@
+#pragma once
+
+#include "run/Clock.hpp"
+#include "run/Field.hpp"
+#include "run/ObjectList.hpp"
+#include "run/PhysicalConstants.hpp"
+#include "run/RunList.hpp"
+#include "run/RunParameters.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace tavo {
+
+// One season of one field: reads the run's inputs, owns every model object, runs the hourly main
+// loop and is the hub through which the model objects reach each other.
+class Simulation {
+public:
+    // Reads "Run.dat" and the run parameter file in runDirectory and builds every model object.
+    // Throws InputError when an input cannot be used.
+    explicit Simulation(const std::filesystem::path& runDirectory);
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // The main loop, from the start day to the end day; returns 0.
+    int runSeason();
+
+    // A file name of the run placed in the run directory (absolute names stay as they are).
+    std::filesystem::path resolve(const std::string& fileName) const;
+
+    void setResult(int code) { runResult_ = code; }
+    int result() const { return runResult_; }
+
+    void addError(std::string_view text);
+    void addWarning(std::string_view text);
+    void writeErrors(std::FILE* file);
+    void writeWarnings(std::ostream& out);
+    const ObjectList& errorList() const { return errorList_; }
+    const ObjectList& warningList() const { return warningList_; }
+
+    // Value of the first initial water pair at least as deep as depth (cm); -1.0 when none is.
+    double initialWater(double depth) const;
+
+    const Clock& clock() const { return *clock_; }
+    Clock& clock() { return *clock_; }
+    const Field& field() const { return *field_; }
+    const PhysicalConstants& constants() const { return *constants_; }
+    const RunList& runList() const { return *runList_; }
+
+    int startDay() const { return startDay_; }
+    int emergenceDay() const { return emergenceDay_; }
+    int endDay() const { return endDay_; }
+    int year() const { return year_; }
+    bool emerged() const { return emerged_; }
+    bool firstPass() const { return firstPass_; }
+    bool emergenceHour() const { return emergenceHour_; }
+    bool eventsToday() const { return eventsToday_; }
+    double deepSoilTemperature() const { return deepSoilTemperature_; } // degrees C
+    double timeStep() const { return timeStep_; }                       // hours
+    int profilePairCount() const { return profilePairCount_; }
+    double co2Concentration() const { return co2Concentration_; }       // ppm
+    double plantingDepth() const { return plantingDepth_; }             // cm
+
+    // Bridge queries read by the soil modules.
+    double rowSpacing() const { return field_->rowSpacing(); } // cm
+
+private:
+    // Steps of one pass of the main loop; each subsystem plugs in at its step.
+    void clearDayEvents();
+    void dispatchDayEvents();
+    void updateWeather();
+    void advanceSoil();
+    void plantHourlyStep();
+    void hourlyReport();
+    void plantDailyStep();
+    void dailyReport();
+    void plantEndOfDay();
+    void startPlantAge();
+    void finishReports();
+    void finishSoil();
+
+    std::filesystem::path runDirectory_;
+    bool emerged_ = false;
+    bool firstPass_ = true;
+    bool emergenceHour_ = false;
+    bool eventsToday_ = false;
+    ObjectList errorList_;
+    ObjectList warningList_;
+    double deepSoilTemperature_ = 0.0; // degrees C
+    double timeStep_ = 0.0;            // hours
+    std::array<std::pair<double, double>, kMaxProfilePairs> initialWaterProfile_{};
+    std::unique_ptr<RunList> runList_;
+    int runResult_ = 0;
+    int year_ = 0;
+    int emergenceDay_ = 0;
+    int startDay_ = 0;
+    int endDay_ = 0;
+    int profilePairCount_ = 0;
+    double co2Concentration_ = 0.0; // ppm
+    double plantingDepth_ = 0.0;    // cm
+    std::unique_ptr<PhysicalConstants> constants_;
+    std::unique_ptr<Field> field_;
+    std::unique_ptr<Clock> clock_;
+};
+
+} // namespace tavo

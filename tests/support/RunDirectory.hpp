@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace tavo::test {
+
+// A fresh temporary run directory, removed again when the test ends.
+class RunDirectory {
+public:
+    RunDirectory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tavo-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~RunDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    RunDirectory(const RunDirectory&) = delete;
+    RunDirectory& operator=(const RunDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    void write(const std::string& name, const std::string& contents) const {
+        std::ofstream(path_ / name, std::ios::binary) << contents;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The seventeen lines of a run list, named after their roles, for a season in one directory.
+inline std::string runListText(const std::string& dailyTable = "season.out") {
+    return "weather.wth\nweather2.wth\nrun.par\nsoil.nit\nsoil.lyr\ncultivar.cul\nfert.evt\n"
+           "spray.evt\nirrig.evt\ncult.evt\nsoil.grd\nmanage.val\nunused.txt\nplant.out\n" +
+           dailyTable + "\nsummary.out\nseason.lin\n";
+}
+
+} // namespace tavo::test
