@@ -9,6 +9,7 @@
 #include "run/Simulation.hpp"
 #include "run/TokenReader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -153,17 +154,15 @@ void EventSchedule::readCultivation() {
     }
 }
 
-// Exchange sort over positions: an event moves ahead only past a later day, so the events of one
-// day keep the order in which they were read.
+// Stable sort by day: an event moves ahead only past a later day, so the events of one day keep
+// the order in which they were read (fertilization, spray, irrigation, cultivation; within a
+// file, the record order).
 void EventSchedule::sortByDay() {
-    std::vector<std::unique_ptr<ManagementEvent>> events;
-    while (!seasonEvents_.isEmpty())
-        events.push_back(seasonEvents_.popFrontAs<ManagementEvent>());
-    const std::size_t count = events.size();
-    for (std::size_t i = 1; i < count; ++i)
-        for (std::size_t j = count - 1; j >= 1; --j)
-            if (events[j]->day() < events[j - 1]->day())
-                std::swap(events[j], events[j - 1]);
+    std::vector<std::unique_ptr<ListNode>> events = seasonEvents_.reset();
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
+        return static_cast<const ManagementEvent&>(*a).day() <
+               static_cast<const ManagementEvent&>(*b).day();
+    });
     for (auto& event : events)
         seasonEvents_.append(std::move(event));
 }
