@@ -38,7 +38,9 @@ TEST(TavoCommand, RunsASeasonInTheWorkingDirectoryOrAGivenOne) {
     EXPECT_EQ(runTavo(dir, "").status, 0);
     EXPECT_TRUE(dir.exists("season.wrn"));
     RunDirectory elsewhere;
-    EXPECT_EQ(runTavo(elsewhere, "'" + dir.path().string() + "'").status, 0);
+    std::string quotedPath = "'";
+    quotedPath.append(dir.path().string()).append("'");
+    EXPECT_EQ(runTavo(elsewhere, quotedPath).status, 0);
 }
 
 TEST(TavoCommand, HelpVersionAndBadArguments) {
