@@ -7,8 +7,7 @@
 namespace tavo {
 
 Weather::Weather(Simulation& simulation, double co2Concentration)
-    : constants_(simulation.constants()), co2Concentration_(co2Concentration),
-      simulation_(simulation),
+    : co2Concentration_(co2Concentration), simulation_(simulation),
       table_(simulation.constants(), simulation.field().latitude(), simulation.clock().timeStep()) {
     const RunList& files = simulation.runList();
     // The files are read with their own day count: lastDay stays before the start day, so that

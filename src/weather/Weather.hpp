@@ -47,7 +47,6 @@ public:
     int lastDay() const { return lastDay_; }           // day of the last hourly rebuild
 
 private:
-    const PhysicalConstants& constants_;
     ObjectList hours_;
     double co2Concentration_;     // ppm
     double airTemperature_ = 0.0; // degrees C
