@@ -21,6 +21,8 @@
 
 namespace tavo {
 
+class Weather;
+
 // One season of one field: reads the run's inputs, owns every model object, runs the hourly main
 // loop and is the hub through which the model objects reach each other.
 class Simulation {
@@ -68,6 +70,8 @@ public:
     // The stream that receives the listing of each event on the day it is dispatched (the season
     // summary); none until one is set.
     void setEventListing(std::ostream* listing) { eventListing_ = listing; }
+    const Weather& weather() const { return *weather_; }
+    Weather& weather() { return *weather_; }
 
     int startDay() const { return startDay_; }
     int emergenceDay() const { return emergenceDay_; }
@@ -85,6 +89,12 @@ public:
 
     // Bridge queries read by the soil modules.
     double rowSpacing() const { return field_->rowSpacing(); } // cm
+    double hourlyRadiation() const;      // W/m2, solar radiation of the current step
+    double longwaveTerm() const;         // W/m2, long-wave loss of the current step
+    double saturationSlope() const;      // kPa per degree C, at the clock hour's temperature
+    double vaporPressureDeficit() const; // kPa, at the clock hour
+    double airTemperature() const;       // degrees C, of the current step
+    double windSpeed() const;            // km/h, of the clock's day
 
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.
@@ -129,6 +139,7 @@ private:
     std::ostream* eventListing_ = nullptr;
     std::unique_ptr<Field> field_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Weather> weather_;
 };
 
 } // namespace tavo

@@ -20,6 +20,7 @@ public:
         dir.write("Run.dat", runListText());
         dir.write("run.par", parameters);
         dir.write("manage.val", "12.5 7.25 0.65\n");
+        dir.write("weather.wth", weatherText());
     }
 
     void write(const std::string& name, const std::string& contents) const {
