@@ -241,7 +241,7 @@ WeatherGenerator::YearNormals WeatherGenerator::buildNormals(int sampleYear) con
                             "radiation at latitude " +
                                 numberText(latitude_) + " (" + numberText(low) + " to " +
                                 numberText(high) + " Ly on day " + std::to_string(d) +
-                                ", where the month's mean gives " + numberText(target) + ")");
+                                ", where the monthly means give " + numberText(target) + ")");
         const double f = wetFraction(m);
         const double shift = kRadiationWetShift * climate.radiationSd;
         const double variance =
