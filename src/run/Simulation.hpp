@@ -16,6 +16,8 @@
 
 namespace tavo {
 
+class Weather;
+
 // One season of one field: reads the run's inputs, owns every model object, runs the hourly main
 // loop and is the hub through which the model objects reach each other.
 class Simulation {
@@ -51,6 +53,8 @@ public:
     const Field& field() const { return *field_; }
     const PhysicalConstants& constants() const { return *constants_; }
     const RunList& runList() const { return *runList_; }
+    const Weather& weather() const { return *weather_; }
+    Weather& weather() { return *weather_; }
 
     int startDay() const { return startDay_; }
     int emergenceDay() const { return emergenceDay_; }
@@ -68,6 +72,12 @@ public:
 
     // Bridge queries read by the soil modules.
     double rowSpacing() const { return field_->rowSpacing(); } // cm
+    double hourlyRadiation() const;      // W/m2, solar radiation of the current step
+    double longwaveTerm() const;         // W/m2, long-wave loss of the current step
+    double saturationSlope() const;      // kPa per degree C, at the clock hour's temperature
+    double vaporPressureDeficit() const; // kPa, at the clock hour
+    double airTemperature() const;       // degrees C, of the current step
+    double windSpeed() const;            // km/h, of the clock's day
 
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.
@@ -106,6 +116,7 @@ private:
     std::unique_ptr<PhysicalConstants> constants_;
     std::unique_ptr<Field> field_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Weather> weather_;
 };
 
 } // namespace tavo

@@ -81,6 +81,7 @@ TEST(Simulation, DerivesFieldAndAnswersInitialWater) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    dir.write("weather.wth", test::weatherText());
     const Simulation sim(dir.path());
     EXPECT_DOUBLE_EQ(sim.field().plantsPerSquareMetre(), 3.5 / 0.3048 / (38 * 2.54) * 100.0);
     EXPECT_DOUBLE_EQ(sim.field().plantsPerAcre(), sim.field().plantsPerSquareMetre() * 4047.0);
@@ -234,6 +235,7 @@ TEST(EntryPoint, PostsTheRunResultToTheFrontEndWindow) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    dir.write("weather.wth", test::weatherText());
     RecordingFrontEnd frontEnd;
     std::ostringstream err;
     EXPECT_EQ(EntryPoint::run(dir.path(), frontEnd, err), kExitOk);
