@@ -1,11 +1,13 @@
 // Statistics, reproducibility and file format of the daily weather generator.
 #include "weather-generator/WeatherGenerator.hpp"
 #include "run/CalendarDate.hpp"
+#include "run/PhysicalConstants.hpp"
 #include "run/TokenReader.hpp"
 #include "support/RunDirectory.hpp"
 #include "weather-generator/ClimateStatistics.hpp"
 #include "weather-generator/WeatherFile.hpp"
 #include "weather-generator/WeatherTool.hpp"
+#include "weather/DailyWeather.hpp"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,58 @@ TEST(WeatherGenerator, WritesTheWeatherFileFormatForWholeYears) {
     EXPECT_NE(leap.find("\n366 12/31/2012 "), std::string::npos);
     options.year = 2013;
     expectWeatherFileFormat(WeatherTool::generate(options), 365);
+}
+
+// Generated files load as weather files, give the simulator's day values everywhere, and their
+// wet- and dry-bulb columns carry the dew point's vapour pressure.
+TEST(WeatherGenerator, GeneratedFilesLoadAsWeatherFiles) {
+    const ClimateStatistics statistics = ClimateStatistics::load(kMaricopaStatistics);
+    const WeatherGenerator generator(statistics, 33.07);
+    const PhysicalConstants constants;
+    RunDirectory dir;
+    for (const int year : {2012, 2013}) {
+        for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+            const std::vector<GeneratedDay> days = generator.generateYear(year, seed);
+            const std::string text = WeatherFile::text(days, year, "test site");
+            dir.write("dew.wth", text);
+            dir.write("bulbs.wth", "wet_and_dry_bulb" + text.substr(text.find(' ')));
+            const int lastOfYear = static_cast<int>(days.size());
+            DailyWeather dew(constants, 33.07, 1.0);
+            DailyWeather bulbs(constants, 33.07, 1.0);
+            int warnings = 0;
+            const auto warn = [&warnings](std::string_view) { ++warnings; };
+            int lastDay = 0;
+            ASSERT_EQ(dew.load(dir.path() / "dew.wth", "dew.wth", {}, "", 1, 1, lastOfYear, lastDay,
+                               warn),
+                      0);
+            EXPECT_EQ(lastDay, lastOfYear);
+            ASSERT_EQ(bulbs.load(dir.path() / "bulbs.wth", "bulbs.wth", {}, "", 1, 1, lastOfYear,
+                                 lastDay, warn),
+                      0);
+            EXPECT_EQ(warnings, 0);
+            double rain = 0.0;
+            for (const GeneratedDay &day : days) {
+                const int d = day.dayOfYear;
+                ASSERT_NEAR(dew.maxTempF(d), day.maxTemp, 0.005);
+                ASSERT_NEAR(dew.minTempF(d), day.minTemp, 0.005);
+                ASSERT_NEAR(dew.radiationLy(d), day.radiation, 0.005);
+                ASSERT_NEAR(dew.rainInches(d), day.rain, 0.0005);
+                ASSERT_NEAR(dew.windRaw(d), day.wind, 0.05);
+                ASSERT_NEAR(dew.humidity(d).first, fahrenheitToCelsius(day.dewPoint), 0.003);
+                rain += day.rain;
+                dew.prepareDay(d, d == 1, true);
+                ASSERT_TRUE(std::isfinite(dew.dayLength()) && dew.dayLength() > 0.0) << d;
+                ASSERT_TRUE(dew.clearness() > 0.0 && dew.clearness() <= 1.0) << d;
+                for (double hour = 0.0; hour < 24.0; hour += 1.0) {
+                    ASSERT_TRUE(std::isfinite(dew.temperatureAt(hour))) << d << " " << hour;
+                    ASSERT_NEAR(bulbs.actualVaporPressure(d, hour),
+                                dew.actualVaporPressure(d, hour), 0.002)
+                        << d << " " << hour;
+                }
+            }
+            EXPECT_NEAR(dew.seasonRain(), rain, 0.0005 * lastOfYear);
+        }
+    }
 }
 
 // The example's weather file is what tools/generate-example-weather makes.

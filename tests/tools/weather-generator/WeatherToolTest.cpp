@@ -1,7 +1,7 @@
 // The tavo-weather command line and the climate statistics file: bad input is one clear message
 // and exit status 2.
-#include "support/RunDirectory.hpp"
 #include "weather-generator/WeatherTool.hpp"
+#include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ const std::string kHeader =
 const std::string kValues = "85,8,55,7,250,80,0.2,0.04,0.2,0.03,0.2,0.2,40,100";
 
 // Twelve months with the same values; month `changed` gets `row` (after its month number).
-std::string statisticsText(int changed = 0, const std::string& row = kValues) {
+std::string statisticsText(int changed = 0, const std::string &row = kValues) {
     std::string text = kHeader;
     for (int m = 1; m <= 12; ++m)
         text += std::to_string(m) + "," + (m == changed ? row : kValues) + "\n";
@@ -36,16 +36,16 @@ struct Outcome {
     std::string err;
 };
 
-Outcome runTool(const std::vector<std::string>& arguments) {
+Outcome runTool(const std::vector<std::string> &arguments) {
     std::ostringstream out, err;
     const int status = WeatherTool::run(arguments, out, err);
     return {status, out.str(), err.str()};
 }
 
 struct StatisticsCase {
-    const char* name;
+    const char *name;
     std::string text;
-    const char* message; // expected part of the error message
+    const char *message; // expected part of the error message
 };
 
 class BadStatistics : public testing::TestWithParam<StatisticsCase> {};
@@ -68,9 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         StatisticsCase{"Empty", "", "line 1: expected a header line"},
         StatisticsCase{"MissingColumn", "month,tmax_mean_F\n1,80\n",
                        "line 1: expected a column named tmax_sd_F"},
-        StatisticsCase{"ElevenMonths", kHeader + statisticsText().substr(kHeader.size()).substr(
-                                                     0, statisticsText().rfind("12,") -
-                                                            kHeader.size()),
+        StatisticsCase{"ElevenMonths",
+                       kHeader + statisticsText()
+                                     .substr(kHeader.size())
+                                     .substr(0, statisticsText().rfind("12,") - kHeader.size()),
                        "expected 12 months, found 11"},
         StatisticsCase{"ThirteenMonths", statisticsText() + "13," + kValues + "\n",
                        "line 14: expected no line after month 12"},
@@ -78,8 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "line 2: expected month 1, found \"2\""},
         StatisticsCase{"ShortRow", statisticsText(3, "85,8,55"),
                        "line 4: expected 15 comma-separated values"},
-        StatisticsCase{"NotANumber", statisticsText(5, "85,8,55,7,250,80,0.2,0.04,0.2,0.03,0.2,0.2,"
-                                                       "forty,100"),
+        StatisticsCase{"NotANumber",
+                       statisticsText(5, "85,8,55,7,250,80,0.2,0.04,0.2,0.03,0.2,0.2,"
+                                         "forty,100"),
                        "line 6: expected a number for dew_point_mean_F, found \"forty\""},
         StatisticsCase{"ProbabilityAboveOne",
                        statisticsText(7, "85,8,55,7,250,80,0.2,0.04,1.2,0.03,0.2,0.2,40,100"),
@@ -98,12 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                        statisticsText(12, "85,8,55,7,600,80,0.2,0.04,0.2,0.03,0.2,0.2,40,100"),
                        "expected radiation_mean_Ly between the overcast and clear-sky "
                        "radiation at latitude 33"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct ArgumentsCase {
-    const char* name;
+    const char *name;
     std::vector<std::string> arguments;
-    const char* message;
+    const char *message;
 };
 
 class BadArguments : public testing::TestWithParam<ArgumentsCase> {};
@@ -116,8 +118,8 @@ TEST_P(BadArguments, ExitWith2AndSayWhy) {
 }
 
 std::vector<std::string> generateWith(std::vector<std::string> changes) {
-    std::vector<std::string> arguments = {"generate", "--stats", "site.csv", "--year", "2001",
-                                          "--latitude", "33", "--seed", "1"};
+    std::vector<std::string> arguments = {"generate",   "--stats", "site.csv", "--year", "2001",
+                                          "--latitude", "33",      "--seed",   "1"};
     arguments.insert(arguments.end(), changes.begin(), changes.end());
     return arguments;
 }
@@ -135,19 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"RepeatedOption", generateWith({"--year", "2002"}),
                       "option --year given twice"},
         ArgumentsCase{"MissingValue", generateWith({"--out"}), "option --out needs a value"},
-        ArgumentsCase{"BadYear",
-                      {"generate", "--stats", "a.csv", "--year", "12x", "--latitude", "33",
-                       "--seed", "1"},
-                      "--year: expected a whole year from 1 to 9999, found \"12x\""},
-        ArgumentsCase{"LatitudeBeyondPole",
-                      {"generate", "--stats", "a.csv", "--year", "2001", "--latitude", "91",
-                       "--seed", "1"},
-                      "--latitude: expected degrees from -90 to 90, found \"91\""},
-        ArgumentsCase{"NegativeSeed",
-                      {"generate", "--stats", "a.csv", "--year", "2001", "--latitude", "33",
-                       "--seed", "-1"},
-                      "--seed: expected a whole number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ArgumentsCase{
+            "BadYear",
+            {"generate", "--stats", "a.csv", "--year", "12x", "--latitude", "33", "--seed", "1"},
+            "--year: expected a whole year from 1 to 9999, found \"12x\""},
+        ArgumentsCase{
+            "LatitudeBeyondPole",
+            {"generate", "--stats", "a.csv", "--year", "2001", "--latitude", "91", "--seed", "1"},
+            "--latitude: expected degrees from -90 to 90, found \"91\""},
+        ArgumentsCase{
+            "NegativeSeed",
+            {"generate", "--stats", "a.csv", "--year", "2001", "--latitude", "33", "--seed", "-1"},
+            "--seed: expected a whole number"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(WeatherTool, MissingStatisticsFileExits2) {
     const Outcome outcome = runTool({"generate", "--stats", "/nonexistent/site.csv", "--year",
@@ -161,7 +163,7 @@ TEST(WeatherTool, MissingStatisticsFileExits2) {
 TEST(WeatherTool, ExecutableWritesTheFileAndReportsErrors) {
     RunDirectory dir;
     dir.write("site.csv", statisticsText());
-    auto run = [&](const std::string& arguments) {
+    auto run = [&](const std::string &arguments) {
         const std::string command = "cd '" + dir.path().string() + "' && '" +
                                     TAVO_WEATHER_EXECUTABLE + "' " + arguments +
                                     " >stdout.txt 2>stderr.txt";
