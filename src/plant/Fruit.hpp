@@ -26,6 +26,9 @@ public:
     void develop() override;
     void potentialGrowth() override;
 
+    // Moves the fruit to a stage (FruitStage).
+    void setStage(double stage) { stage_ = stage; }
+
     bool hasBurr() const { return hasBurr_; }
     bool hasFlowered() const { return flowered_; }
     bool hasLint() const { return hasLint_; }

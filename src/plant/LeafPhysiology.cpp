@@ -168,14 +168,15 @@ void LeafPhysiology::updateLeafWater() {
         leafOsmoticPotential_ = osmoticReference_;
     }
     leafTurgor_ = leafWaterPotential_ - leafOsmoticPotential_;
-    addTurgorLimitedHours(leafTurgor_, plant_->clock().timeStep());
+    turgorLimitedHours_ += turgorLimitedHoursOf(leafTurgor_, plant_->clock().timeStep());
 }
 
-void LeafPhysiology::addTurgorLimitedHours(double turgor, double timeStep) {
+double LeafPhysiology::turgorLimitedHoursOf(double turgor, double timeStep) {
     if (turgor <= 2.0)
-        turgorLimitedHours_ += timeStep;
-    else if (turgor <= 5.0)
-        turgorLimitedHours_ += (1.0 - (turgor - 2.0) / 3.0) * timeStep;
+        return timeStep;
+    if (turgor <= 5.0)
+        return (1.0 - (turgor - 2.0) / 3.0) * timeStep;
+    return 0.0;
 }
 
 void LeafPhysiology::updateLeafCarbonBalances() {

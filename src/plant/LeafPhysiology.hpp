@@ -36,6 +36,9 @@ public:
     void updateSenescence();
     void endOfDay();
 
+    // Turgor-limited hours of one step of timeStep hours at the given leaf turgor.
+    static double turgorLimitedHoursOf(double turgor, double timeStep);
+
     // Share of the row's width the canopy covers: min(row spacing, height + 2) / row spacing.
     double canopyWidthFraction() const;
 
@@ -81,8 +84,6 @@ public:
 private:
     // Nitrogen factor of photosynthesis from the plant's vegetative nitrogen stress.
     double nitrogenFactor() const;
-    // Adds the turgor-limited hours of one step with the given turgor.
-    void addTurgorLimitedHours(double turgor, double timeStep);
 
     double actualNetPhotosynthesis_ = 0.0;
     double actualTranspiration_ = 0.0;
