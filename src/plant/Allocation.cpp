@@ -2,7 +2,7 @@
 
 namespace tavo {
 
-Allocation::Allocation(Plant& plant) : PlantProcess(plant) {}
+Allocation::Allocation(Plant &plant) : PlantProcess(plant) {}
 
 void Allocation::allocate() {}
 

@@ -7,7 +7,7 @@ namespace tavo {
 // The daily division of the plant's carbon and nitrogen among its organs.
 class Allocation : public PlantProcess {
 public:
-    explicit Allocation(Plant& plant);
+    explicit Allocation(Plant &plant);
 
     // The day's carbon and nitrogen allocation, after the organs' potential growth.
     void allocate();

@@ -6,7 +6,7 @@
 
 namespace tavo {
 
-Development::Development(Plant& plant)
+Development::Development(Plant &plant)
     : PlantProcess(plant), preFruitingRateFactor_(plant.cultivar().preFruitingRateFactor()),
       branchNodeRateFactor_(plant.cultivar().branchNodeRateFactor()),
       mainStemNodeRateFactor_(plant.cultivar().mainStemNodeRateFactor()) {}

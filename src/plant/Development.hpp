@@ -7,7 +7,7 @@ namespace tavo {
 // The plant's daily development rates and its pre-fruiting clock.
 class Development : public PlantProcess {
 public:
-    explicit Development(Plant& plant);
+    explicit Development(Plant &plant);
 
     // Today's rates, before the organ tree develops.
     void updateRates();
@@ -20,9 +20,9 @@ public:
     double preFruitingClock() const { return preFruitingClock_; } // 0 to 1
     double preFruitingRateFactor() const { return preFruitingRateFactor_; }
     double branchNodeRateFactor() const { return branchNodeRateFactor_; }
-    double bollRate() const { return bollRate_; }             // per day
-    double branchNodeRate() const { return branchNodeRate_; } // node progress per day
-    double squareRate() const { return squareRate_; }         // per day
+    double bollRate() const { return bollRate_; }                 // per day
+    double branchNodeRate() const { return branchNodeRate_; }     // node progress per day
+    double squareRate() const { return squareRate_; }             // per day
     double mainStemNodeRate() const { return mainStemNodeRate_; } // node progress per day
     double nitrogenFactor() const { return nitrogenFactor_; }
     double greenBolls() const { return greenBolls_; }

@@ -9,7 +9,7 @@
 
 namespace tavo {
 
-Fruit::Fruit(FruitingNode& node) : Organ(kFruitKind, &node), node_(&node) {
+Fruit::Fruit(FruitingNode &node) : Organ(kFruitKind, &node), node_(&node) {
     burr_ = std::make_unique<Burr>(*this);
     seed_ = std::make_unique<Seed>(*this);
     lint_ = std::make_unique<Lint>(*this);

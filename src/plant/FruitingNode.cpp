@@ -8,7 +8,7 @@
 
 namespace tavo {
 
-FruitingNode::FruitingNode(Axis& axis, int n, int b, int c)
+FruitingNode::FruitingNode(Axis &axis, int n, int b, int c)
     : Node(kFruitingNodeKind, axis, n, b, c) {
     createLeafAndInternode();
     fruit_ = std::make_unique<Fruit>(*this);
@@ -52,9 +52,7 @@ double FruitingNode::bladeWeight() const { return hasLeaf_ ? leaf_->blade().dryW
 
 double FruitingNode::shedLeafWeight() const { return ownShedLeafWeight(); }
 
-double FruitingNode::petioleWeight() const {
-    return hasLeaf_ ? leaf_->petiole().dryWeight() : 0.0;
-}
+double FruitingNode::petioleWeight() const { return hasLeaf_ ? leaf_->petiole().dryWeight() : 0.0; }
 
 int FruitingNode::fruitingNodeCount() const { return 1; }
 

@@ -6,12 +6,12 @@
 
 namespace tavo {
 
-Internode::Internode(Node& node) : Organ(kInternodeKind, &node), node_(&node) {
+Internode::Internode(Node &node) : Organ(kInternodeKind, &node), node_(&node) {
     initialLength_ = initialLengthAt(node.n(), node.b());
     length_ = initialLength_;
     previousPotentialLength_ = initialLength_;
     dryWeight_ = initialLength_ * initialLength_ * 0.0005;
-    const Cultivar& cultivar = plant().cultivar();
+    const Cultivar &cultivar = plant().cultivar();
     durationParameter_ = cultivar.internodeDurationParameter();
     elongationFactor_ = cultivar.internodeElongationFactor();
     weightFactor_ = cultivar.stemWeightFactor();

@@ -11,7 +11,7 @@ class Internode : public Organ {
 public:
     static constexpr double kNitrogenPercent = 2.0;
 
-    explicit Internode(Node& node);
+    explicit Internode(Node &node);
 
     void develop() override;
     void potentialGrowth() override;
@@ -24,13 +24,13 @@ public:
     double initialLength() const { return initialLength_; }   // cm
     double durationParameter() const { return durationParameter_; }
     double elongationFactor() const { return elongationFactor_; }
-    double length() const { return length_; }                 // cm
-    double lengthIncrement() const { return lengthIncrement_; } // cm today
+    double length() const { return length_; }                                   // cm
+    double lengthIncrement() const { return lengthIncrement_; }                 // cm today
     double previousPotentialLength() const { return previousPotentialLength_; } // cm
     double potentialWeightGrowth() const { return potentialWeightGrowth_; }
     double weightFactor() const { return weightFactor_; }
     double temperatureSum() const { return temperatureSum_; } // degree C days
-    Node& node() const { return *node_; }
+    Node &node() const { return *node_; }
 
 private:
     double growthDuration_ = 0.0;
@@ -43,7 +43,7 @@ private:
     double potentialWeightGrowth_ = 0.0;
     double weightFactor_;
     double temperatureSum_ = 0.0;
-    Node* node_; // not owned
+    Node *node_; // not owned
 };
 
 } // namespace tavo

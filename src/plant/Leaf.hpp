@@ -14,7 +14,7 @@ class Petiole;
 // order of creation.
 class Leaf : public Organ {
 public:
-    explicit Leaf(Node& node);
+    explicit Leaf(Node &node);
     ~Leaf() override;
 
     void actualGrowth() override;
@@ -45,9 +45,9 @@ public:
     double temperatureSum() const { return temperatureSum_; } // degree C days
     int daysOfNegativeBalance() const { return daysOfNegativeBalance_; }
     int defoliationCountdown() const { return defoliationCountdown_; }
-    LeafBlade& blade() const { return *blade_; }
-    Node& node() const { return *node_; }
-    Petiole& petiole() const { return *petiole_; }
+    LeafBlade &blade() const { return *blade_; }
+    Node &node() const { return *node_; }
+    Petiole &petiole() const { return *petiole_; }
 
 private:
     bool hasBlade_ = false;
@@ -61,7 +61,7 @@ private:
     int daysOfNegativeBalance_ = 0;
     int defoliationCountdown_ = 5;
     std::unique_ptr<LeafBlade> blade_;
-    Node* node_; // not owned
+    Node *node_; // not owned
     std::unique_ptr<Petiole> petiole_;
 };
 

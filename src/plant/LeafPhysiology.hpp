@@ -14,10 +14,10 @@ class Transpiration;
 // leaf window, defoliation and senescence.
 class LeafPhysiology {
 public:
-    explicit LeafPhysiology(Plant& plant);
+    explicit LeafPhysiology(Plant &plant);
     ~LeafPhysiology();
-    LeafPhysiology(const LeafPhysiology&) = delete;
-    LeafPhysiology& operator=(const LeafPhysiology&) = delete;
+    LeafPhysiology(const LeafPhysiology &) = delete;
+    LeafPhysiology &operator=(const LeafPhysiology &) = delete;
 
     // Hourly, in the plant's order.
     void updatePotentialTranspiration();
@@ -79,7 +79,7 @@ public:
     int leavesInLight() const { return leavesInLight_; }
     bool sensitivitySetToday() const { return sensitivitySetToday_; }
 
-    Plant& plant() const { return *plant_; }
+    Plant &plant() const { return *plant_; }
 
 private:
     // Nitrogen factor of photosynthesis from the plant's vegetative nitrogen stress.
@@ -89,9 +89,9 @@ private:
     double actualTranspiration_ = 0.0;
     double hedgerowLightInterception_ = 0.0;
     double albedo_ = 0.23;
-    double canopyConductance_ = 0.0;     // per hour
+    double canopyConductance_ = 0.0; // per hour
     double extinctionCoefficient_ = 1.06;
-    double lightUseEfficiency_ = 0.0;    // per hour
+    double lightUseEfficiency_ = 0.0; // per hour
     double hedgerowLeafAreaIndex_ = 0.0;
     double guardCellWaterPotential_ = 0.0;
     double previousNetPhotosynthesis_ = 0.0;
@@ -107,9 +107,9 @@ private:
     double photosynthesisFactor_;
     double potentialTranspiration_ = 0.0;
     double groundLightInterception_ = 0.0;
-    double turgorLimitedHours_ = 0.0;     // weighted hours of the day
-    double interceptedRadiation_ = 0.0;   // season sum
-    double waterTranspired_ = 0.0;        // season sum
+    double turgorLimitedHours_ = 0.0;   // weighted hours of the day
+    double interceptedRadiation_ = 0.0; // season sum
+    double waterTranspired_ = 0.0;      // season sum
     double senescenceFactor_ = 1.0;
     double stomatalConductance_ = 0.0;
     double stomatalSensitivityFactor_ = 10.5;
@@ -123,7 +123,7 @@ private:
     bool sensitivitySetToday_ = false;
     std::unique_ptr<Respiration> respiration_;
     std::unique_ptr<Photosynthesis> photosynthesis_;
-    Plant* plant_; // not owned
+    Plant *plant_; // not owned
     std::unique_ptr<Transpiration> transpiration_;
 };
 

@@ -6,18 +6,19 @@ namespace tavo {
 
 class Fruit;
 
-// The lint of a fruit. No process asks it for anything; its growth operations only report that they ran.
+// The lint of a fruit. No process asks it for anything; its growth operations only report that they
+// ran.
 class Lint : public Organ {
 public:
-    explicit Lint(Fruit& fruit);
+    explicit Lint(Fruit &fruit);
 
     void potentialGrowth() override;
     void actualGrowth() override;
 
-    Fruit& fruit() const { return *fruit_; }
+    Fruit &fruit() const { return *fruit_; }
 
 private:
-    Fruit* fruit_; // not owned
+    Fruit *fruit_; // not owned
 };
 
 } // namespace tavo

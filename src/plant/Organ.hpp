@@ -28,18 +28,18 @@ enum OrganKind : int {
 // down the tree and the environment (weather, plant, clock) up from the main stem.
 class Organ {
 public:
-    Organ(int kind, Organ* parent);
-    Organ(const Organ&) = delete;
-    Organ& operator=(const Organ&) = delete;
+    Organ(int kind, Organ *parent);
+    Organ(const Organ &) = delete;
+    Organ &operator=(const Organ &) = delete;
     virtual ~Organ() = default;
 
     virtual void shed();
     virtual void actualGrowth();
     virtual void develop();
     virtual double dryWeight() const;
-    virtual const Weather& weather() const;
-    virtual Plant& plant() const;
-    virtual const Clock& clock() const;
+    virtual const Weather &weather() const;
+    virtual Plant &plant() const;
+    virtual const Clock &clock() const;
     virtual void potentialGrowth();
 
     // Carbon needed per unit of new dry matter holding nitrogenPercent % nitrogen.
@@ -49,7 +49,7 @@ public:
     bool isTip() const { return tip_; }
     bool isGrowing() const { return growing_; }
     int kind() const { return kind_; }
-    double age() const { return age_; }                 // days
+    double age() const { return age_; } // days
     double carbonDemand() const { return carbonDemand_; }
     double nodeProgress() const { return nodeProgress_; }
     double nitrogenDemand() const { return nitrogenDemand_; }
@@ -64,22 +64,22 @@ public:
     }
 
 protected:
-    Organ* parentOrgan() const { return parent_; }
+    Organ *parentOrgan() const { return parent_; }
 
     bool shed_ = false;
     bool tip_ = true;
     bool growing_ = true;
     int kind_;
-    double age_ = 0.0;                 // days
+    double age_ = 0.0; // days
     double carbonDemand_ = 0.0;
     double nodeProgress_ = 0.0;
-    double dryWeight_ = 0.0;           // g per plant
+    double dryWeight_ = 0.0; // g per plant
     double nitrogenDemand_ = 0.0;
     double cumulativePotential_ = 0.0;
     double supplyRatio_ = 0.0;
 
 private:
-    Organ* parent_; // not owned; null for the main stem, whose parent is the plant
+    Organ *parent_; // not owned; null for the main stem, whose parent is the plant
 };
 
 } // namespace tavo

@@ -4,7 +4,7 @@
 
 namespace tavo {
 
-Petiole::Petiole(Leaf& leaf) : Organ(kPetioleKind, &leaf), leaf_(&leaf) {}
+Petiole::Petiole(Leaf &leaf) : Organ(kPetioleKind, &leaf), leaf_(&leaf) {}
 
 void Petiole::potentialGrowth() {}
 

@@ -19,8 +19,8 @@ double Photosynthesis::canopyConductance(double efficiency, double extinction,
                                          double photosynthesisFactor) const {
     const double d1 = curvature * efficiency * extinction * weather().radiationIndex();
     const double d2 = (1.0 - reflection) * efficiency;
-    return std::log((d1 + d2) / (d1 * std::exp(-extinction * hedgerowLeafAreaIndex) + d2)) *
-           slope / curvature / extinction * photosynthesisFactor;
+    return std::log((d1 + d2) / (d1 * std::exp(-extinction * hedgerowLeafAreaIndex) + d2)) * slope /
+           curvature / extinction * photosynthesisFactor;
 }
 
 double Photosynthesis::internalCo2() const {
@@ -37,9 +37,8 @@ double Photosynthesis::gross(double efficiency, double absorbedLight, double con
     if (denominator <= 0.0)
         return 0.0;
     const double p = efficiency * absorbedLight * conductance * internal / denominator;
-    const double grossRate = p * limitingFactor -
-                             std::exp(0.0296 * temperature) * p * limitingFactor * 151890.0 / co2 *
-                                 0.00012;
+    const double grossRate = p * limitingFactor - std::exp(0.0296 * temperature) * p *
+                                                      limitingFactor * 151890.0 / co2 * 0.00012;
     return grossRate > 0.0 ? grossRate : 0.0;
 }
 

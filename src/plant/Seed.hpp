@@ -6,18 +6,19 @@ namespace tavo {
 
 class Fruit;
 
-// The seed of a fruit. No process asks it for anything; its growth operations only report that they ran.
+// The seed of a fruit. No process asks it for anything; its growth operations only report that they
+// ran.
 class Seed : public Organ {
 public:
-    explicit Seed(Fruit& fruit);
+    explicit Seed(Fruit &fruit);
 
     void potentialGrowth() override;
     void actualGrowth() override;
 
-    Fruit& fruit() const { return *fruit_; }
+    Fruit &fruit() const { return *fruit_; }
 
 private:
-    Fruit* fruit_; // not owned
+    Fruit *fruit_; // not owned
 };
 
 } // namespace tavo
