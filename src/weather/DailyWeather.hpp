@@ -62,7 +62,7 @@ public:
     double maxTemp(int day) const { return at(maxTemp_, day); }   // degrees C
     double minTemp(int day) const { return at(minTemp_, day); }   // degrees C
     std::pair<double, double> humidity(int day) const;
-    HumiditySwitch humiditySwitch(int day) const;
+    HumiditySwitch humiditySwitch(int day) const; // of the file the record came from
     double radiationLy(int day) const { return at(radiationLy_, day); } // Langley per day
     double rainInches(int day) const { return at(rainInches_, day); }   // inches
     double rainCm(int day) const { return at(rainCm_, day); }           // cm
