@@ -1,5 +1,8 @@
 #include "run/Simulation.hpp"
 
+#include "plant/Allocation.hpp"
+#include "plant/LeafPhysiology.hpp"
+#include "plant/Plant.hpp"
 #include "run/InputError.hpp"
 #include "weather/Weather.hpp"
 
@@ -44,6 +47,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
                                      parameters.rowSpacing, parameters.plantsPerMetreOfRow);
     weather_ = std::make_unique<Weather>(*this, co2Concentration_);
     events_ = std::make_unique<EventSchedule>(*this, plantingDepth_);
+    plant_ = std::make_unique<Plant>(*this);
 
     clearDayEvents();
 }
@@ -54,6 +58,7 @@ Simulation::~Simulation() {
     clock_.reset();
     field_.reset();
     weather_.reset();
+    plant_.reset();
     events_.reset();
     errorList_.clear();
     warningList_.clear();
@@ -161,17 +166,17 @@ void Simulation::updateWeather() { weather_->update(clock_->dayOfYear()); }
 
 void Simulation::advanceSoil() {}
 
-void Simulation::plantHourlyStep() {}
+void Simulation::plantHourlyStep() { plant_->hourlyStep(); }
 
 void Simulation::hourlyReport() {}
 
-void Simulation::plantDailyStep() {}
+void Simulation::plantDailyStep() { plant_->dailyStep(); }
 
 void Simulation::dailyReport() {}
 
-void Simulation::plantEndOfDay() {}
+void Simulation::plantEndOfDay() { plant_->endOfDay(); }
 
-void Simulation::startPlantAge() {}
+void Simulation::startPlantAge() { plant_->emerge(0.0); }
 
 void Simulation::finishReports() {}
 
@@ -215,6 +220,57 @@ double Simulation::vaporPressureDeficit() const { return weather_->vaporPressure
 double Simulation::airTemperature() const { return weather_->airTemperature(); }
 
 double Simulation::windSpeed() const { return weather_->windSpeed(clock_->dayOfYear()); }
+
+double Simulation::plantTranspiration() const {
+    if (!emerged_)
+        return 0.0;
+    return plant_->leafPhysiology().actualTranspiration() * 0.0001 * clock_->stepsPerDay();
+}
+
+double Simulation::plantHeight() const { return emerged_ ? plant_->plantHeight() : 0.0; }
+
+double Simulation::canopyCoverFraction() const {
+    return emerged_ ? plant_->leafPhysiology().canopyWidthFraction() : 0.0;
+}
+
+double Simulation::rootGrowthSupply() const {
+    if (!emerged_)
+        return 0.0;
+    const Allocation& allocation = plant_->allocation();
+    return (allocation.rootCarbonForWater() + allocation.rootCarbonForNitrogen()) *
+           field_->plantsPerMetreOfRow() * 0.01;
+}
+
+double Simulation::nitrateDemand() const {
+    if (!emerged_)
+        return 0.0;
+    return plant_->nitrogenShortfallThisHour() * field_->plantsPerMetreOfRow() * 0.01 *
+           clock_->stepsPerDay() * 62.0 / 14.0;
+}
+
+double Simulation::plantNitrogenUptake() const {
+    return rootNitrateUptake() * 14.0 / 62.0 * 100.0 / field_->plantsPerMetreOfRow() /
+           clock_->stepsPerDay();
+}
+
+double Simulation::waterUptakePerPlant() const {
+    const double interception = plant_->leafPhysiology().groundLightInterception();
+    if (interception <= 0.0)
+        return 0.0;
+    return rootWaterUptake() * 10000.0 / field_->rowSpacing() / 24.0 / interception;
+}
+
+// The soil roots and nitrate modules are not part of the run yet: until they are, the plant
+// sees no roots, no uptake and a soil water potential of 0.
+double Simulation::rootWeight() const { return 0.0; }
+
+double Simulation::maxRootDepth() const { return 0.0; }
+
+double Simulation::meanSoilPotential() const { return 0.0; }
+
+double Simulation::rootWaterUptake() const { return 0.0; }
+
+double Simulation::rootNitrateUptake() const { return 0.0; }
 
 double Simulation::initialWater(double depth) const {
     for (int i = 0; i < kMaxProfilePairs; ++i) {

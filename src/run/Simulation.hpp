@@ -21,6 +21,7 @@
 
 namespace tavo {
 
+class Plant;
 class Weather;
 
 // One season of one field: reads the run's inputs, owns every model object, runs the hourly main
@@ -58,6 +59,10 @@ public:
     const Field& field() const { return *field_; }
     const PhysicalConstants& constants() const { return *constants_; }
     const RunList& runList() const { return *runList_; }
+    const Weather& weather() const { return *weather_; }
+    Weather& weather() { return *weather_; }
+    const Plant& plant() const { return *plant_; }
+    Plant& plant() { return *plant_; }
     const EventSchedule& events() const { return *events_; }
     EventSchedule& events() { return *events_; }
 
@@ -70,8 +75,6 @@ public:
     // The stream that receives the listing of each event on the day it is dispatched (the season
     // summary); none until one is set.
     void setEventListing(std::ostream* listing) { eventListing_ = listing; }
-    const Weather& weather() const { return *weather_; }
-    Weather& weather() { return *weather_; }
 
     int startDay() const { return startDay_; }
     int emergenceDay() const { return emergenceDay_; }
@@ -95,6 +98,22 @@ public:
     double vaporPressureDeficit() const; // kPa, at the clock hour
     double airTemperature() const;       // degrees C, of the current step
     double windSpeed() const;            // km/h, of the clock's day
+
+    // Plant-side bridge queries; those marked "emerged" are 0 before emergence.
+    double plantTranspiration() const;  // emerged
+    double plantHeight() const;         // emerged; cm
+    double canopyCoverFraction() const; // emerged
+    double rootGrowthSupply() const;    // emerged
+    double nitrateDemand() const;       // emerged
+    double plantNitrogenUptake() const; // nitrogen taken up per plant in the step
+    double waterUptakePerPlant() const; // potential water uptake rate per plant
+
+    // Soil-side values the plant reads from the soil roots and nitrate modules.
+    double rootWeight() const;          // g per plant
+    double maxRootDepth() const;        // cm
+    double meanSoilPotential() const;   // soil water potential seen by the roots
+    double rootWaterUptake() const;     // the roots' uptake total of the step
+    double rootNitrateUptake() const;   // the roots' nitrate uptake of the step
 
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.
@@ -140,6 +159,7 @@ private:
     std::unique_ptr<Field> field_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Weather> weather_;
+    std::unique_ptr<Plant> plant_;
 };
 
 } // namespace tavo

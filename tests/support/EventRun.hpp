@@ -10,7 +10,7 @@ namespace tavo::test {
 
 // A run directory for the management events: the run list, a 1997 season from April 15 (day
 // 105) to April 20 (day 110) with one-hour steps and emergence after the end, and a management
-// values file. Event files are written by each test under the names of runListText.
+// values file and a cultivar. Event files are written by each test under the names of runListText.
 class EventRun {
 public:
     static constexpr const char* kParameters =
@@ -21,6 +21,7 @@ public:
         dir.write("run.par", parameters);
         dir.write("manage.val", "12.5 7.25 0.65\n");
         dir.write("weather.wth", weatherText());
+        dir.write("cultivar.cul", cultivarText());
     }
 
     void write(const std::string& name, const std::string& contents) const {

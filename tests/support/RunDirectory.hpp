@@ -57,4 +57,10 @@ inline std::string weatherText(int firstDay = 1, int lastDay = 366,
     return text;
 }
 
+// A cultivar file: the name line, the switch and the eleven rate factors.
+inline std::string cultivarText(int cultivarSwitch = 1) {
+    return "Synthetic test cultivar\n" + std::to_string(cultivarSwitch) +
+           "\n1.0 60.0 1.0 1.0 200.0 1.0 1.0 1.0 1.0 1.0 1.0\n";
+}
+
 } // namespace tavo::test

@@ -30,6 +30,7 @@ void writeRun(const RunDirectory& dir, const std::string& runParameters,
     dir.write("run.par", runParameters);
     dir.write("weather.wth", weather);
     dir.write("manage.val", "0 0 0\n");
+    dir.write("cultivar.cul", test::cultivarText());
 }
 
 const HourlyTemperature& node(const Weather& weather, int position) {
@@ -194,6 +195,7 @@ TEST(RealWeather, LeapYearSeasonHasWeatherForEveryHour) {
     // April 15 to the year's day 365 (December 30 of 2012); the record of day 366 closes it.
     dir.write("run.par", "2012 40 3 0 1.5 33.069 400 70 4/15 5/1 12/31 1 0");
     dir.write("manage.val", "0 0 0\n");
+    dir.write("cultivar.cul", test::cultivarText());
     Simulation sim(dir.path());
     ASSERT_EQ(sim.result(), 0);
     Weather& weather = sim.weather();

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "plant/Organ.hpp"
+
+#include <memory>
+
+namespace tavo {
+
+class Burr;
+class FruitingNode;
+class Lint;
+class Seed;
+
+// A fruiting site's fruit: a square, then a flower, a green boll and an open boll. Its stage is a
+// real whose integer part is the fruit stage code (1 square, 2 flower, 3 and 4 green boll, 5 open
+// boll, 6 shed square, 7 shed boll). Every fruit is also in the plant's fruits list.
+class Fruit : public Organ {
+public:
+    static constexpr double kNitrogenPercent = 3.25;
+
+    explicit Fruit(FruitingNode &node);
+    ~Fruit() override;
+
+    void shed() override;
+    void actualGrowth() override;
+    void develop() override;
+    void potentialGrowth() override;
+
+    // Moves the fruit to a stage (FruitStage).
+    void setStage(double stage) { stage_ = stage; }
+
+    bool hasBurr() const { return hasBurr_; }
+    bool hasFlowered() const { return flowered_; }
+    bool hasLint() const { return hasLint_; }
+    bool hasSeed() const { return hasSeed_; }
+    Burr &burr() const { return *burr_; }
+    double fruitGrowthFactor() const { return fruitGrowthFactor_; }
+    double bollAge() const { return bollAge_; } // days since flowering
+    double shortfallDays() const { return shortfallDays_; }
+    double stage() const { return stage_; } // FruitStage
+    double shortfall() const { return shortfall_; }
+    double potentialGrowthToday() const { return potentialGrowthToday_; }
+    Lint &lint() const { return *lint_; }
+    FruitingNode &node() const { return *node_; }
+    Seed &seed() const { return *seed_; }
+
+private:
+    bool hasBurr_ = false;
+    bool flowered_ = false;
+    bool hasLint_ = false;
+    bool hasSeed_ = false;
+    std::unique_ptr<Burr> burr_;
+    double fruitGrowthFactor_;
+    double bollAge_ = 0.0;       // days
+    double shortfallDays_ = 0.0; // days
+    double stage_ = 1.0;
+    double shortfall_ = 0.0;
+    double potentialGrowthToday_ = 0.0;
+    std::unique_ptr<Lint> lint_;
+    FruitingNode *node_; // not owned
+    std::unique_ptr<Seed> seed_;
+};
+
+} // namespace tavo

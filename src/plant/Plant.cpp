@@ -1,0 +1,216 @@
+#include "plant/Plant.hpp"
+
+#include "events/SprayEvent.hpp"
+#include "plant/Allocation.hpp"
+#include "plant/Cultivar.hpp"
+#include "plant/Development.hpp"
+#include "plant/Fruit.hpp"
+#include "plant/LeafPhysiology.hpp"
+#include "plant/MainStem.hpp"
+#include "plant/Taproot.hpp"
+#include "run/Simulation.hpp"
+
+namespace tavo {
+
+namespace {
+
+// Grams of lint per square metre to 480-lb bales per acre.
+constexpr double kGramsPerSquareMetreToBalesPerAcre = 0.018584;
+
+} // namespace
+
+Plant::Plant(Simulation &simulation) : simulation_(&simulation) {
+    const std::string &cultivarFile = simulation.runList().cultivarFile();
+    cultivar_ =
+        std::make_unique<Cultivar>(Cultivar::read(simulation.resolve(cultivarFile), cultivarFile));
+    reserveSwitch_ = cultivar_->cultivarSwitch();
+
+    mainStem_ = std::make_unique<MainStem>(*this);
+    taproot_ = std::make_unique<Taproot>(*this);
+    development_ = std::make_unique<Development>(*this);
+    allocation_ = std::make_unique<Allocation>(*this);
+    leafPhysiology_ = std::make_unique<LeafPhysiology>(*this);
+
+    census();
+
+    carbonPool_ = reserveSwitch_ ? 0.02 : 0.0;
+    initialNitrogenPool_ = reserveSwitch_ ? 0.00353 : 0.00155;
+    nitrogenPool_ = initialNitrogenPool_;
+    nitrogenTakenUpInTotal_ = vegetativeNitrogen_ + nitrogenPool_;
+}
+
+// The organ tree owns every leaf and fruit, also the shed ones; the two lists only refer to them.
+Plant::~Plant() {
+    cultivar_.reset();
+    mainStem_.reset();
+    taproot_.reset();
+    development_.reset();
+    allocation_.reset();
+    leafPhysiology_.reset();
+    leaves_.clear();
+    fruits_.clear();
+}
+
+const Clock &Plant::clock() const { return simulation_->clock(); }
+
+const Weather &Plant::weather() const { return simulation_->weather(); }
+
+void Plant::emerge(double daysAfterEmergence) { daysAfterEmergence_ = daysAfterEmergence; }
+
+void Plant::hourlyStep() {
+    const double timeStep = clock().timeStep();
+    daysAfterEmergence_ += timeStep / 24.0;
+    leafPhysiology_->updatePotentialTranspiration();
+    leafPhysiology_->updateCanopyPhotosynthesis();
+    potentialNetPhotosynthesis_ =
+        leafPhysiology_->grossPhotosynthesis() - leafPhysiology_->maintenanceRespiration();
+    potentialPhotosynthesisSum_ += timeStep * potentialNetPhotosynthesis_ * 60.0;
+    leafPhysiology_->updateStomatalConductance();
+    leafPhysiology_->updateActualTranspiration();
+    leafPhysiology_->updateActualPhotosynthesis();
+    updateCarbonPool();
+    leafPhysiology_->updateLeafWater();
+    leafPhysiology_->updateLeafCarbonBalances();
+    updateHourlyNitrogen();
+    leafPhysiology_->addSeasonSums();
+}
+
+void Plant::dailyStep() {
+    development_->updateRates();
+    mainStem_->develop();
+    expansionFactor_ = 1.0 - leafPhysiology_->turgorLimitedHours() / 24.0;
+    mainStem_->potentialGrowth();
+    taproot_->potentialGrowth();
+    allocation_->allocate();
+    carbonPool_ += allocation_->carbonToPool();
+    updateVegetativeNitrogen();
+    if (const SprayEvent *spray = simulation_->todaySpray())
+        applyGrowthRegulator(spray->materialCode(), spray->methodCode(), spray->amountPerPlant());
+    if (growthRegulatorPresent_)
+        diluteGrowthRegulator();
+    mainStem_->actualGrowth();
+    taproot_->actualGrowth();
+    mainStem_->shed();
+    leafPhysiology_->updateLeavesInLight();
+    leafPhysiology_->updateSenescence();
+    census();
+}
+
+void Plant::endOfDay() {
+    leafPhysiology_->endOfDay();
+    potentialPhotosynthesisSum_ = 0.0;
+    actualPhotosynthesisSum_ = 0.0;
+    carbonFixedToday_ = 0.0;
+    carbonSurplusToday_ = 0.0;
+    carbonReleasedToday_ = 0.0;
+    nitrogenUptakeToday_ = 0.0;
+}
+
+void Plant::census() {
+    squares_ = totalFlowers_ = greenBolls_ = openBolls_ = shedSquares_ = shedBolls_ = 0;
+    squareWeight_ = flowerWeight_ = greenBollWeight_ = openBollWeight_ = 0.0;
+    shedSquareWeight_ = shedBollWeight_ = 0.0;
+    for (const Fruit *fruit : fruits_) {
+        const double weight = fruit->dryWeight();
+        switch (static_cast<int>(fruit->stage())) {
+        case 1:
+            squares_ += 1;
+            squareWeight_ += weight;
+            break;
+        case 2:
+            totalFlowers_ += 1;
+            flowerWeight_ += weight;
+            break;
+        case 3:
+        case 4:
+            greenBolls_ += 1;
+            greenBollWeight_ += weight;
+            break;
+        case 5:
+            openBolls_ += 1;
+            openBollWeight_ += weight;
+            break;
+        case 6:
+            shedSquares_ += 1;
+            shedSquareWeight_ += weight;
+            break;
+        case 7:
+            shedBolls_ += 1;
+            shedBollWeight_ += weight;
+            break;
+        default:
+            break; // not a fruit stage
+        }
+    }
+    fruitWeight_ = squareWeight_ + flowerWeight_ + greenBollWeight_ + openBollWeight_;
+    shedFruitWeight_ = shedSquareWeight_ + shedBollWeight_;
+    totalBolls_ = greenBolls_ + openBolls_;
+
+    leafBladeWeight_ = mainStem_->leafBladeWeight();
+    petioleWeight_ = mainStem_->petioleWeight();
+    internodeWeight_ = mainStem_->internodeWeightOfTree();
+    shootWeight_ = internodeWeight_ + petioleWeight_ + leafBladeWeight_ + fruitWeight_;
+
+    shedFruitWeightToday_ = shedFruitWeight_ - shedFruitWeightYesterday_;
+    shedFruitWeightYesterday_ = shedFruitWeight_;
+    const double shedLeaves = mainStem_->shedLeafWeight();
+    shedLeafWeightToday_ = shedLeaves - shedLeafWeight_;
+    shedLeafWeight_ = shedLeaves;
+}
+
+void Plant::applyGrowthRegulator(char material, char method, double amountPerPlant) {
+    switch (material) {
+    case 'D':
+        leafPhysiology_->defoliate();
+        break;
+    case 'M':
+        growthRegulatorPresent_ = true;
+        if (method == 'B')
+            mepiquatChlorideAmount_ = leafPhysiology_->groundLightInterception() * amountPerPlant;
+        else if (method == 'N')
+            mepiquatChlorideAmount_ = leafPhysiology_->hedgerowLightInterception() * amountPerPlant;
+        else
+            simulation_->addWarning("spray method incorrectly defined");
+        break;
+    case 'T':
+        growthRegulatorPresent_ = true;
+        if (method != 'B' && method != 'N')
+            simulation_->addWarning("spray method incorrectly defined");
+        break;
+    default:
+        simulation_->addWarning("spray material incorrectly defined");
+        break;
+    }
+}
+
+void Plant::diluteGrowthRegulator() {
+    const double plantWeight = taproot_->dryWeight() + shootWeight_ + simulation_->rootWeight();
+    const double shedToday = shedFruitWeightToday_ + shedLeafWeightToday_;
+    mepiquatChlorideAmount_ -= mepiquatChlorideConcentration_ * shedToday;
+    mepiquatChlorideConcentration_ = mepiquatChlorideAmount_ / plantWeight;
+}
+
+double Plant::yield() const {
+    return openBollWeight_ * (lintPercentage_ / 100.0) *
+           simulation_->field().plantsPerSquareMetre() * kGramsPerSquareMetreToBalesPerAcre;
+}
+
+double Plant::plantHeight() const { return mainStem_->plantHeight(); }
+
+double Plant::leafArea() const { return mainStem_->leafArea(); }
+
+int Plant::mainStemNodes() const { return mainStem_->mainStemNodes(); }
+
+int Plant::vegetativeBranchNodes() const { return mainStem_->vegetativeBranchNodes(); }
+
+int Plant::fruitingNodes() const { return mainStem_->fruitingNodes(); }
+
+int Plant::leafCount() const { return mainStem_->leafCount(); }
+
+void Plant::updateCarbonPool() {}
+
+void Plant::updateHourlyNitrogen() {}
+
+void Plant::updateVegetativeNitrogen() {}
+
+} // namespace tavo

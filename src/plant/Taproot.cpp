@@ -1,0 +1,9 @@
+#include "plant/Taproot.hpp"
+
+namespace tavo {
+
+void Taproot::potentialGrowth() {}
+
+void Taproot::actualGrowth() {}
+
+} // namespace tavo
