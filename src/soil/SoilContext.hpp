@@ -84,9 +84,9 @@ struct SoilContext {
     std::array<double, kMaxElements> uptakeRate{};
 
     // The modules of the run, set when each is initialised.
-    SoilModel* model = nullptr;
-    SoilGrid* grid = nullptr;
-    SoilWater* water = nullptr;
+    SoilModel *model = nullptr;
+    SoilGrid *grid = nullptr;
+    SoilWater *water = nullptr;
 };
 
 } // namespace tavo
