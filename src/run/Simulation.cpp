@@ -5,6 +5,7 @@
 #include "plant/Plant.hpp"
 #include "run/InputError.hpp"
 #include "weather/Weather.hpp"
+#include "soil/SoilModel.hpp"
 
 #include <fstream>
 
@@ -48,6 +49,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
     weather_ = std::make_unique<Weather>(*this, co2Concentration_);
     events_ = std::make_unique<EventSchedule>(*this, plantingDepth_);
     plant_ = std::make_unique<Plant>(*this);
+    soil_ = std::make_unique<SoilModel>(*this);
 
     clearDayEvents();
 }
@@ -55,6 +57,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
 Simulation::~Simulation() {
     // Owned objects go in a fixed order: the soil before the clock it reads, and so on.
     constants_.reset();
+    soil_.reset();
     clock_.reset();
     field_.reset();
     weather_.reset();
@@ -164,7 +167,7 @@ void Simulation::dispatchDayEvents() {
 
 void Simulation::updateWeather() { weather_->update(clock_->dayOfYear()); }
 
-void Simulation::advanceSoil() {}
+void Simulation::advanceSoil() { soil_->hourlyStep(); }
 
 void Simulation::plantHourlyStep() { plant_->hourlyStep(); }
 
@@ -180,7 +183,7 @@ void Simulation::startPlantAge() { plant_->emerge(0.0); }
 
 void Simulation::finishReports() {}
 
-void Simulation::finishSoil() {}
+void Simulation::finishSoil() { soil_->finish(); }
 
 void Simulation::addError(std::string_view text) {
     errorList_.append(std::make_unique<Message>(text));

@@ -81,9 +81,7 @@ TEST(Simulation, DerivesFieldAndAnswersInitialWater) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
-    dir.write("manage.val", "0 0 0\n");
-    dir.write("weather.wth", test::weatherText());
-    dir.write("cultivar.cul", test::cultivarText());
+    test::writeRunInputs(dir);
     const Simulation sim(dir.path());
     EXPECT_DOUBLE_EQ(sim.field().plantsPerSquareMetre(), 3.5 / 0.3048 / (38 * 2.54) * 100.0);
     EXPECT_DOUBLE_EQ(sim.field().plantsPerAcre(), sim.field().plantsPerSquareMetre() * 4047.0);
@@ -102,8 +100,7 @@ TEST(Simulation, WarningsAreDatedAndAppendedToTheWarningsFile) {
     dir.write("Run.dat", runListText("out/season.out"));
     std::filesystem::create_directory(dir.path() / "out");
     dir.write("run.par", kParameters);
-    dir.write("manage.val", "0 0 0\n");
-    dir.write("cultivar.cul", test::cultivarText());
+    test::writeRunInputs(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(dir.read("out/season.wrn"), "*** Warnings ***\n");
     sim.addWarning("humidity switch incorrectly defined");
@@ -120,8 +117,7 @@ TEST(Simulation, WriteErrorsEmptiesTheDaysErrors) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
-    dir.write("manage.val", "0 0 0\n");
-    dir.write("cultivar.cul", test::cultivarText());
+    test::writeRunInputs(dir);
     Simulation sim(dir.path());
     sim.addError("two irrigations");
     sim.addError("two sprays");
@@ -139,8 +135,7 @@ TEST(Simulation, RunsTheClockFromStartToEndDay) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
-    dir.write("manage.val", "0 0 0\n");
-    dir.write("cultivar.cul", test::cultivarText());
+    test::writeRunInputs(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_EQ(sim.clock().dayOfYear(), 121);
@@ -152,8 +147,7 @@ TEST(Simulation, SeasonEndingOnTheLastDayOfTheYearStops) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", "1996 38 3.5 0 1.5 33 330 70 12/30 12/30 12/31 6 0");
-    dir.write("manage.val", "0 0 0\n");
-    dir.write("cultivar.cul", test::cultivarText());
+    test::writeRunInputs(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_EQ(sim.clock().date().year(), 1996);
@@ -164,8 +158,7 @@ TEST(Simulation, StartAfterEndRunsNoPass) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 5/1 5/2 4/1 1 0");
-    dir.write("manage.val", "0 0 0\n");
-    dir.write("cultivar.cul", test::cultivarText());
+    test::writeRunInputs(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_TRUE(sim.firstPass());
@@ -247,9 +240,7 @@ TEST(EntryPoint, PostsTheRunResultToTheFrontEndWindow) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
-    dir.write("manage.val", "0 0 0\n");
-    dir.write("weather.wth", test::weatherText());
-    dir.write("cultivar.cul", test::cultivarText());
+    test::writeRunInputs(dir);
     RecordingFrontEnd frontEnd;
     std::ostringstream err;
     EXPECT_EQ(EntryPoint::run(dir.path(), frontEnd, err), kExitOk);

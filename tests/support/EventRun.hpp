@@ -22,6 +22,7 @@ public:
         dir.write("manage.val", "12.5 7.25 0.65\n");
         dir.write("weather.wth", weatherText());
         dir.write("cultivar.cul", cultivarText());
+        writeSoilFiles(dir);
     }
 
     void write(const std::string& name, const std::string& contents) const {

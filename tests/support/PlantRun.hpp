@@ -24,6 +24,7 @@ inline void writePlantRun(const RunDirectory &dir, const std::string &parameters
     dir.write("weather.wth", weatherText());
     dir.write("manage.val", "0 0 0\n");
     dir.write("cultivar.cul", cultivarText(cultivarSwitch));
+    writeSoilFiles(dir);
 }
 
 } // namespace tavo::test

@@ -63,4 +63,21 @@ inline std::string cultivarText(int cultivarSwitch = 1) {
            "\n1.0 60.0 1.0 1.0 200.0 1.0 1.0 1.0 1.0 1.0 1.0\n";
 }
 
+// A small soil for a run of runListText: a flat half slab in coarse cells over one
+// clay-like layer 100 cm deep.
+inline void writeSoilFiles(const RunDirectory& dir) {
+    dir.write("soil.grd", "1 0 0 0 0 2 10\n");
+    dir.write("soil.lyr", "1 layer\n100 1.4 40 20 0.05 0.45 0.05 0.45 0.005 1.3 10 10 0.45\n");
+}
+
+// Every input a run of runListText needs besides its run list and run parameters: a year of
+// plain weather, zero management values, the cultivar and the small soil. Event files are
+// left out (a run has no events of a kind whose file is missing).
+inline void writeRunInputs(const RunDirectory& dir) {
+    dir.write("weather.wth", weatherText());
+    dir.write("manage.val", "0 0 0\n");
+    dir.write("cultivar.cul", cultivarText());
+    writeSoilFiles(dir);
+}
+
 } // namespace tavo::test

@@ -31,6 +31,7 @@ void writeRun(const RunDirectory& dir, const std::string& runParameters,
     dir.write("weather.wth", weather);
     dir.write("manage.val", "0 0 0\n");
     dir.write("cultivar.cul", test::cultivarText());
+    test::writeSoilFiles(dir);
 }
 
 const HourlyTemperature& node(const Weather& weather, int position) {
@@ -196,6 +197,7 @@ TEST(RealWeather, LeapYearSeasonHasWeatherForEveryHour) {
     dir.write("run.par", "2012 40 3 0 1.5 33.069 400 70 4/15 5/1 12/31 1 0");
     dir.write("manage.val", "0 0 0\n");
     dir.write("cultivar.cul", test::cultivarText());
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     ASSERT_EQ(sim.result(), 0);
     Weather& weather = sim.weather();
