@@ -1,5 +1,10 @@
 #pragma once
 
+#include "events/CultivationEvent.hpp"
+#include "events/EventSchedule.hpp"
+#include "events/FertilizationEvent.hpp"
+#include "events/IrrigationEvent.hpp"
+#include "events/SprayEvent.hpp"
 #include "run/Clock.hpp"
 #include "run/Field.hpp"
 #include "run/ObjectList.hpp"
@@ -55,6 +60,18 @@ public:
     const RunList& runList() const { return *runList_; }
     const Weather& weather() const { return *weather_; }
     Weather& weather() { return *weather_; }
+    const EventSchedule& events() const { return *events_; }
+    EventSchedule& events() { return *events_; }
+
+    // The day's management events; null when the day has none of the kind.
+    const FertilizationEvent* todayFertilization() const { return todayFertilization_; }
+    const SprayEvent* todaySpray() const { return todaySpray_; }
+    const IrrigationEvent* todayIrrigation() const { return todayIrrigation_; }
+    const CultivationEvent* todayCultivation() const { return todayCultivation_; }
+
+    // The stream that receives the listing of each event on the day it is dispatched (the season
+    // summary); none until one is set.
+    void setEventListing(std::ostream* listing) { eventListing_ = listing; }
 
     int startDay() const { return startDay_; }
     int emergenceDay() const { return emergenceDay_; }
@@ -101,6 +118,7 @@ private:
     bool eventsToday_ = false;
     ObjectList errorList_;
     ObjectList warningList_;
+    const CultivationEvent* todayCultivation_ = nullptr;
     double deepSoilTemperature_ = 0.0; // degrees C
     double timeStep_ = 0.0;            // hours
     std::array<std::pair<double, double>, kMaxProfilePairs> initialWaterProfile_{};
@@ -114,6 +132,11 @@ private:
     double co2Concentration_ = 0.0; // ppm
     double plantingDepth_ = 0.0;    // cm
     std::unique_ptr<PhysicalConstants> constants_;
+    std::unique_ptr<EventSchedule> events_;
+    const FertilizationEvent* todayFertilization_ = nullptr;
+    const IrrigationEvent* todayIrrigation_ = nullptr;
+    const SprayEvent* todaySpray_ = nullptr;
+    std::ostream* eventListing_ = nullptr;
     std::unique_ptr<Field> field_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Weather> weather_;

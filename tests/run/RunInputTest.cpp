@@ -82,6 +82,7 @@ TEST(Simulation, DerivesFieldAndAnswersInitialWater) {
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
     dir.write("weather.wth", test::weatherText());
+    dir.write("manage.val", "0 0 0\n");
     const Simulation sim(dir.path());
     EXPECT_DOUBLE_EQ(sim.field().plantsPerSquareMetre(), 3.5 / 0.3048 / (38 * 2.54) * 100.0);
     EXPECT_DOUBLE_EQ(sim.field().plantsPerAcre(), sim.field().plantsPerSquareMetre() * 4047.0);
@@ -100,6 +101,7 @@ TEST(Simulation, WarningsAreDatedAndAppendedToTheWarningsFile) {
     dir.write("Run.dat", runListText("out/season.out"));
     std::filesystem::create_directory(dir.path() / "out");
     dir.write("run.par", kParameters);
+    dir.write("manage.val", "0 0 0\n");
     Simulation sim(dir.path());
     EXPECT_EQ(dir.read("out/season.wrn"), "*** Warnings ***\n");
     sim.addWarning("humidity switch incorrectly defined");
@@ -116,6 +118,7 @@ TEST(Simulation, WriteErrorsEmptiesTheDaysErrors) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    dir.write("manage.val", "0 0 0\n");
     Simulation sim(dir.path());
     sim.addError("two irrigations");
     sim.addError("two sprays");
@@ -133,6 +136,7 @@ TEST(Simulation, RunsTheClockFromStartToEndDay) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    dir.write("manage.val", "0 0 0\n");
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_EQ(sim.clock().dayOfYear(), 121);
@@ -144,6 +148,7 @@ TEST(Simulation, SeasonEndingOnTheLastDayOfTheYearStops) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", "1996 38 3.5 0 1.5 33 330 70 12/30 12/30 12/31 6 0");
+    dir.write("manage.val", "0 0 0\n");
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_EQ(sim.clock().date().year(), 1996);
@@ -154,6 +159,7 @@ TEST(Simulation, StartAfterEndRunsNoPass) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 5/1 5/2 4/1 1 0");
+    dir.write("manage.val", "0 0 0\n");
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_TRUE(sim.firstPass());
@@ -236,6 +242,7 @@ TEST(EntryPoint, PostsTheRunResultToTheFrontEndWindow) {
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
     dir.write("weather.wth", test::weatherText());
+    dir.write("manage.val", "0 0 0\n");
     RecordingFrontEnd frontEnd;
     std::ostringstream err;
     EXPECT_EQ(EntryPoint::run(dir.path(), frontEnd, err), kExitOk);
