@@ -39,11 +39,12 @@ struct SurfaceSoil {
         std::ofstream(dir / "soil.lyr")
             << "2\n40 1.4 40 20 0.05 0.45 0.05 0.45 0.02 1.5 20 20 0.45\n"
                "600 1.5 40 20 0.06 0.42 0.04 0.44 0.03 1.8 30 5 0.38\n";
-        grid->initialise({dir / "soil.grd", "soil.grd", dir / "soil.lyr", "soil.lyr",
-                          dir / "gridbldr.txt"},
-                         100.0, 2);
+        grid->initialise(
+            {dir / "soil.grd", "soil.grd", dir / "soil.lyr", "soil.lyr", dir / "gridbldr.txt"},
+            100.0, 2);
         water = std::make_unique<SoilWater>(*context, *grid);
-        water->initialise(1, [](double) { return 0.15; }, [](std::string_view) {});
+        water->initialise(
+            1, [](double) { return 0.15; }, [](std::string_view) {});
         boundary = std::make_unique<SoilBoundary>(*context, *grid, *water);
         boundary->initialise([](std::string_view) {});
         heat = std::make_unique<SoilHeat>(*context, *grid);
@@ -68,7 +69,7 @@ struct SurfaceSoil {
     }
 };
 
-void HeatStep(benchmark::State& state) {
+void HeatStep(benchmark::State &state) {
     SurfaceSoil soil;
     for (auto _ : state)
         soil.heat->step(*soil.water, *soil.boundary);
@@ -77,14 +78,14 @@ void HeatStep(benchmark::State& state) {
 }
 BENCHMARK(HeatStep)->Unit(benchmark::kMicrosecond);
 
-void GasStep(benchmark::State& state) {
+void GasStep(benchmark::State &state) {
     SurfaceSoil soil;
     for (auto _ : state)
         soil.gas->step(*soil.water, *soil.heat, *soil.boundary);
 }
 BENCHMARK(GasStep)->Unit(benchmark::kMicrosecond);
 
-void BoundaryHour(benchmark::State& state) {
+void BoundaryHour(benchmark::State &state) {
     SurfaceSoil soil;
     for (auto _ : state)
         soil.boundary->hourlyStep(soil.hour, DayWater{});

@@ -87,12 +87,12 @@ struct SoilContext {
     std::array<double, kMaxElements> uptakeRate{};
 
     // The modules of the run, set when each is initialised.
-    SoilModel* model = nullptr;
-    SoilGrid* grid = nullptr;
-    SoilWater* water = nullptr;
-    SoilBoundary* boundary = nullptr;
-    SoilHeat* heat = nullptr;
-    SoilGas* gas = nullptr;
+    SoilModel *model = nullptr;
+    SoilGrid *grid = nullptr;
+    SoilWater *water = nullptr;
+    SoilBoundary *boundary = nullptr;
+    SoilHeat *heat = nullptr;
+    SoilGas *gas = nullptr;
 };
 
 } // namespace tavo
