@@ -29,6 +29,8 @@ void writeRun(const RunDirectory& dir, const std::string& runParameters,
     dir.write("Run.dat", test::runListText());
     dir.write("run.par", runParameters);
     dir.write("weather.wth", weather);
+    dir.write("manage.val", "0 0 0\n");
+    test::writeSoilFiles(dir);
 }
 
 const HourlyTemperature& node(const Weather& weather, int position) {
@@ -192,6 +194,8 @@ TEST(RealWeather, LeapYearSeasonHasWeatherForEveryHour) {
     dir.write("Run.dat", runList);
     // April 15 to the year's day 365 (December 30 of 2012); the record of day 366 closes it.
     dir.write("run.par", "2012 40 3 0 1.5 33.069 400 70 4/15 5/1 12/31 1 0");
+    dir.write("manage.val", "0 0 0\n");
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     ASSERT_EQ(sim.result(), 0);
     Weather& weather = sim.weather();
