@@ -307,6 +307,37 @@ TEST(SoilBoundary, DripIntoWetSoilPlacesNothing) {
     }
 }
 
+// More drip water than the rings can hold wets them to the target water content and no
+// further.
+TEST(SoilBoundary, DripBeyondTheRingsCapacityStopsAtTheTarget) {
+    SurfaceFixture soil;
+    soil.setWaterContent(0.2);
+    const IrrigationWater irrigation;
+    soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
+              irrigation.day(0.0, "Dripper", 500.0, 10.0, 15.0));
+    const SoilContext &c = *soil.context;
+    const double target = soil.water->hydraulics(0).waterContentAt(-10.0);
+    int wetted = 0;
+    for (int n = 0; n < c.nodeCount; ++n) {
+        EXPECT_LE(soil.water->waterContentNew(n), target + 1e-15);
+        wetted += soil.water->waterContentNew(n) > 0.2;
+    }
+    EXPECT_EQ(wetted, c.nodeCount / 4 * 4);
+}
+
+// A mirrored slab spans the whole row spacing: surface drip brings amount x row spacing.
+TEST(SoilBoundary, MirroredSlabTakesDripOverTheWholeRowSpacing) {
+    SurfaceFixture soil(50.0, 2);
+    const SoilContext &c = *soil.context;
+    const IrrigationWater irrigation;
+    soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
+              irrigation.day(0.0, "Dripper", 0.2, 25.0));
+    double volume = 0.0;
+    for (int j = 0; j < c.columnCount; ++j)
+        volume += soil.boundary->dailyWater(j) * soil.grid->boundaryWidth(j);
+    EXPECT_NEAR(volume, 0.2 * c.rowSpacing, 1e-12);
+}
+
 struct FormatCase {
     double value;
     int digits;
