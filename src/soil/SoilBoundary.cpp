@@ -245,8 +245,8 @@ void SoilBoundary::applyIrrigation(const DayWater &day, double rowSpacing) {
     }
 }
 
-// The column of the first half whose edges bracket the distance from the mid-row edge's far
-// side; a distance that no column brackets goes to the column nearest to it.
+// The column of the first half whose edges bracket the distance from the plant row; a distance
+// that no column brackets (0, or beyond the mid-row edge) goes to the column nearest to it.
 int SoilBoundary::targetColumn(double distance) const {
     const int half = context_.halfColumnCount;
     for (int jd = 0; jd < half; ++jd)
