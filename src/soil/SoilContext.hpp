@@ -13,6 +13,9 @@ namespace tavo {
 class SoilModel;
 class SoilGrid;
 class SoilWater;
+class SoilBoundary;
+class SoilHeat;
+class SoilGas;
 
 constexpr int kProcessCount = 4; // slots of maxStepByProcess
 
@@ -87,6 +90,9 @@ struct SoilContext {
     SoilModel *model = nullptr;
     SoilGrid *grid = nullptr;
     SoilWater *water = nullptr;
+    SoilBoundary *boundary = nullptr;
+    SoilHeat *heat = nullptr;
+    SoilGas *gas = nullptr;
 };
 
 } // namespace tavo
