@@ -17,5 +17,8 @@ constexpr int kMaxRows = 20;
 constexpr int kMaxColumns = 21;
 constexpr int kMaxLayers = 10;
 constexpr int kMaxBandWidth = 300;
+constexpr int kMaxBandColumns = 2 * kMaxBandWidth;    // columns of the soil band matrix
+constexpr int kMaxBoundaryNodes = 2 * kMaxColumns;    // surface and bottom node of each column
+constexpr int kMaxSeepageFaces = 1;
 
 } // namespace tavo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace tavo {
+
+// The global coefficient matrix shared by the soil solvers, allocated once at its full
+// capacity. Row n belongs to equation n. The water solver stores the upper band of a
+// symmetric matrix (entry (n, m), m >= n, at column m - n); the other solvers store a
+// non-symmetric band with the diagonal at column bandWidth - 1.
+class BandMatrix {
+public:
+    BandMatrix();
+
+    double& operator()(int row, int column) { return entries_[index(row, column)]; }
+    double operator()(int row, int column) const { return entries_[index(row, column)]; }
+    double* row(int r) { return entries_.data() + index(r, 0); }
+    const double* row(int r) const { return entries_.data() + index(r, 0); }
+
+    // Sets columns 0..columnCount-1 of rows 0..rowCount-1 to zero.
+    void clear(int rowCount, int columnCount);
+
+    // Solves the symmetric system held as its upper band (no pivoting; elimination entries
+    // below 1e-30 in magnitude are skipped). The solution replaces rightHandSide[0..n-1].
+    void solveSymmetric(std::span<double> rightHandSide, int equationCount, int bandWidth);
+
+private:
+    static std::size_t index(int row, int column);
+
+    std::vector<double> entries_;
+};
+
+} // namespace tavo

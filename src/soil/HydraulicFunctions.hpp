@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+
+namespace tavo {
+
+// The nine hydraulic values of one soil layer, in the order the layers file gives them.
+enum HydraulicValue {
+    kThetaR = 0,     // residual water content
+    kThetaS = 1,     // saturated water content
+    kThetaA = 2,     // dry anchor of the retention curve
+    kThetaM = 3,     // wet anchor of the retention curve
+    kAlpha = 4,      // retention curve parameter, 1/cm
+    kShapeN = 5,     // retention curve exponent
+    kKSat = 6,       // saturated conductivity, cm/day
+    kKMatch = 7,     // conductivity at the matching water content, cm/day
+    kThetaMatch = 8, // matching water content of the conductivity curve
+    kHydraulicValueCount = 9
+};
+
+using LayerHydraulicValues = std::array<double, kHydraulicValueCount>;
+
+// Retention and conductivity curves of one soil layer (van Genuchten-Mualem with the
+// air-entry modification: the retention curve is anchored at thetaA and thetaM and the
+// conductivity curve is matched to kMatch at thetaMatch). Heads in cm of water, K in cm/day,
+// C in 1/cm. The derived constants are computed once from the layer's values.
+class HydraulicFunctions {
+public:
+    HydraulicFunctions() = default;
+    explicit HydraulicFunctions(const LayerHydraulicValues& values);
+
+    double hydraulicConductivity(double h) const;
+    double waterCapacity(double h) const;
+    double waterContentAt(double h) const;
+    double headFromSaturation(double effectiveSaturationValue) const;
+    double headFromWaterContent(double theta) const;
+    double effectiveSaturation(double theta) const;
+
+    double airEntryHead() const { return airEntryHead_; } // Hs, cm
+    double matchHead() const { return matchHead_; }       // Hk, cm
+
+private:
+    double clampedHead(double h) const; // max(h, hMin)
+
+    LayerHydraulicValues values_{};
+    double m_ = 0.0;                   // 1 - 1/n
+    double minHead_ = 0.0;             // hMin: keeps the powers finite
+    double saturationAtEntry_ = 0.0;   // Qees
+    double saturationAtMatch_ = 0.0;   // Qeek
+    double airEntryHead_ = 0.0;        // Hs
+    double matchHead_ = 0.0;           // Hk
+};
+
+} // namespace tavo

@@ -1,0 +1,7 @@
+#include "soil/SoilContext.hpp"
+
+namespace tavo {
+
+SoilContext::SoilContext() : elements(kMaxElements) {}
+
+} // namespace tavo

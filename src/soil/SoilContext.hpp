@@ -1,0 +1,92 @@
+#pragma once
+
+#include "run/Capacities.hpp"
+#include "soil/BandMatrix.hpp"
+#include "soil/HydraulicFunctions.hpp"
+#include "soil/SoilElement.hpp"
+
+#include <array>
+#include <vector>
+
+namespace tavo {
+
+class SoilModel;
+class SoilGrid;
+class SoilWater;
+
+constexpr int kProcessCount = 4; // slots of maxStepByProcess
+
+// The soil time-step record: the current soil time and the sub-step control.
+struct SoilTimeStep {
+    double soilTime = 0.0;         // day of year plus fraction of day
+    double stepLength = 0.0001;    // current sub-step, days
+    double preferredStep = 0.0001; // sub-step to try next, days
+    double minStep = 1e-7;         // days
+    double stepGrowFactor = 1.3;
+    double stepShrinkFactor = 0.7;
+    // Per-process upper bounds of the sub-step (days): 1 water and nitrate transport,
+    // 2 nitrogen transformations; 0 and 3 unused.
+    std::array<double, kProcessCount> maxStepByProcess{1e30, 1e30, 1e30, 1e30};
+};
+
+// The state shared by all soil modules of one run: mesh sizes and tables, boundary codes,
+// the solver storage and the time-step record. One instance is owned by the SoilModel and
+// handed to every module; nothing of it is process-wide.
+struct SoilContext {
+    SoilContext();
+
+    // Mesh sizes and counts (set by the grid builder).
+    int nodeCount = 0;
+    int elementCount = 0;
+    int columnCount = 0;
+    int rowCount = 0;
+    int halfColumnCount = 0;
+    int halfNodeCount = 0;
+    int mirrored = 0; // nonzero: the slab spans a whole row spacing around the plant row
+    int bandWidth = 0;
+    int boundaryNodeCount = 0;
+    int seepageFaceCount = 0;
+    std::array<int, kMaxSeepageFaces> seepageNodeCount{};
+    int atmosphericNodeCount = 0;
+    int materialCount = 0;
+    int gasCount = 0;
+    int soluteCount = 0;
+    double rowSpacing = 0.0; // cm
+    double slabWidth = 0.0;  // cm
+
+    // Surface nodes (one per column, left to right), then bottom nodes.
+    std::array<int, kMaxBoundaryNodes> boundaryNodes{};
+    std::array<LayerHydraulicValues, kMaxLayers> layerHydraulics{};
+    std::vector<SoilElement> elements; // kMaxElements records
+
+    // Per-node boundary codes; 0 is an interior node or no condition.
+    std::array<int, kMaxNodes> waterCode{};
+    std::array<int, kMaxNodes> nitrateCode{};
+    std::array<int, kMaxNodes> heatCode{};
+    std::array<int, kMaxNodes> gasCode{};
+
+    // Solver storage shared by the modules.
+    BandMatrix bandMatrix;
+    std::array<double, kMaxNodes> rightHandSide{};
+    std::array<double, kMaxNodes> nodalFlux{}; // cm2/day per cm of row, positive into the soil
+    std::array<double, kMaxNodes> sinkRate{};  // root water uptake, 1/day
+    std::array<double, kMaxNodes> nodalSink{};
+    std::array<double, kMaxNodes> lumpedArea{};
+
+    SoilTimeStep timeStep;
+
+    // Values exchanged between modules: the surface boundary's net surface flux per
+    // boundary position (potential evaporation minus water input, cm/day) and its drip
+    // switch, and the roots' water uptake rate per element (1/day). They stay zero until
+    // the modules that set them take part.
+    std::array<double, kMaxBoundaryNodes> netSurfaceFlux{};
+    int dripOn = 0;
+    std::array<double, kMaxElements> uptakeRate{};
+
+    // The modules of the run, set when each is initialised.
+    SoilModel* model = nullptr;
+    SoilGrid* grid = nullptr;
+    SoilWater* water = nullptr;
+};
+
+} // namespace tavo

@@ -1,0 +1,556 @@
+#include "soil/SoilGrid.hpp"
+
+#include "run/InputError.hpp"
+#include "run/TokenReader.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace tavo {
+
+namespace {
+
+constexpr double kInchesToCm = 2.54;
+constexpr double kPercentToFraction = 0.01;
+constexpr int kNewtonIterationLimit = 1000;
+
+[[noreturn]] void reject(const std::string& file, const std::string& what) {
+    throwInputError(file, 0, what);
+}
+
+// Cells of a stretch: floor(length / spacing + 0.5), at least 1. Counts beyond the column
+// capacity are returned as capacity + 1 so that the capacity check reports them.
+int cellCount(double length, double spacing) {
+    const double cells = std::floor(length / spacing + 0.5);
+    if (!(cells <= kMaxColumns))
+        return kMaxColumns + 1;
+    return std::max(1, static_cast<int>(cells));
+}
+
+std::string text(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing,
+                          int irrigationValueCount) {
+    SoilContext& s = context_;
+    s.grid = this;
+    s.timeStep.preferredStep = s.timeStep.stepLength = 0.0001;
+    s.timeStep.minStep = 1e-7;
+    s.timeStep.stepGrowFactor = 1.3;
+    s.timeStep.stepShrinkFactor = 0.7;
+    // The first irrigation value is ammonium; the others are solutes.
+    s.soluteCount = std::max(irrigationValueCount - 1, 1);
+    s.gasCount = 1;
+    s.seepageFaceCount = 1;
+
+    readGridFile(files);
+    s.mirrored = geometry_.sides - 1;
+    s.rowSpacing = rowSpacing;
+    s.slabWidth = s.rowSpacing * 0.5;
+    readLayersFile(files);
+
+    layOutColumns(files);
+    layOutRows(files);
+    assignRowLayers(files);
+    numberNodes(files);
+    setBoundaryNodes();
+    buildElements(files);
+    setNodeCodes();
+    writeListing(files);
+    s.timeStep.maxStepByProcess.fill(1e30);
+    computeNodeAreas(files);
+    s.atmosphericNodeCount = 0;
+    for (int j = 0; j < s.boundaryNodeCount; ++j) {
+        const int code = s.waterCode[s.boundaryNodes[j]];
+        if (code == 4 || code == -4)
+            ++s.atmosphericNodeCount;
+    }
+}
+
+void SoilGrid::readGridFile(const SoilGridFiles& files) {
+    TokenReader reader(files.gridFile, files.gridFileName);
+    Geometry& g = geometry_;
+    g.sides = reader.nextInt("the number of sides (1 or 2)");
+    if (g.sides != 1 && g.sides != 2)
+        reader.fail("expected the number of sides, 1 or 2, found " + std::to_string(g.sides));
+    g.furrowDepth = reader.nextDouble("the furrow depth (inches)") * kInchesToCm;
+    g.furrowSidePosition = reader.nextDouble("the furrow side position (inches)") * kInchesToCm;
+    g.bedHeight = reader.nextDouble("the bed height (inches)") * kInchesToCm;
+    g.bedSidePosition = reader.nextDouble("the bed side position (inches)") * kInchesToCm;
+    g.fineSpacing = reader.nextDouble("the fine node spacing (inches)") * kInchesToCm;
+    if (!(g.fineSpacing > 0.0))
+        reader.fail("expected a positive fine node spacing");
+    g.coarseSpacing = reader.nextDouble("the coarse node spacing (inches)") * kInchesToCm;
+    if (!(g.coarseSpacing > 0.0))
+        reader.fail("expected a positive coarse node spacing");
+}
+
+void SoilGrid::readLayersFile(const SoilGridFiles& files) {
+    TokenReader reader(files.layersFile, files.layersFileName);
+    layerCount_ = reader.nextInt("the number of soil layers");
+    if (layerCount_ < 1 || layerCount_ > kMaxLayers)
+        reader.fail("expected 1 to " + std::to_string(kMaxLayers) + " soil layers, found " +
+                    std::to_string(layerCount_));
+    reader.restOfLine();
+    for (int l = 0; l < layerCount_; ++l) {
+        const std::string layerName = "soil layer " + std::to_string(l + 1);
+        if (reader.atEnd())
+            reader.fail("expected the values of " + layerName);
+        const int line = reader.line();
+        layerBottom_[l] = reader.nextDouble(("the bottom depth of " + layerName).c_str());
+        layerBulkDensity_[l] = reader.nextDouble(("the bulk density of " + layerName).c_str());
+        layerFractionA_[l] =
+            reader.nextDouble(("fraction A of " + layerName).c_str()) * kPercentToFraction;
+        layerFractionB_[l] =
+            reader.nextDouble(("fraction B of " + layerName).c_str()) * kPercentToFraction;
+        static const char* const kHydraulicNames[kHydraulicValueCount] = {
+            "thetaR", "thetaS", "thetaA", "thetaM", "alpha",
+            "shapeN", "kSat",   "kMatch", "thetaMatch"};
+        for (int v = 0; v < kHydraulicValueCount; ++v)
+            context_.layerHydraulics[l][v] = reader.nextDouble(
+                (std::string(kHydraulicNames[v]) + " of " + layerName).c_str());
+        if (reader.line() != line)
+            throwInputError(files.layersFileName, line,
+                            "expected the 13 values of " + layerName + " on one line");
+        const double above = l == 0 ? 0.0 : layerBottom_[l - 1];
+        if (!(layerBottom_[l] > above))
+            throwInputError(files.layersFileName, line,
+                            "expected a bottom depth below " + text(above) + " cm for " +
+                                layerName + ", found " + text(layerBottom_[l]));
+        reader.restOfLine();
+    }
+}
+
+void SoilGrid::layOutColumns(const SoilGridFiles& files) {
+    SoilContext& s = context_;
+    const Geometry& g = geometry_;
+    const double x0 = -s.slabWidth;
+
+    double furrowStart = x0;
+    double furrowEnd = x0;
+    furrowCells_ = 0;
+    if (g.furrowDepth > 0.0) {
+        furrowCells_ = cellCount(g.furrowDepth, g.fineSpacing);
+        furrowStep_ = g.furrowDepth / furrowCells_;
+        furrowStart = x0 + g.furrowSidePosition - g.furrowDepth / 2;
+        furrowEnd = x0 + g.furrowSidePosition + g.furrowDepth / 2;
+        if (furrowStart < x0)
+            reject(files.gridFileName, "the furrow's sloping side reaches beyond the left edge "
+                                       "of the slab (furrow side position below half the "
+                                       "furrow depth)");
+    }
+    double bedStart = 0.0;
+    double bedEnd = 0.0;
+    bedCells_ = 0;
+    if (g.bedHeight > 0.0) {
+        bedCells_ = cellCount(g.bedHeight, g.fineSpacing);
+        bedStep_ = g.bedHeight / bedCells_;
+        bedStart = -g.bedSidePosition - g.bedHeight / 2;
+        bedEnd = -g.bedSidePosition + g.bedHeight / 2;
+    }
+    middleCells_ = cellCount(bedStart - furrowEnd, g.coarseSpacing);
+    const double middleStep = (bedStart - furrowEnd) / middleCells_;
+    double leftStep = 0.0;
+    leftCells_ = 0;
+    if (furrowStart > x0) {
+        leftCells_ = cellCount(furrowStart - x0, g.coarseSpacing);
+        leftStep = (furrowStart - x0) / leftCells_;
+    }
+    double rightStep = 0.0;
+    rightCells_ = 0;
+    if (bedStart < 0.0) {
+        rightCells_ = cellCount(0 - bedEnd, g.coarseSpacing);
+        rightStep = (0 - bedEnd) / rightCells_;
+    }
+    s.halfColumnCount = leftCells_ + 1 + furrowCells_ + middleCells_ + rightCells_ + bedCells_;
+    s.columnCount = s.mirrored ? 2 * s.halfColumnCount - 1 : s.halfColumnCount;
+    if (s.columnCount > kMaxColumns)
+        reject(files.gridFileName, "the geometry needs " +
+                                       (s.halfColumnCount > kMaxColumns
+                                            ? std::string("more than ") +
+                                                  std::to_string(kMaxColumns)
+                                            : std::to_string(s.columnCount)) +
+                                       " node columns; at most " + std::to_string(kMaxColumns) +
+                                       " fit");
+
+    int c = 0;
+    columnX_[c] = x0;
+    auto addColumns = [&](int count, double step) {
+        for (int i = 0; i < count; ++i, ++c)
+            columnX_[c + 1] = columnX_[c] + step;
+    };
+    addColumns(leftCells_, leftStep);
+    addColumns(furrowCells_, furrowStep_);
+    addColumns(middleCells_, middleStep);
+    addColumns(bedCells_, bedStep_);
+    addColumns(rightCells_, rightStep);
+    if (s.mirrored) {
+        for (int k = 0; k < s.halfColumnCount; ++k)
+            columnX_[s.columnCount - 1 - k] = -columnX_[k];
+    }
+    for (int k = 0; k + 1 < s.columnCount; ++k) {
+        if (!(columnX_[k + 1] > columnX_[k]))
+            reject(files.gridFileName,
+                   "node column " + std::to_string(k + 2) + " at x = " + text(columnX_[k + 1]) +
+                       " cm does not lie right of the one before (the furrow, the bed and "
+                       "the row spacing overlap: steps of zero or negative width)");
+    }
+    columnEdge_[0] = columnX_[0];
+    for (int k = 1; k < s.columnCount; ++k)
+        columnEdge_[k] = (columnX_[k - 1] + columnX_[k]) / 2;
+    columnEdge_[s.columnCount] = columnX_[s.columnCount - 1];
+}
+
+void SoilGrid::layOutRows(const SoilGridFiles& files) {
+    SoilContext& s = context_;
+    const Geometry& g = geometry_;
+    const double profileDepth = layerBottom_[layerCount_ - 1];
+    const double q = (profileDepth - g.furrowDepth) * 0.5 / g.fineSpacing;
+    if (!(q > 0.0) || !std::isfinite(q))
+        reject(files.layersFileName, "the soil profile (" + text(profileDepth) +
+                                         " cm) must reach below the furrow bottom of " +
+                                         files.gridFileName);
+    const double terms = std::trunc(std::log(q + 1) / std::log(2.0)) + 1;
+    const int rowsAbove = bedCells_ + furrowCells_ + 1;
+    if (rowsAbove + 2 * terms > kMaxRows)
+        reject(files.gridFileName, "the geometry with the profile depth of " +
+                                       files.layersFileName + " needs " +
+                                       text(rowsAbove + 2 * terms) + " node rows; at most " +
+                                       std::to_string(kMaxRows) + " fit");
+    const int n = static_cast<int>(terms);
+    s.rowCount = rowsAbove + 2 * n;
+
+    // Ratio of the geometric progression whose n terms 1, r, .., r^(n-1) sum to q (Newton).
+    double r = std::pow(q + 1, 1.0 / n);
+    double previous = 2.0;
+    int iterations = 0;
+    while (std::abs(previous - r) > 1e-7 * std::abs(previous)) {
+        if (++iterations > kNewtonIterationLimit)
+            reject(files.gridFileName, "the vertical spacing below the furrow bottom does not "
+                                       "converge for this profile depth");
+        previous = r;
+        const double t = std::pow(previous, n);
+        r = ((n - 1) * t - (q - 1)) / (n * t / previous - q);
+    }
+
+    int row = 0;
+    rowZ_[row] = g.bedHeight;
+    for (int i = 0; i < bedCells_; ++i, ++row)
+        rowZ_[row + 1] = rowZ_[row] - bedStep_;
+    for (int i = 0; i < furrowCells_; ++i, ++row)
+        rowZ_[row + 1] = rowZ_[row] - furrowStep_;
+    for (int i = 0; i < n; ++i) {
+        const double increment = g.fineSpacing * std::pow(r, i);
+        for (int twice = 0; twice < 2; ++twice, ++row)
+            rowZ_[row + 1] = rowZ_[row] - increment;
+    }
+    rowZ_[s.rowCount - 1] = -profileDepth;
+    for (int k = 0; k + 1 < s.rowCount; ++k) {
+        if (!(rowZ_[k + 1] < rowZ_[k]))
+            reject(files.gridFileName,
+                   "node row " + std::to_string(k + 2) + " at z = " + text(rowZ_[k + 1]) +
+                       " cm does not lie below the one before (the profile depth of " +
+                       files.layersFileName + " is too small for the fine spacing below the "
+                       "furrow bottom)");
+    }
+}
+
+void SoilGrid::assignRowLayers(const SoilGridFiles& files) {
+    SoilContext& s = context_;
+    int row = 0;
+    for (int l = 0; l < layerCount_; ++l) {
+        while (row < s.rowCount && std::abs(rowZ_[row]) <= layerBottom_[l]) {
+            rowLayer_[row] = l;
+            ++row;
+        }
+    }
+    if (row < s.rowCount)
+        reject(files.layersFileName, "node row " + std::to_string(row + 1) + " at z = " +
+                                         text(rowZ_[row]) + " cm lies in no soil layer");
+    s.materialCount = 1 + *std::max_element(rowLayer_.begin(), rowLayer_.begin() + s.rowCount);
+}
+
+bool SoilGrid::nodeExists(int row, int column) const {
+    const SoilContext& s = context_;
+    const int h = s.halfColumnCount;
+    if (row < bedCells_) {
+        const int first = h - rightCells_ - row - 1;
+        return s.mirrored ? first <= column && column < h + rightCells_ + row : column >= first;
+    }
+    if (row < bedCells_ + furrowCells_) {
+        const int m = leftCells_ + furrowCells_ + bedCells_ - row;
+        return s.mirrored ? m <= column && column < s.columnCount - m : column >= m;
+    }
+    return true;
+}
+
+void SoilGrid::numberNodes(const SoilGridFiles& files) {
+    SoilContext& s = context_;
+    const int h = s.halfColumnCount;
+    s.halfNodeCount = 0;
+    for (int r = 0; r < bedCells_; ++r)
+        s.halfNodeCount += rightCells_ + r + 1;
+    for (int k = 0; k < furrowCells_; ++k)
+        s.halfNodeCount += h - leftCells_ - furrowCells_ + k;
+    s.halfNodeCount += h * (s.rowCount - bedCells_ - furrowCells_);
+    s.nodeCount = s.mirrored ? 2 * s.halfNodeCount - s.rowCount : s.halfNodeCount;
+    if (s.nodeCount > kMaxNodes)
+        reject(files.gridFileName, "the geometry needs " + std::to_string(s.nodeCount) +
+                                       " nodes; at most " + std::to_string(kMaxNodes) + " fit");
+
+    int node = 0;
+    for (int r = 0; r < s.rowCount; ++r) {
+        for (int c = 0; c < s.columnCount; ++c) {
+            if (!nodeExists(r, c)) {
+                nodeAt_[r][c] = -1;
+                continue;
+            }
+            nodeAt_[r][c] = node;
+            nodeX_[node] = columnX_[c];
+            nodeZ_[node] = rowZ_[r];
+            nodeLayer_[node] = rowLayer_[r];
+            ++node;
+        }
+    }
+}
+
+void SoilGrid::setBoundaryNodes() {
+    SoilContext& s = context_;
+    for (int c = 0; c < s.columnCount; ++c) {
+        int r = 0;
+        while (nodeAt_[r][c] < 0)
+            ++r;
+        s.boundaryNodes[c] = nodeAt_[r][c];
+        s.boundaryNodes[s.columnCount + c] = nodeAt_[s.rowCount - 1][c];
+    }
+    s.boundaryNodeCount = 2 * s.columnCount;
+
+    // Widths of ground surface, horizontal distances only.
+    auto surfaceX = [&](int c) { return nodeX_[s.boundaryNodes[c]]; };
+    const int last = s.columnCount - 1;
+    boundaryWidth_[0] = std::abs(surfaceX(1) - surfaceX(0)) * 0.5;
+    if (!s.mirrored) {
+        for (int c = 1; c < last; ++c)
+            boundaryWidth_[c] = std::abs(surfaceX(c + 1) - surfaceX(c - 1)) * 0.5;
+        boundaryWidth_[last] = std::abs(surfaceX(last) - surfaceX(last - 1)) * 0.5;
+    } else {
+        for (int c = 1; c < s.halfColumnCount; ++c)
+            boundaryWidth_[c] = std::abs(surfaceX(c + 1) - surfaceX(c - 1)) * 0.5;
+        for (int c = 0; c < s.halfColumnCount - 1; ++c)
+            boundaryWidth_[last - c] = boundaryWidth_[c];
+    }
+    for (int c = 0; c < s.columnCount; ++c)
+        boundaryWidth_[s.columnCount + c] = boundaryWidth_[c];
+}
+
+void SoilGrid::buildElements(const SoilGridFiles& files) {
+    SoilContext& s = context_;
+    int count = 0;
+    for (int r = 0; r + 1 < s.rowCount; ++r) {
+        for (int c = 0; c + 1 < s.columnCount; ++c) {
+            const int bottomLeft = nodeAt_[r + 1][c];
+            const int bottomRight = nodeAt_[r + 1][c + 1];
+            const int topRight = nodeAt_[r][c + 1];
+            const int topLeft = nodeAt_[r][c];
+            int corners[4];
+            if (bottomRight >= 0 && topRight >= 0) {
+                corners[0] = bottomLeft;
+                corners[1] = bottomRight;
+                corners[2] = topRight;
+                corners[3] = topLeft >= 0 ? topLeft : topRight;
+            } else if (s.mirrored && bottomRight >= 0 && topLeft >= 0 && bottomLeft >= 0) {
+                // Right-hand slope of a mirrored mesh: the triangle without its top-right
+                // corner, stored with its top-left corner twice.
+                corners[0] = bottomLeft;
+                corners[1] = bottomRight;
+                corners[2] = topLeft;
+                corners[3] = topLeft;
+            } else {
+                elementAt_[r][c] = -1;
+                continue;
+            }
+            if (count >= kMaxElements)
+                reject(files.gridFileName, "the geometry needs more than " +
+                                               std::to_string(kMaxElements) + " elements");
+            elementAt_[r][c] = count;
+            SoilElement& element = s.elements[count];
+            std::copy(corners, corners + 4, element.corner);
+            element.layer = std::max(nodeLayer_[corners[1]], nodeLayer_[corners[2]]);
+            fillElement(element);
+            for (int t = 0; t < element.triangleCount; ++t) {
+                if (!(element.triangleArea[t] > 0.0))
+                    reject(files.gridFileName, "element " + std::to_string(count + 1) +
+                                                   " (cell row " + std::to_string(r + 1) +
+                                                   ", column " + std::to_string(c + 1) +
+                                                   ") has zero or negative area");
+            }
+            ++count;
+        }
+    }
+    s.elementCount = count;
+}
+
+void SoilGrid::fillElement(SoilElement& e) const {
+    double x[4];
+    double z[4];
+    for (int k = 0; k < 4; ++k) {
+        x[k] = nodeX_[e.corner[k]];
+        z[k] = nodeZ_[e.corner[k]];
+    }
+    e.triangleCount = e.corner[3] == e.corner[2] ? 1 : 2;
+    e.nodeSpan = 0;
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            e.nodeSpan = std::max(e.nodeSpan, std::abs(e.corner[a] - e.corner[b]));
+    for (int k = 0; k < 3; ++k) {
+        e.dx[k] = x[k + 1] - x[0];
+        e.dz[k] = z[k + 1] - z[0];
+    }
+    e.triangleArea[0] = (e.dx[0] * e.dz[1] - e.dx[1] * e.dz[0]) / 2;
+    e.triangleArea[1] = (e.dx[1] * e.dz[2] - e.dx[2] * e.dz[1]) / 2;
+    e.area = e.triangleArea[0] + e.triangleArea[1];
+    e.maxDx = std::max({std::abs(e.dx[0]), std::abs(e.dx[1]), std::abs(e.dx[2])});
+    e.maxDz = std::max({std::abs(e.dz[0]), std::abs(e.dz[1]), std::abs(e.dz[2])});
+    e.minDepth = std::min({std::abs(z[0]), std::abs(z[1]), std::abs(z[2]), std::abs(z[3])});
+    e.maxDepth = std::max({std::abs(z[0]), std::abs(z[1]), std::abs(z[2]), std::abs(z[3])});
+    for (int t = 0; t < 2; ++t) {
+        e.sideX[t] = e.sideZ[t] = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            e.sideAngle[t][k] = e.c[t][k] = e.b[t][k] = 0.0;
+            for (int m = 0; m < 3; ++m)
+                e.stiffness[t][k][m] = e.crossStiffness[t][k][m] = 0.0;
+        }
+    }
+    for (int t = 0; t < e.triangleCount; ++t) {
+        const int p = 0;
+        const int q = t + 1;
+        const int r = t + 2;
+        e.sideX[t] = std::max({std::abs(x[q] - x[p]), std::abs(x[r] - x[q]), std::abs(x[p] - x[r])});
+        e.sideZ[t] = std::max({std::abs(z[q] - z[p]), std::abs(z[r] - z[q]), std::abs(z[p] - z[r])});
+        e.sideAngle[t][0] = std::atan2(z[q] - z[p], x[q] - x[p]);
+        e.sideAngle[t][1] = std::atan2(z[r] - z[q], x[r] - x[q]);
+        e.sideAngle[t][2] = std::atan2(z[p] - z[r], x[p] - x[r]);
+        // From the differences to corner i: the second triangle uses the k and l entries.
+        e.c[t][0] = e.dx[t + 1] - e.dx[t];
+        e.c[t][1] = -e.dx[t + 1];
+        e.c[t][2] = e.dx[t];
+        e.b[t][0] = e.dz[t] - e.dz[t + 1];
+        e.b[t][1] = e.dz[t + 1];
+        e.b[t][2] = -e.dz[t];
+        for (int a = 0; a < 3; ++a) {
+            for (int b = 0; b < 3; ++b) {
+                e.stiffness[t][a][b] = e.b[t][a] * e.b[t][b] + e.c[t][a] * e.c[t][b];
+                e.crossStiffness[t][a][b] = e.c[t][b] * e.b[t][a] + e.c[t][a] * e.b[t][b];
+            }
+        }
+    }
+}
+
+void SoilGrid::setNodeCodes() {
+    SoilContext& s = context_;
+    for (int n = 0; n < s.nodeCount; ++n) {
+        s.nodalFlux[n] = 0.0;
+        s.waterCode[n] = s.nitrateCode[n] = s.heatCode[n] = s.gasCode[n] = 0;
+    }
+    for (int j = 0; j < s.columnCount; ++j) {
+        const int n = s.boundaryNodes[j];
+        s.waterCode[n] = s.nitrateCode[n] = s.heatCode[n] = s.gasCode[n] = -4;
+    }
+    for (int j = s.columnCount; j < s.boundaryNodeCount; ++j) {
+        const int n = s.boundaryNodes[j];
+        s.waterCode[n] = -3;
+        s.nitrateCode[n] = -2;
+        s.heatCode[n] = 2;
+        s.gasCode[n] = 0;
+    }
+    s.seepageNodeCount[0] = s.boundaryNodeCount - s.columnCount;
+}
+
+void SoilGrid::writeListing(const SoilGridFiles& files) const {
+    const SoilContext& s = context_;
+    const Geometry& g = geometry_;
+    const std::unique_ptr<std::FILE, FileCloser> file(
+        std::fopen(files.listingFile.string().c_str(), "w"));
+    if (!file)
+        throw InputError(files.listingFile.string() + ": cannot create the mesh listing");
+    std::FILE* out = file.get();
+    std::fprintf(out, "%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f\n\n", s.slabWidth,
+                 g.furrowDepth, g.furrowSidePosition, g.bedHeight, g.bedSidePosition,
+                 g.fineSpacing, g.coarseSpacing);
+    for (int c = 0; c < s.columnCount; ++c)
+        std::fprintf(out, "%5d%11.4f\n", c + 1, columnX_[c]);
+    std::fprintf(out, "\nY\n");
+    for (int r = 0; r < s.rowCount; ++r)
+        std::fprintf(out, "%5d%10.4f%5d\n", r + 1, rowZ_[r], rowLayer_[r]);
+    std::fprintf(out, "\n\n KXB\n");
+    for (int c = 0; c < s.columnCount; ++c)
+        std::fprintf(out, "%4d", s.boundaryNodes[c]);
+    std::fprintf(out, "\n");
+    for (int c = 0; c < s.columnCount; ++c)
+        std::fprintf(out, "%4d", s.boundaryNodes[s.columnCount + c]);
+    std::fprintf(out, "\n");
+    std::fprintf(out, "\n\n  Grid\n");
+    std::fprintf(out, "%6d%6d\n", s.columnCount, s.rowCount);
+    for (int r = 0; r < s.rowCount; ++r) {
+        for (int c = 0; c < s.columnCount; ++c)
+            std::fprintf(out, "%4d", nodeAt_[r][c]);
+        std::fprintf(out, "\n");
+    }
+    std::fprintf(out, "\n\n  Neigh\n");
+    for (int r = 0; r + 1 < s.rowCount; ++r) {
+        for (int c = 0; c + 1 < s.columnCount; ++c)
+            std::fprintf(out, "%4d", elementAt_[r][c]);
+        std::fprintf(out, "\n");
+    }
+}
+
+void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
+    SoilContext& s = context_;
+    std::fill_n(nodeArea_.begin(), s.nodeCount, 0.0);
+    std::fill_n(nodeTriangles_.begin(), s.nodeCount, 0);
+    int largestSpan = 0;
+    for (int e = 0; e < s.elementCount; ++e) {
+        const SoilElement& element = s.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t) {
+            for (int r = 0; r < 3; ++r) {
+                const int p = element.triangleCorner(t, r);
+                nodeArea_[p] += element.triangleArea[t];
+                nodeTriangles_[p] += 1;
+            }
+        }
+        largestSpan = std::max(largestSpan, element.nodeSpan);
+    }
+    s.bandWidth = 1 + largestSpan;
+    if (s.bandWidth > kMaxBandWidth)
+        reject(files.gridFileName, "the mesh has a band width of " + std::to_string(s.bandWidth) +
+                                       "; at most " + std::to_string(kMaxBandWidth) + " fit");
+}
+
+void SoilGrid::elementToNodeAverage(std::span<const double> elementValues,
+                                    std::span<double> nodeValues) const {
+    const SoilContext& s = context_;
+    std::fill_n(nodeValues.begin(), s.nodeCount, 0.0);
+    for (int e = 0; e < s.elementCount; ++e) {
+        const SoilElement& element = s.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t) {
+            for (int r = 0; r < 3; ++r)
+                nodeValues[element.triangleCorner(t, r)] += elementValues[e] * element.triangleArea[t];
+        }
+    }
+    for (int n = 0; n < s.nodeCount; ++n)
+        nodeValues[n] /= nodeArea_[n];
+}
+
+} // namespace tavo
