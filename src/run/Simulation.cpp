@@ -1,6 +1,7 @@
 #include "run/Simulation.hpp"
 
 #include "run/InputError.hpp"
+#include "weather/Weather.hpp"
 
 #include <fstream>
 
@@ -41,6 +42,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
     clock_ = std::make_unique<Clock>(startDay_, year_, timeStep_);
     field_ = std::make_unique<Field>(parameters.latitude, parameters.fieldValue3,
                                      parameters.rowSpacing, parameters.plantsPerMetreOfRow);
+    weather_ = std::make_unique<Weather>(*this, co2Concentration_);
     events_ = std::make_unique<EventSchedule>(*this, plantingDepth_);
 
     clearDayEvents();
@@ -51,6 +53,7 @@ Simulation::~Simulation() {
     constants_.reset();
     clock_.reset();
     field_.reset();
+    weather_.reset();
     events_.reset();
     errorList_.clear();
     warningList_.clear();
@@ -154,7 +157,7 @@ void Simulation::dispatchDayEvents() {
         addError("ERROR:  more than one irrigation event on this day");
 }
 
-void Simulation::updateWeather() {}
+void Simulation::updateWeather() { weather_->update(clock_->dayOfYear()); }
 
 void Simulation::advanceSoil() {}
 
@@ -200,6 +203,18 @@ void Simulation::writeWarnings(std::ostream& out) {
         out << message->text() << "\n";
     }
 }
+
+double Simulation::hourlyRadiation() const { return weather_->radiation(clock_->hour()); }
+
+double Simulation::longwaveTerm() const { return weather_->longwaveLoss(); }
+
+double Simulation::saturationSlope() const { return weather_->saturationSlope(); }
+
+double Simulation::vaporPressureDeficit() const { return weather_->vaporPressureDeficit(); }
+
+double Simulation::airTemperature() const { return weather_->airTemperature(); }
+
+double Simulation::windSpeed() const { return weather_->windSpeed(clock_->dayOfYear()); }
 
 double Simulation::initialWater(double depth) const {
     for (int i = 0; i < kMaxProfilePairs; ++i) {

@@ -21,6 +21,8 @@
 
 namespace tavo {
 
+class Weather;
+
 // One season of one field: reads the run's inputs, owns every model object, runs the hourly main
 // loop and is the hub through which the model objects reach each other.
 class Simulation {
@@ -56,6 +58,8 @@ public:
     const Field& field() const { return *field_; }
     const PhysicalConstants& constants() const { return *constants_; }
     const RunList& runList() const { return *runList_; }
+    const Weather& weather() const { return *weather_; }
+    Weather& weather() { return *weather_; }
     const EventSchedule& events() const { return *events_; }
     EventSchedule& events() { return *events_; }
 
@@ -85,6 +89,12 @@ public:
 
     // Bridge queries read by the soil modules.
     double rowSpacing() const { return field_->rowSpacing(); } // cm
+    double hourlyRadiation() const;      // W/m2, solar radiation of the current step
+    double longwaveTerm() const;         // W/m2, long-wave loss of the current step
+    double saturationSlope() const;      // kPa per degree C, at the clock hour's temperature
+    double vaporPressureDeficit() const; // kPa, at the clock hour
+    double airTemperature() const;       // degrees C, of the current step
+    double windSpeed() const;            // km/h, of the clock's day
 
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.
@@ -129,6 +139,7 @@ private:
     std::ostream* eventListing_ = nullptr;
     std::unique_ptr<Field> field_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Weather> weather_;
 };
 
 } // namespace tavo

@@ -81,6 +81,7 @@ TEST(Simulation, DerivesFieldAndAnswersInitialWater) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    dir.write("weather.wth", test::weatherText());
     dir.write("manage.val", "0 0 0\n");
     const Simulation sim(dir.path());
     EXPECT_DOUBLE_EQ(sim.field().plantsPerSquareMetre(), 3.5 / 0.3048 / (38 * 2.54) * 100.0);
@@ -240,6 +241,7 @@ TEST(EntryPoint, PostsTheRunResultToTheFrontEndWindow) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    dir.write("weather.wth", test::weatherText());
     dir.write("manage.val", "0 0 0\n");
     RecordingFrontEnd frontEnd;
     std::ostringstream err;
