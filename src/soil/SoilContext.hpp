@@ -13,6 +13,9 @@ namespace tavo {
 class SoilModel;
 class SoilGrid;
 class SoilWater;
+class SoilRoots;
+class SoilNitrate;
+class SoilNitrogen;
 
 constexpr int kProcessCount = 4; // slots of maxStepByProcess
 
@@ -87,6 +90,9 @@ struct SoilContext {
     SoilModel* model = nullptr;
     SoilGrid* grid = nullptr;
     SoilWater* water = nullptr;
+    SoilRoots* roots = nullptr;
+    SoilNitrate* nitrate = nullptr;
+    SoilNitrogen* nitrogen = nullptr;
 };
 
 } // namespace tavo
