@@ -2,6 +2,7 @@
 
 #include "run/InputError.hpp"
 #include "weather/Weather.hpp"
+#include "soil/SoilModel.hpp"
 
 #include <fstream>
 
@@ -44,6 +45,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
                                      parameters.rowSpacing, parameters.plantsPerMetreOfRow);
     weather_ = std::make_unique<Weather>(*this, co2Concentration_);
     events_ = std::make_unique<EventSchedule>(*this, plantingDepth_);
+    soil_ = std::make_unique<SoilModel>(*this);
 
     clearDayEvents();
 }
@@ -51,6 +53,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
 Simulation::~Simulation() {
     // Owned objects go in a fixed order: the soil before the clock it reads, and so on.
     constants_.reset();
+    soil_.reset();
     clock_.reset();
     field_.reset();
     weather_.reset();
@@ -159,7 +162,7 @@ void Simulation::dispatchDayEvents() {
 
 void Simulation::updateWeather() { weather_->update(clock_->dayOfYear()); }
 
-void Simulation::advanceSoil() {}
+void Simulation::advanceSoil() { soil_->hourlyStep(); }
 
 void Simulation::plantHourlyStep() {}
 
@@ -175,7 +178,7 @@ void Simulation::startPlantAge() {}
 
 void Simulation::finishReports() {}
 
-void Simulation::finishSoil() {}
+void Simulation::finishSoil() { soil_->finish(); }
 
 void Simulation::addError(std::string_view text) {
     errorList_.append(std::make_unique<Message>(text));

@@ -22,6 +22,7 @@
 namespace tavo {
 
 class Weather;
+class SoilModel;
 
 // One season of one field: reads the run's inputs, owns every model object, runs the hourly main
 // loop and is the hub through which the model objects reach each other.
@@ -72,6 +73,8 @@ public:
     // The stream that receives the listing of each event on the day it is dispatched (the season
     // summary); none until one is set.
     void setEventListing(std::ostream* listing) { eventListing_ = listing; }
+    const SoilModel& soil() const { return *soil_; }
+    SoilModel& soil() { return *soil_; }
 
     int startDay() const { return startDay_; }
     int emergenceDay() const { return emergenceDay_; }
@@ -140,6 +143,7 @@ private:
     std::unique_ptr<Field> field_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Weather> weather_;
+    std::unique_ptr<SoilModel> soil_;
 };
 
 } // namespace tavo

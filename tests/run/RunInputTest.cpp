@@ -83,6 +83,7 @@ TEST(Simulation, DerivesFieldAndAnswersInitialWater) {
     dir.write("run.par", kParameters);
     dir.write("weather.wth", test::weatherText());
     dir.write("manage.val", "0 0 0\n");
+    test::writeSoilFiles(dir);
     const Simulation sim(dir.path());
     EXPECT_DOUBLE_EQ(sim.field().plantsPerSquareMetre(), 3.5 / 0.3048 / (38 * 2.54) * 100.0);
     EXPECT_DOUBLE_EQ(sim.field().plantsPerAcre(), sim.field().plantsPerSquareMetre() * 4047.0);
@@ -102,6 +103,7 @@ TEST(Simulation, WarningsAreDatedAndAppendedToTheWarningsFile) {
     std::filesystem::create_directory(dir.path() / "out");
     dir.write("run.par", kParameters);
     dir.write("manage.val", "0 0 0\n");
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(dir.read("out/season.wrn"), "*** Warnings ***\n");
     sim.addWarning("humidity switch incorrectly defined");
@@ -119,6 +121,7 @@ TEST(Simulation, WriteErrorsEmptiesTheDaysErrors) {
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
     dir.write("manage.val", "0 0 0\n");
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     sim.addError("two irrigations");
     sim.addError("two sprays");
@@ -137,6 +140,7 @@ TEST(Simulation, RunsTheClockFromStartToEndDay) {
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
     dir.write("manage.val", "0 0 0\n");
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_EQ(sim.clock().dayOfYear(), 121);
@@ -149,6 +153,7 @@ TEST(Simulation, SeasonEndingOnTheLastDayOfTheYearStops) {
     dir.write("Run.dat", runListText());
     dir.write("run.par", "1996 38 3.5 0 1.5 33 330 70 12/30 12/30 12/31 6 0");
     dir.write("manage.val", "0 0 0\n");
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_EQ(sim.clock().date().year(), 1996);
@@ -160,6 +165,7 @@ TEST(Simulation, StartAfterEndRunsNoPass) {
     dir.write("Run.dat", runListText());
     dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 5/1 5/2 4/1 1 0");
     dir.write("manage.val", "0 0 0\n");
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_TRUE(sim.firstPass());
@@ -243,6 +249,7 @@ TEST(EntryPoint, PostsTheRunResultToTheFrontEndWindow) {
     dir.write("run.par", kParameters);
     dir.write("weather.wth", test::weatherText());
     dir.write("manage.val", "0 0 0\n");
+    test::writeSoilFiles(dir);
     RecordingFrontEnd frontEnd;
     std::ostringstream err;
     EXPECT_EQ(EntryPoint::run(dir.path(), frontEnd, err), kExitOk);

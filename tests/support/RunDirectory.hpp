@@ -54,4 +54,11 @@ inline std::string weatherText(int firstDay = 1, int lastDay = 366,
     return text;
 }
 
+// A small soil for a run of runListText: a flat half slab in coarse cells over one
+// clay-like layer 100 cm deep.
+inline void writeSoilFiles(const RunDirectory& dir) {
+    dir.write("soil.grd", "1 0 0 0 0 2 10\n");
+    dir.write("soil.lyr", "1 layer\n100 1.4 40 20 0.05 0.45 0.05 0.45 0.005 1.3 10 10 0.45\n");
+}
+
 } // namespace tavo::test
