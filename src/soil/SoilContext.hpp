@@ -87,12 +87,12 @@ struct SoilContext {
     std::array<double, kMaxElements> uptakeRate{};
 
     // The modules of the run, set when each is initialised.
-    SoilModel* model = nullptr;
-    SoilGrid* grid = nullptr;
-    SoilWater* water = nullptr;
-    SoilRoots* roots = nullptr;
-    SoilNitrate* nitrate = nullptr;
-    SoilNitrogen* nitrogen = nullptr;
+    SoilModel *model = nullptr;
+    SoilGrid *grid = nullptr;
+    SoilWater *water = nullptr;
+    SoilRoots *roots = nullptr;
+    SoilNitrate *nitrate = nullptr;
+    SoilNitrogen *nitrogen = nullptr;
 };
 
 } // namespace tavo
