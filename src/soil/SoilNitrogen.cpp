@@ -2,9 +2,9 @@
 
 #include "run/InputError.hpp"
 #include "run/PhysicalConstants.hpp"
-#include "run/SignificantDigits.hpp"
 #include "run/TokenReader.hpp"
 #include "soil/HydraulicFunctions.hpp"
+#include "soil/SoilBoundary.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilNitrate.hpp"
 
@@ -17,10 +17,10 @@ namespace tavo {
 
 namespace {
 
-constexpr int kSignificantDigits = 15;             // digits of the numbers in warnings
+constexpr int kSignificantDigits = 15; // digits of the numbers in warnings
 
 // The first whitespace-separated token of a line, or an empty string.
-std::string nextToken(std::istringstream& line) {
+std::string nextToken(std::istringstream &line) {
     std::string token;
     line >> token;
     return token;
@@ -28,8 +28,8 @@ std::string nextToken(std::istringstream& line) {
 
 } // namespace
 
-std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesystem::path& file,
-                                                            const std::string& displayName,
+std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesystem::path &file,
+                                                            const std::string &displayName,
                                                             double profileDepth) const {
     std::ifstream in(file);
     if (!in)
@@ -52,7 +52,7 @@ std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesyste
                             "a layer line: bottom depth, nitrate, ammonium, organic matter");
         std::istringstream line(text);
         std::array<double, 4> values{};
-        for (double& value : values) {
+        for (double &value : values) {
             const std::optional<double> parsed = parseDouble(nextToken(line));
             if (!parsed)
                 throwInputError(displayName, lineNumber,
@@ -80,10 +80,10 @@ std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesyste
     return layers;
 }
 
-void SoilNitrogen::initialise(const SoilGrid& grid, const std::filesystem::path& nitrogenFile,
-                              const std::string& displayName,
+void SoilNitrogen::initialise(const SoilGrid &grid, const std::filesystem::path &nitrogenFile,
+                              const std::string &displayName,
                               std::span<const double> waterContentNew,
-                              std::span<const double> saturatedWaterContent, SoilNitrate& nitrate,
+                              std::span<const double> saturatedWaterContent, SoilNitrate &nitrate,
                               WarningSink warn) {
     context_.nitrogen = this;
     warn_ = std::move(warn);
@@ -143,9 +143,9 @@ void SoilNitrogen::initialise(const SoilGrid& grid, const std::filesystem::path&
                 sum += quantity(layers[j2 - 1]) * (bottom - d[j2]);
                 return sum / (bottom - top);
             };
-            elementNitrate[e] = mean([](const FileLayer& layer) { return layer.nitrate; });
-            elementAmmonium[e] = mean([](const FileLayer& layer) { return layer.ammonium; });
-            elementOrganic[e] = mean([](const FileLayer& layer) { return layer.organicMatter; });
+            elementNitrate[e] = mean([](const FileLayer &layer) { return layer.nitrate; });
+            elementAmmonium[e] = mean([](const FileLayer &layer) { return layer.ammonium; });
+            elementOrganic[e] = mean([](const FileLayer &layer) { return layer.organicMatter; });
         }
     }
 
@@ -188,18 +188,18 @@ EnvironmentFactors SoilNitrogen::environmentFactors(int layer, double theta,
     return {fW * fT, fD * fT};
 }
 
-void SoilNitrogen::step(const SoilGrid& grid, const NitrogenInputs& inputs, SoilNitrate& nitrate) {
+void SoilNitrogen::step(const SoilGrid &grid, const NitrogenInputs &inputs, SoilNitrate &nitrate) {
     applyFertilizer(grid, inputs, nitrate);
     for (int n = 0; n < context_.nodeCount; ++n)
         transformNode(grid, n, inputs, nitrate);
 }
 
-void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInputs& inputs,
-                                 SoilNitrate& nitrate) {
+void SoilNitrogen::transformNode(const SoilGrid &grid, int n, const NitrogenInputs &inputs,
+                                 SoilNitrate &nitrate) {
     const int m = grid.nodeLayer(n);
     const double dt = context_.timeStep.stepLength;
     const double theta = inputs.waterContentNew[n];
-    double& concentration = nitrate.concentration(0, n);
+    double &concentration = nitrate.concentration(0, n);
 
     const double ch0 = humusCarbon_[n];
     const double nh0 = humusNitrogen_[n];
@@ -213,9 +213,9 @@ void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInpu
     double ch = ch0, nh = nh0, cl = cl0, nl = nl0, cm = cm0, nm = nm0, nh4 = nh4_0, no3 = no3_0;
     double d = d0;
 
-    const EnvironmentFactors factors = environmentFactors(
-        m, (theta + inputs.waterContentOld[n]) / 2.0,
-        (inputs.temperatureNew[n] + inputs.temperatureOld[n]) / 2.0);
+    const EnvironmentFactors factors =
+        environmentFactors(m, (theta + inputs.waterContentOld[n]) / 2.0,
+                           (inputs.temperatureNew[n] + inputs.temperatureOld[n]) / 2.0);
     const double fA = factors.decomposition;
     const double fB = factors.denitrification;
 
@@ -230,8 +230,8 @@ void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInpu
 
     for (int pass = 0; pass < 10; ++pass) {
         const double no3Mean = (no3_0 + no3) / 2.0;
-        const double den = denitrificationRate_[m] * fB * no3Mean /
-                           (no3Mean + denitrificationHalfSaturation_[m]);
+        const double den =
+            denitrificationRate_[m] * fB * no3Mean / (no3Mean + denitrificationHalfSaturation_[m]);
         // Humus.
         const double humC = rH * ((ch0 + ch) / 2.0);
         const double humN = rH * ((nh0 + nh) / 2.0);
@@ -259,8 +259,7 @@ void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInpu
         }
         // Nitrification.
         const double nh4Mean = (nh4_0 + nh4) / 2.0;
-        const double nit =
-            rN * std::max(nh4Mean - no3Mean * theta / nitrateAmmoniumRatio_[m], 0.0);
+        const double nit = rN * std::max(nh4Mean - no3Mean * theta / nitrateAmmoniumRatio_[m], 0.0);
         // Immobilization from ammonium first, the rest from nitrate.
         const double supplyNH4 = nh4_0 / dt + mineralized - nit;
         double immLNH4 = immL;
@@ -285,7 +284,7 @@ void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInpu
         no3 = no3_0 + (nit - den - immLNO3 - immMNO3) * dt;
         d = d0 + den * dt;
 
-        for (double* pool : {&ch, &nh, &cl, &nl, &cm, &nm, &nh4, &no3})
+        for (double *pool : {&ch, &nh, &cl, &nl, &cm, &nm, &nh4, &no3})
             if (!(*pool > 0.0))
                 *pool = 0.0;
     }
@@ -301,24 +300,24 @@ void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInpu
     concentration = no3 * 62.0 / (theta * 14.0);
 }
 
-void SoilNitrogen::warn(const std::string& text) const {
+void SoilNitrogen::warn(const std::string &text) const {
     if (warn_)
         warn_(text);
 }
 
-void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& inputs,
-                                   SoilNitrate& nitrate) {
+void SoilNitrogen::applyFertilizer(const SoilGrid &grid, const NitrogenInputs &inputs,
+                                   SoilNitrate &nitrate) {
     const double soilTime = context_.timeStep.soilTime;
     if (inputs.fertilizer == nullptr || soilTime != std::floor(soilTime))
         return;
-    const FertilizerApplication& event = *inputs.fertilizer;
+    const FertilizerApplication &event = *inputs.fertilizer;
     const int nodeCount = context_.nodeCount;
 
     const double amount = event.amount; // g/cm2
     const double poundsPerAcre = amount / kPoundsPerAcreToGramsPerSquareCm;
     if (poundsPerAcre < 0.0 || poundsPerAcre > 500.0)
         warn("Inappropriate fertilizer amount:  " +
-             formatSignificant(poundsPerAcre, kSignificantDigits));
+             SoilBoundary::formatSignificant(poundsPerAcre, kSignificantDigits));
 
     const double distance = event.distanceFromPlant; // cm
     const double depth = event.depth;                // cm
@@ -326,12 +325,12 @@ void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& i
     auto checkDistance = [&] {
         if (distance < 0.0 || distance > inputs.fieldRowSpacing)
             warn("Inappropriate fertilization distance:  " +
-                 formatSignificant(distance / kInchesToCm, kSignificantDigits));
+                 SoilBoundary::formatSignificant(distance / kInchesToCm, kSignificantDigits));
     };
     auto checkDepth = [&] {
         if (depth < 0.0 || depth > 100.0)
             warn("Inappropriate fertilization depth:  " +
-                 formatSignificant(depth / kInchesToCm, kSignificantDigits));
+                 SoilBoundary::formatSignificant(depth / kInchesToCm, kSignificantDigits));
     };
     if (code == 'I' || code == 'K') {
         checkDistance();
@@ -396,9 +395,9 @@ void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& i
     if (context_.mirrored == 0)
         f *= 0.5;
 
-    auto checkPercentage = [&](double value, const char* text) {
+    auto checkPercentage = [&](double value, const char *text) {
         if (value < 0.0 || value > 100.0)
-            warn(std::string(text) + formatSignificant(value, kSignificantDigits));
+            warn(std::string(text) + SoilBoundary::formatSignificant(value, kSignificantDigits));
     };
     checkPercentage(event.percentNitrate, "Inappropriate nitrate percentage:  ");
     checkPercentage(event.percentAmmonium, "Inappropriate ammonium percentage:  ");

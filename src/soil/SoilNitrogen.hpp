@@ -18,10 +18,10 @@ class SoilNitrate;
 
 // The day's fertilizer as the soil applies it (the fertilization event's values).
 struct FertilizerApplication {
-    char methodCode = ' ';           // B, R, N, K or I
-    double amount = 0.0;             // g/cm2 of field
-    double distanceFromPlant = 0.0;  // cm
-    double depth = 0.0;              // cm
+    char methodCode = ' ';          // B, R, N, K or I
+    double amount = 0.0;            // g/cm2 of field
+    double distanceFromPlant = 0.0; // cm
+    double depth = 0.0;             // cm
     double percentNitrate = 0.0;
     double percentAmmonium = 0.0;
     double percentOrganicNitrogen = 0.0;
@@ -32,9 +32,9 @@ struct FertilizerApplication {
 struct NitrogenInputs {
     std::span<const double> waterContentNew;
     std::span<const double> waterContentOld;
-    std::span<const double> temperatureNew; // degrees C
-    std::span<const double> temperatureOld; // degrees C
-    const FertilizerApplication* fertilizer = nullptr; // today's fertilization, if any
+    std::span<const double> temperatureNew;            // degrees C
+    std::span<const double> temperatureOld;            // degrees C
+    const FertilizerApplication *fertilizer = nullptr; // today's fertilization, if any
     double fieldRowSpacing = 0.0;                      // cm
 };
 
@@ -52,28 +52,28 @@ class SoilNitrogen {
 public:
     using WarningSink = std::function<void(std::string_view)>;
 
-    explicit SoilNitrogen(SoilContext& context) : context_(context) {}
+    explicit SoilNitrogen(SoilContext &context) : context_(context) {}
 
     // Reads the soil nitrogen file and sets the pools, the initial nitrate concentration and
     // the per-layer parameters. saturatedWaterContent holds one value per layer. Throws
     // InputError for a missing or malformed file or a layer of no thickness.
-    void initialise(const SoilGrid& grid, const std::filesystem::path& nitrogenFile,
-                    const std::string& displayName, std::span<const double> waterContentNew,
-                    std::span<const double> saturatedWaterContent, SoilNitrate& nitrate,
+    void initialise(const SoilGrid &grid, const std::filesystem::path &nitrogenFile,
+                    const std::string &displayName, std::span<const double> waterContentNew,
+                    std::span<const double> saturatedWaterContent, SoilNitrate &nitrate,
                     WarningSink warn);
 
     // applyFertilizer, then the transformations at every node over the previous StepLength.
-    void step(const SoilGrid& grid, const NitrogenInputs& inputs, SoilNitrate& nitrate);
+    void step(const SoilGrid &grid, const NitrogenInputs &inputs, SoilNitrate &nitrate);
 
     // Places the fertilizer at the first sub-step of a day.
-    void applyFertilizer(const SoilGrid& grid, const NitrogenInputs& inputs, SoilNitrate& nitrate);
+    void applyFertilizer(const SoilGrid &grid, const NitrogenInputs &inputs, SoilNitrate &nitrate);
 
     EnvironmentFactors environmentFactors(int layer, double theta, double temperature) const;
 
     double humusNitrogen(int node) const { return humusNitrogen_[node]; }
     double manureNitrogen(int node) const { return manureNitrogen_[node]; }
     double ammonium(int node) const { return ammonium_[node]; }
-    double& ammonium(int node) { return ammonium_[node]; }
+    double &ammonium(int node) { return ammonium_[node]; }
     double denitrifiedNitrogen(int node) const { return denitrifiedNitrogen_[node]; }
     double organicMatter(int node) const { return organicMatter_[node]; }
     double litterNitrogen(int node) const { return litterNitrogen_[node]; }
@@ -97,12 +97,13 @@ private:
         double organicMatter = 0.0; // fraction of soil mass
     };
 
-    std::vector<FileLayer> readFile(const std::filesystem::path& file,
-                                    const std::string& displayName, double profileDepth) const;
-    void transformNode(const SoilGrid& grid, int node, const NitrogenInputs& inputs, SoilNitrate& nitrate);
-    void warn(const std::string& text) const;
+    std::vector<FileLayer> readFile(const std::filesystem::path &file,
+                                    const std::string &displayName, double profileDepth) const;
+    void transformNode(const SoilGrid &grid, int node, const NitrogenInputs &inputs,
+                       SoilNitrate &nitrate);
+    void warn(const std::string &text) const;
 
-    SoilContext& context_;
+    SoilContext &context_;
 
     NodeArray humusNitrogen_{};
     NodeArray manureNitrogen_{};
@@ -114,11 +115,11 @@ private:
     NodeArray litterCarbon_{};
     NodeArray manureCarbon_{};
     std::array<int, kMaxNodes> fertilizerNodes_{};
-    LayerArray humusRate_{};          // 1/day
-    LayerArray litterRate_{};         // 1/day
+    LayerArray humusRate_{};           // 1/day
+    LayerArray litterRate_{};          // 1/day
     LayerArray denitrificationRate_{}; // 1/day
-    LayerArray nitrificationRate_{};  // 1/day
-    LayerArray manureRate_{};         // 1/day
+    LayerArray nitrificationRate_{};   // 1/day
+    LayerArray manureRate_{};          // 1/day
     LayerArray wiltingWaterContent_{};
     LayerArray synthesisEfficiency_{};
     LayerArray humificationFraction_{};

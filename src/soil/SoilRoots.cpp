@@ -10,7 +10,7 @@ namespace tavo {
 
 namespace {
 
-int cornerCount(const SoilElement& element) { return element.isTriangle() ? 3 : 4; }
+int cornerCount(const SoilElement &element) { return element.isTriangle() ? 3 : 4; }
 
 // Root growth response to the element's mean temperature (degrees C).
 double temperatureFactor(double t) {
@@ -37,8 +37,8 @@ void SoilRoots::sortByTwoKeys(int n, std::span<int> order, std::span<const doubl
     tavo::sortByTwoKeys(n, order, key1, key2);
 }
 
-void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
-    const SoilContext& c = context_;
+void SoilRoots::initialise(const SoilGrid &grid, double plantingDepth) {
+    const SoilContext &c = context_;
     seedX_ = 0.0;
     seedZ_ = -plantingDepth;
     context_.roots = this;
@@ -100,13 +100,13 @@ void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
             const int e = grid.elementAt(r, col);
             if (e < 0 || grid.rowZ(r) < -50.0 || grid.rowZ(r) > 0.0)
                 continue;
-            rootMass_[e] = 0.0001 * (std::pow(-grid.rowZ(r + 1) / a, b) -
-                                     std::pow(-grid.rowZ(r) / a, b));
+            rootMass_[e] =
+                0.0001 * (std::pow(-grid.rowZ(r + 1) / a, b) - std::pow(-grid.rowZ(r) / a, b));
         }
     }
 
     for (int e = 0; e < c.elementCount; ++e) {
-        const SoilElement& element = c.elements[e];
+        const SoilElement &element = c.elements[e];
         double sx = 0.0;
         double sz = 0.0;
         for (int k = 0; k < cornerCount(element); ++k) {
@@ -120,7 +120,7 @@ void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
     meanSoilPotential_ = 0.0;
 }
 
-void SoilRoots::step(const SoilGrid& grid, const RootInputs& inputs) {
+void SoilRoots::step(const SoilGrid &grid, const RootInputs &inputs) {
     if (!(inputs.plantHeight > 0.0))
         return;
     transpirationDemand_ = inputs.transpiration * context_.rowSpacing;
@@ -134,9 +134,9 @@ void SoilRoots::step(const SoilGrid& grid, const RootInputs& inputs) {
     ageRoots(grid, inputs);
 }
 
-void SoilRoots::averageOverElements(const RootInputs& inputs) {
+void SoilRoots::averageOverElements(const RootInputs &inputs) {
     for (int e = 0; e < context_.elementCount; ++e) {
-        const SoilElement& element = context_.elements[e];
+        const SoilElement &element = context_.elements[e];
         const int n = cornerCount(element);
         double nitrate = 0.0;
         double head = 0.0;
@@ -159,14 +159,14 @@ void SoilRoots::averageOverElements(const RootInputs& inputs) {
     }
 }
 
-void SoilRoots::computeGrowthFactors(const SoilGrid& grid) {
+void SoilRoots::computeGrowthFactors(const SoilGrid &grid) {
     const double dt = context_.timeStep.stepLength;
     for (int e = 0; e < context_.elementCount; ++e) {
         const double bulkDensity = grid.layerBulkDensity(context_.elements[e].layer);
         // Saturated or ponded soil (potential 0 or above) gives no water factor.
-        const double waterFactor =
-            meanPotential_[e] < 0.0 ? std::min(1.0, -0.996 / (bulkDensity * meanPotential_[e]))
-                                    : 0.0;
+        const double waterFactor = meanPotential_[e] < 0.0
+                                       ? std::min(1.0, -0.996 / (bulkDensity * meanPotential_[e]))
+                                       : 0.0;
         const double factor = std::min(
             {waterFactor, temperatureFactor(meanTemperature_[e]), oxygenFactor(meanOxygen_[e])});
         growthFactor_[e] = std::max(factor, 0.0);
@@ -178,7 +178,7 @@ void SoilRoots::computeGrowthFactors(const SoilGrid& grid) {
     }
 }
 
-void SoilRoots::computeConductances(const SoilGrid& grid) {
+void SoilRoots::computeConductances(const SoilGrid &grid) {
     double s = 0.0;
     double p = 0.0;
     potentialUptake_ = 0.0;
@@ -186,13 +186,12 @@ void SoilRoots::computeConductances(const SoilGrid& grid) {
         const double potential = meanPotential_[e];
         if (!(meanConductivity_[e] > 0.0 && potential > -15.0))
             continue;
-        const SoilElement& element = context_.elements[e];
+        const SoilElement &element = context_.elements[e];
         const double x = element.area * oldRootDensity_[e] + youngRootLength_[e];
         double radialTerm = 0.0;
         if (x > 0.0)
             radialTerm = std::max(-std::log(x / 10.0), 0.5);
-        const double v =
-            std::clamp(0.04 * grid.layerFractionB(element.layer) + 0.008, 0.02, 0.032);
+        const double v = std::clamp(0.04 * grid.layerFractionB(element.layer) + 0.008, 0.02, 0.032);
         // The soil resistance vanishes as the potential approaches 0 (its limit there).
         double d = 0.0;
         if (potential != 0.0) {
@@ -243,7 +242,7 @@ void SoilRoots::distributeUptake() {
     }
 }
 
-void SoilRoots::growRoots(const RootInputs& inputs) {
+void SoilRoots::growRoots(const RootInputs &inputs) {
     const int n = context_.elementCount;
     rootGrowthAvailable_ = inputs.rootGrowthSupply * context_.timeStep.stepLength;
     if (context_.mirrored == 0)
@@ -274,7 +273,7 @@ void SoilRoots::growRoots(const RootInputs& inputs) {
 
 // Adds new root mass to element k, shared with its neighbours once k holds enough roots.
 void SoilRoots::spread(int k, double add) {
-    const SoilElement& element = context_.elements[k];
+    const SoilElement &element = context_.elements[k];
     if (rootMass_[k] > spreadThreshold_ * element.area) {
         const int left = leftNeighbour_[k];
         const int right = rightNeighbour_[k];
@@ -287,12 +286,12 @@ void SoilRoots::spread(int k, double add) {
             rightWeight = leftRightWeightNear_;
         }
         const std::array<int, 5> targets{k, left, right, up, down};
-        const std::array<double, 5> weights{
-            (element.maxDx + element.maxDz) * growthFactor_[k] / 2.0,
-            growthFactor_[left] * element.maxDz * leftWeight,
-            growthFactor_[right] * element.maxDz * rightWeight,
-            upWeight_ * growthFactor_[up] * element.maxDx,
-            downWeight_ * growthFactor_[down] * element.maxDx};
+        const std::array<double, 5> weights{(element.maxDx + element.maxDz) * growthFactor_[k] /
+                                                2.0,
+                                            growthFactor_[left] * element.maxDz * leftWeight,
+                                            growthFactor_[right] * element.maxDz * rightWeight,
+                                            upWeight_ * growthFactor_[up] * element.maxDx,
+                                            downWeight_ * growthFactor_[down] * element.maxDx};
         const double total = weights[0] + weights[1] + weights[2] + weights[3] + weights[4];
         if (total != 0.0) {
             for (int i = 0; i < 5; ++i) {
@@ -307,12 +306,13 @@ void SoilRoots::spread(int k, double add) {
     newRootLength_[k] += add / massPerLength_;
 }
 
-void SoilRoots::ageRoots(const SoilGrid& grid, const RootInputs& inputs) {
+void SoilRoots::ageRoots(const SoilGrid &grid, const RootInputs &inputs) {
     const double dt = context_.timeStep.stepLength;
     double totalMass = 0.0;
     for (int e = 0; e < context_.elementCount; ++e) {
         const double area = context_.elements[e].area;
-        youngRootLength_[e] = (1.0 - maturationRate_ * dt) * youngRootLength_[e] + newRootLength_[e];
+        youngRootLength_[e] =
+            (1.0 - maturationRate_ * dt) * youngRootLength_[e] + newRootLength_[e];
         oldRootDensity_[e] += youngRootLength_[e] * maturationRate_ * dt / area;
         context_.uptakeRate[e] = uptake_[e] / area;
         totalMass += rootMass_[e];
@@ -325,7 +325,7 @@ void SoilRoots::ageRoots(const SoilGrid& grid, const RootInputs& inputs) {
     for (int e = 0; e < context_.elementCount; ++e) {
         if (!(youngRootLength_[e] > 1e-10 || oldRootDensity_[e] > 1e-10))
             continue;
-        const SoilElement& element = context_.elements[e];
+        const SoilElement &element = context_.elements[e];
         for (int k = 0; k < cornerCount(element); ++k)
             maxRootDepth_ = std::max(maxRootDepth_, -grid.nodeZ(element.corner[k]));
     }

@@ -13,18 +13,18 @@ class SoilGrid;
 // What the root step reads from the plant and the rest of the soil in one sub-step.
 struct RootInputs {
     // Plant side (all 0 before emergence).
-    double plantHeight = 0.0;         // cm; the step does nothing unless it is positive
-    double transpiration = 0.0;       // per day and unit ground area
-    double rootGrowthSupply = 0.0;    // g per cm of row per day
+    double plantHeight = 0.0;      // cm; the step does nothing unless it is positive
+    double transpiration = 0.0;    // per day and unit ground area
+    double rootGrowthSupply = 0.0; // g per cm of row per day
     double plantsPerMetreOfRow = 0.0;
-    double rootConstant = 0.5;        // dry matter used per unit of root growth
+    double rootConstant = 0.5; // dry matter used per unit of root growth
     // Soil side, one value per node.
     std::span<const double> head;         // cm
     std::span<const double> conductivity; // cm/day
     std::span<const double> waterContent;
-    std::span<const double> temperature;  // degrees C
-    std::span<const double> oxygen;       // gas 0 concentration
-    std::span<const double> nitrate;      // solute 0 concentration, g/cm3 of water
+    std::span<const double> temperature; // degrees C
+    std::span<const double> oxygen;      // gas 0 concentration
+    std::span<const double> nitrate;     // solute 0 concentration, g/cm3 of water
 };
 
 // The crop's fibrous root system held per soil element: distributes the transpiration demand
@@ -32,13 +32,13 @@ struct RootInputs {
 // matter and ages young roots into old ones. Masses are grams per cm of row.
 class SoilRoots {
 public:
-    explicit SoilRoots(SoilContext& context) : context_(context) {}
+    explicit SoilRoots(SoilContext &context) : context_(context) {}
 
     // Constants, neighbours, the initial roots near the row and the axial resistances.
-    void initialise(const SoilGrid& grid, double plantingDepth);
+    void initialise(const SoilGrid &grid, double plantingDepth);
 
     // One sub-step over the previous StepLength: uptake, growth, ageing and the results.
-    void step(const SoilGrid& grid, const RootInputs& inputs);
+    void step(const SoilGrid &grid, const RootInputs &inputs);
 
     // Fills order[0..n-1] with 0..n-1 permuted so that (key1, key2) ascend (the shared
     // two-key Shell sort).
@@ -52,8 +52,8 @@ public:
     double maxRootDepth() const { return maxRootDepth_; }           // cm, positive
 
     // Per-element state read by the water, nitrate and output modules.
-    double rootMass(int element) const { return rootMass_[element]; }             // g
-    double oldRootDensity(int element) const { return oldRootDensity_[element]; } // cm/cm2
+    double rootMass(int element) const { return rootMass_[element]; }               // g
+    double oldRootDensity(int element) const { return oldRootDensity_[element]; }   // cm/cm2
     double youngRootLength(int element) const { return youngRootLength_[element]; } // cm
     double growthFactor(int element) const { return growthFactor_[element]; }
     double uptakeRate(int element) const { return context_.uptakeRate[element]; } // 1/day
@@ -67,15 +67,15 @@ public:
 private:
     using ElementArray = std::array<double, kMaxElements>;
 
-    void averageOverElements(const RootInputs& inputs);
-    void computeGrowthFactors(const SoilGrid& grid);
-    void computeConductances(const SoilGrid& grid);
+    void averageOverElements(const RootInputs &inputs);
+    void computeGrowthFactors(const SoilGrid &grid);
+    void computeConductances(const SoilGrid &grid);
     void distributeUptake();
-    void growRoots(const RootInputs& inputs);
+    void growRoots(const RootInputs &inputs);
     void spread(int element, double amount);
-    void ageRoots(const SoilGrid& grid, const RootInputs& inputs);
+    void ageRoots(const SoilGrid &grid, const RootInputs &inputs);
 
-    SoilContext& context_;
+    SoilContext &context_;
 
     ElementArray rootMass_{};        // g
     ElementArray oldRootDensity_{};  // cm/cm2
@@ -107,9 +107,9 @@ private:
     double leftRightWeightFar_ = 2.0;
     double downWeight_ = 5.0;
     // Work arrays, recomputed every step (axialResistance is fixed at initialisation).
-    ElementArray newRootLength_{};  // cm
+    ElementArray newRootLength_{};   // cm
     ElementArray potentialGrowth_{}; // g
-    ElementArray meanPotential_{};  // bar
+    ElementArray meanPotential_{};   // bar
     ElementArray axialResistance_{};
     ElementArray meanTemperature_{}; // degrees C
     ElementArray uptake_{};

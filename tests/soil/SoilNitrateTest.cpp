@@ -13,7 +13,7 @@ namespace {
 
 using test::RootZoneFixture;
 
-constexpr const char* kUptakeHeader =
+constexpr const char *kUptakeHeader =
     "Time       NO3_demand        supNO3       max_act_NO3     max_pas_NO3\n";
 
 // A slab with roots that took up water in one step and a nitrate field rising with depth.
@@ -37,14 +37,14 @@ struct NitrateFixture : RootZoneFixture {
             last = line;
         std::array<double, 5> values{};
         std::istringstream fields(last);
-        for (double& v : values)
+        for (double &v : values)
             fields >> v;
         return values;
     }
 
     double passive() const {
         return overElements([&](int e) {
-            const SoilElement& element = context->elements[e];
+            const SoilElement &element = context->elements[e];
             const int n = element.isTriangle() ? 3 : 4;
             double c = 0.0;
             for (int k = 0; k < n; ++k)
@@ -97,8 +97,8 @@ TEST(SoilNitrate, DemandBeyondTheRootsTakesTheMaximumEverywhere) {
     const double expected = 2.0 * (passive + line[3]);
     EXPECT_NEAR(f.nitrate->nitrateUptake(), expected, 1e-5 * expected);
     for (int e = 0; e < f.context->elementCount; ++e) {
-        const double rootDensity = f.roots->youngRootLength(e) / f.context->elements[e].area +
-                                   f.roots->oldRootDensity(e);
+        const double rootDensity =
+            f.roots->youngRootLength(e) / f.context->elements[e].area + f.roots->oldRootDensity(e);
         if (rootDensity > 0.0) {
             EXPECT_GT(f.nitrate->elementUptake(0, e), 0.0) << "element " << e;
         }
@@ -112,7 +112,7 @@ TEST(SoilNitrate, TortuosityFollowsThePressureHead) {
 }
 
 // Total solute in the slab: each node's lumped third of its triangles' areas.
-double slabTotal(const RootZoneFixture& f) {
+double slabTotal(const RootZoneFixture &f) {
     double total = 0.0;
     for (int n = 0; n < f.context->nodeCount; ++n)
         total += f.grid->nodeArea(n) / 3.0 * f.waterContent[n] * f.nitrate->concentration(0, n);
@@ -131,12 +131,14 @@ TEST(SoilNitrate, DiffusionWithoutFlowConservesTheSoluteAndLeavesNoCourantLimit)
     }
     f.context->timeStep.stepLength = 0.01;
     const double before = slabTotal(f);
-    const double peak = f.nitrate->concentration(0, f.context->boundaryNodes[f.context->columnCount - 1]);
+    const double peak =
+        f.nitrate->concentration(0, f.context->boundaryNodes[f.context->columnCount - 1]);
     for (int i = 0; i < 20; ++i)
         f.nitrate->transport(*f.grid, f.water(), f.boundary());
     EXPECT_NEAR(slabTotal(f), before, 1e-12 * before);
     EXPECT_EQ(f.context->timeStep.maxStepByProcess[1], 1e30);
-    const double after = f.nitrate->concentration(0, f.context->boundaryNodes[f.context->columnCount - 1]);
+    const double after =
+        f.nitrate->concentration(0, f.context->boundaryNodes[f.context->columnCount - 1]);
     EXPECT_LT(after, peak); // the peak spreads out
 }
 

@@ -15,7 +15,7 @@ namespace {
 using test::RootZoneFixture;
 
 struct NitrogenFixture : RootZoneFixture {
-    explicit NitrogenFixture(const std::string& file = "2 layers\n6 20 5 1.5\n12 10 2 1.0\n",
+    explicit NitrogenFixture(const std::string &file = "2 layers\n6 20 5 1.5\n12 10 2 1.0\n",
                              double theta = 0.3) {
         buildSlab();
         std::fill(waterContent.begin(), waterContent.end(), theta);
@@ -57,14 +57,14 @@ TEST(SoilNitrogen, InitialPoolsFollowTheFileLayers) {
 }
 
 struct BadFileCase {
-    const char* name;
-    const char* text; // nullptr: no file at all
-    const char* expected;
+    const char *name;
+    const char *text; // nullptr: no file at all
+    const char *expected;
 };
 class NitrogenFileError : public testing::TestWithParam<BadFileCase> {};
 
 TEST_P(NitrogenFileError, IsAnInputErrorNamingTheFile) {
-    const auto& c = GetParam();
+    const auto &c = GetParam();
     RootZoneFixture f;
     f.buildSlab();
     f.initialiseNitrate();
@@ -77,7 +77,7 @@ TEST_P(NitrogenFileError, IsAnInputErrorNamingTheFile) {
                                    f.waterContent, *f.nitrate, {});
         }
         FAIL() << "no error";
-    } catch (const InputError& error) {
+    } catch (const InputError &error) {
         EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
     }
 }
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"ShortLine", "1\n6 20 5\n", "soil.nit, line 2"},
                     BadFileCase{"BadNumber", "1\n6 20 x 1\n", "soil.nit, line 2"},
                     BadFileCase{"ZeroThickness", "2\n6 20 5 1.5\n6 1 1 1\n", "soil.nit, line 3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct FactorCase {
     double theta;
@@ -102,7 +102,7 @@ struct FactorCase {
 class NitrogenEnvironment : public testing::TestWithParam<FactorCase> {};
 
 TEST_P(NitrogenEnvironment, RespondsToWaterAndTemperature) {
-    const auto& c = GetParam();
+    const auto &c = GetParam();
     NitrogenFixture f;
     const EnvironmentFactors factors = f.nitrogen->environmentFactors(0, c.theta, c.temperature);
     EXPECT_NEAR(factors.decomposition, c.decomposition, 1e-14);
@@ -171,7 +171,7 @@ struct RatioCase {
 class Nitrification : public testing::TestWithParam<RatioCase> {};
 
 TEST_P(Nitrification, StopsAtTheRatioEight) {
-    const auto& c = GetParam();
+    const auto &c = GetParam();
     // No organic matter and a water content below denitrification: only nitrification acts.
     const double theta = 0.25;
     char file[64];
@@ -201,7 +201,7 @@ struct PlacementCase {
 class FertilizerPlacement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(FertilizerPlacement, PutsTheNitrogenOnTheMethodsNodes) {
-    const auto& c = GetParam();
+    const auto &c = GetParam();
     NitrogenFixture f;
     FertilizerApplication event;
     event.methodCode = c.method;
@@ -254,16 +254,16 @@ TEST_P(FertilizerPlacement, PutsTheNitrogenOnTheMethodsNodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nitrogen, FertilizerPlacement,
-    testing::Values(
-        PlacementCase{'B', [](double, double, bool s, double, double) { return s; }},
-        PlacementCase{'R', [](double, double z, bool, double, double) { return 15.0 + z > 0.0; }},
-        PlacementCase{'N',
-                      [](double x, double, bool s, double, double) { return s && std::abs(x) < 12.0; }},
-        PlacementCase{'K', [](double x, double z, bool, double xn,
-                              double) { return x == xn && 15.0 + z > 0.0; }},
-        PlacementCase{'I',
-                      [](double x, double z, bool, double xn, double zn) { return x == xn && z == zn; }}),
-    [](const auto& info) { return std::string(1, info.param.method); });
+    testing::Values(PlacementCase{'B', [](double, double, bool s, double, double) { return s; }},
+                    PlacementCase{
+                        'R', [](double, double z, bool, double, double) { return 15.0 + z > 0.0; }},
+                    PlacementCase{'N', [](double x, double, bool s, double,
+                                          double) { return s && std::abs(x) < 12.0; }},
+                    PlacementCase{'K', [](double x, double z, bool, double xn,
+                                          double) { return x == xn && 15.0 + z > 0.0; }},
+                    PlacementCase{'I', [](double x, double z, bool, double xn,
+                                          double zn) { return x == xn && z == zn; }}),
+    [](const auto &info) { return std::string(1, info.param.method); });
 
 TEST(SoilNitrogen, FertilizerActsOnlyAtTheFirstSubStepOfADay) {
     NitrogenFixture f;
@@ -284,7 +284,7 @@ TEST(SoilNitrogen, FertilizerActsOnlyAtTheFirstSubStepOfADay) {
 }
 
 struct WarningCase {
-    const char* name;
+    const char *name;
     FertilizerApplication event;
     std::vector<std::string> warnings;
     bool applied;
@@ -292,7 +292,7 @@ struct WarningCase {
 class FertilizerWarning : public testing::TestWithParam<WarningCase> {};
 
 TEST_P(FertilizerWarning, IsWordedExactly) {
-    const auto& c = GetParam();
+    const auto &c = GetParam();
     NitrogenFixture f;
     double before = 0.0;
     for (int n = 0; n < f.context->nodeCount; ++n)
@@ -319,21 +319,32 @@ FertilizerApplication fertilizer(char method, double poundsPerAcre, double dista
 
 INSTANTIATE_TEST_SUITE_P(
     Nitrogen, FertilizerWarning,
-    testing::Values(
-        WarningCase{"LargeAmount", fertilizer('B', 600, 0, 0),
-                    {"Inappropriate fertilizer amount:  600."}, true},
-        WarningCase{"FarKnife", fertilizer('K', 100, 200, 10),
-                    {"Inappropriate fertilization distance:  78.740157480315"}, true},
-        WarningCase{"DeepInjection", fertilizer('I', 100, 10, 127),
-                    {"Inappropriate fertilization depth:  50."}, true},
-        WarningCase{"NegativeDepthBroadcast", fertilizer('B', 100, 0, -5), {}, true},
-        WarningCase{"Percentage", fertilizer('R', 100, 0, 10, 120),
-                    {"Inappropriate ammonium percentage:  120."}, true},
-        WarningCase{"UnknownMethod", fertilizer('X', 100, 10, 10),
-                    {"fertilizer application method incorrectly defined"}, false},
-        WarningCase{"EmptyBand", fertilizer('N', 100, 0, 0),
-                    {"Fertilizer application skipped: method N reaches no soil node"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(WarningCase{"LargeAmount",
+                                fertilizer('B', 600, 0, 0),
+                                {"Inappropriate fertilizer amount:  600."},
+                                true},
+                    WarningCase{"FarKnife",
+                                fertilizer('K', 100, 200, 10),
+                                {"Inappropriate fertilization distance:  78.740157480315"},
+                                true},
+                    WarningCase{"DeepInjection",
+                                fertilizer('I', 100, 10, 127),
+                                {"Inappropriate fertilization depth:  50."},
+                                true},
+                    WarningCase{"NegativeDepthBroadcast", fertilizer('B', 100, 0, -5), {}, true},
+                    WarningCase{"Percentage",
+                                fertilizer('R', 100, 0, 10, 120),
+                                {"Inappropriate ammonium percentage:  120."},
+                                true},
+                    WarningCase{"UnknownMethod",
+                                fertilizer('X', 100, 10, 10),
+                                {"fertilizer application method incorrectly defined"},
+                                false},
+                    WarningCase{"EmptyBand",
+                                fertilizer('N', 100, 0, 0),
+                                {"Fertilizer application skipped: method N reaches no soil node"},
+                                false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tavo
