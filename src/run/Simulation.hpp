@@ -98,6 +98,9 @@ public:
     double vaporPressureDeficit() const; // kPa, at the clock hour
     double airTemperature() const;       // degrees C, of the current step
     double windSpeed() const;            // km/h, of the clock's day
+    // Plant-side bridge queries; 0 before emergence and while the run has no plant model.
+    double plantHeight() const { return 0.0; }         // cm
+    double canopyCoverFraction() const { return 0.0; } // of the row spacing
 
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.

@@ -13,6 +13,9 @@ namespace tavo {
 class SoilModel;
 class SoilGrid;
 class SoilWater;
+class SoilBoundary;
+class SoilHeat;
+class SoilGas;
 class SoilRoots;
 class SoilNitrate;
 class SoilNitrogen;
@@ -87,12 +90,15 @@ struct SoilContext {
     std::array<double, kMaxElements> uptakeRate{};
 
     // The modules of the run, set when each is initialised.
-    SoilModel *model = nullptr;
-    SoilGrid *grid = nullptr;
-    SoilWater *water = nullptr;
-    SoilRoots *roots = nullptr;
-    SoilNitrate *nitrate = nullptr;
-    SoilNitrogen *nitrogen = nullptr;
+    SoilModel* model = nullptr;
+    SoilGrid* grid = nullptr;
+    SoilWater* water = nullptr;
+    SoilBoundary* boundary = nullptr;
+    SoilHeat* heat = nullptr;
+    SoilGas* gas = nullptr;
+    SoilRoots* roots = nullptr;
+    SoilNitrate* nitrate = nullptr;
+    SoilNitrogen* nitrogen = nullptr;
 };
 
 } // namespace tavo

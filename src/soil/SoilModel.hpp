@@ -10,6 +10,10 @@ namespace tavo {
 class Simulation;
 class SoilGrid;
 class SoilWater;
+class SoilBoundary;
+class SoilHeat;
+class SoilGas;
+struct SurfaceConditions;
 
 // The soil of one run: owns the shared soil state and the soil modules, creates them in
 // their fixed order and advances them hour by hour in variable sub-steps, printing the soil
@@ -42,19 +46,33 @@ public:
     double hourStart() const { return hourStart_; } // soil time, days
     double hourEnd() const { return hourEnd_; }     // soil time, days
 
-    const SoilContext &context() const { return *context_; }
-    SoilContext &context() { return *context_; }
-    const SoilGrid &grid() const { return *grid_; }
-    const SoilWater &water() const { return *water_; }
-    SoilWater &water() { return *water_; }
+    const SoilContext& context() const { return *context_; }
+    SoilContext& context() { return *context_; }
+    const SoilGrid& grid() const { return *grid_; }
+    const SoilWater& water() const { return *water_; }
+    SoilWater& water() { return *water_; }
+    const SoilBoundary& boundary() const { return *boundary_; }
+    SoilBoundary& boundary() { return *boundary_; }
+    const SoilHeat& heat() const { return *heat_; }
+    const SoilGas& gas() const { return *gas_; }
+
+    // The canopy cover the boundary uses for the radiation reaching the soil.
+    double plantValueForBoundary() const;
+    // The rain of the clock's day, cm.
+    double todaysWeatherValue() const;
 
 private:
     void initialise();
+    // The hour's weather and crop values for the surface boundary.
+    SurfaceConditions surfaceConditions() const;
 
     Simulation &owner_;
     std::unique_ptr<SoilContext> context_;
     std::unique_ptr<SoilGrid> grid_;
     std::unique_ptr<SoilWater> water_;
+    std::unique_ptr<SoilBoundary> boundary_;
+    std::unique_ptr<SoilHeat> heat_;
+    std::unique_ptr<SoilGas> gas_;
     int firstStep_ = 1;
     double hourStart_ = 0.0;
     double hourEnd_ = 0.0;

@@ -1,7 +1,13 @@
 #include "soil/SoilBoundary.hpp"
 
 #include "events/EventValue.hpp"
+#include "run/InputError.hpp"
 #include "run/ObjectList.hpp"
+#include "run/Simulation.hpp"
+#include "soil/SoilGas.hpp"
+#include "soil/SoilGrid.hpp"
+#include "soil/SoilHeat.hpp"
+#include "soil/SoilModel.hpp"
 
 #include "soil/SoilSurfaceFixture.hpp"
 
@@ -320,6 +326,77 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{12345.6, 4, "1.235e+004"}, FormatCase{-0.001, 4, "-1.e-003"},
                     FormatCase{0.1, 4, "0.1"}, FormatCase{1000.0, 4, "1000."},
                     FormatCase{10000.0, 4, "1.e+004"}));
+
+} // namespace
+} // namespace tavo
+
+namespace tavo {
+namespace {
+
+using test::RunDirectory;
+
+// A season of four days from April 15 with a 20 C deep soil, and its soil.
+struct SeasonFixture {
+    RunDirectory dir;
+    explicit SeasonFixture(const std::string& irrigation = "") {
+        dir.write("Run.dat", test::runListText());
+        dir.write("run.par", "1997 38 3.5 0 1.5 33 330 68 4/15/97 6/1/97 4/18/97 1 0");
+        dir.write("weather.wth", test::weatherText());
+        dir.write("manage.val", "0 0 0\n");
+        test::writeSoilFiles(dir);
+        if (!irrigation.empty())
+            dir.write("irrig.evt", irrigation);
+    }
+    double storage(const Simulation& simulation) const {
+        const SoilModel& soil = simulation.soil();
+        double total = 0.0;
+        for (int n = 0; n < soil.context().nodeCount; ++n)
+            total += soil.grid().nodeArea(n) / 3.0 * soil.water().waterContentNew(n);
+        return total;
+    }
+};
+
+// Irrigation enters the soil through the surface boundary, and the soil temperature and
+// oxygen evolve with the weather every sub-step.
+TEST(SoilBoundarySeason, IrrigationAndWeatherDriveTheSoil) {
+    SeasonFixture dry;
+    Simulation drySeason(dry.dir.path());
+    drySeason.runSeason();
+    SeasonFixture irrigated("Sprinkler 1 2\n4/16/97 1.0 0 0 0.0 0.0 2.5\n");
+    Simulation irrigatedSeason(irrigated.dir.path());
+    irrigatedSeason.runSeason();
+    // An inch over the half slab is 2.54 cm x 48.26 cm; evaporation and drainage take some.
+    const double gained = irrigated.storage(irrigatedSeason) - dry.storage(drySeason);
+    EXPECT_GT(gained, 0.5 * 2.54 * 38 * 2.54 / 2);
+    EXPECT_LT(gained, 2.54 * 38 * 2.54 / 2);
+
+    const SoilModel& soil = drySeason.soil();
+    const SoilContext& c = soil.context();
+    const int surface = c.boundaryNodes[0];
+    const int bottom = c.boundaryNodes[c.columnCount];
+    EXPECT_NE(soil.heat().temperature(surface), 20.0);
+    EXPECT_DOUBLE_EQ(soil.heat().temperature(bottom), 20.0);
+    for (int n = 0; n < c.nodeCount; ++n) {
+        EXPECT_GT(soil.heat().temperature(n), 0.0);
+        EXPECT_LT(soil.heat().temperature(n), 50.0);
+        // Drying soil dilutes its air until diffusion from the surface refills it.
+        EXPECT_GT(soil.gas().gasConcentration(0, n), 0.5 * 0.0002625);
+        EXPECT_LT(soil.gas().gasConcentration(0, n), 1.5 * 0.0002625);
+    }
+    EXPECT_GT(soil.boundary().potentialEvaporation(0), 0.0);
+}
+
+TEST(SoilBoundarySeason, IrrigationRecordsWithoutSoluteValuesAreRejected) {
+    SeasonFixture run("Sprinkler 1 1\n4/16/97 1.0 0 0 0.0 2.5\n");
+    try {
+        Simulation simulation(run.dir.path());
+        FAIL() << "no error";
+    } catch (const InputError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("irrig.evt"), std::string::npos) << message;
+        EXPECT_NE(message.find("irrigation record 1"), std::string::npos) << message;
+    }
+}
 
 } // namespace
 } // namespace tavo
