@@ -1,5 +1,6 @@
 #include "soil/SoilNitrogen.hpp"
 
+#include "events/FertilizationEvent.hpp"
 #include "run/InputError.hpp"
 #include "run/PhysicalConstants.hpp"
 #include "run/TokenReader.hpp"
@@ -28,19 +29,32 @@ std::string nextToken(std::istringstream &line) {
 
 } // namespace
 
+FertilizerApplication FertilizerApplication::of(const FertilizationEvent &event) {
+    FertilizerApplication application;
+    application.methodCode = event.methodCode();
+    application.amount = event.amount();
+    application.distanceFromPlant = event.distanceFromPlant();
+    application.depth = event.depth();
+    application.percentNitrate = event.percentNitrate();
+    application.percentAmmonium = event.percentAmmonium();
+    application.percentOrganicNitrogen = event.percentOrganicNitrogen();
+    application.percentCarbon = event.percentCarbon();
+    return application;
+}
+
 std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesystem::path &file,
                                                             const std::string &displayName,
                                                             double profileDepth) const {
     std::ifstream in(file);
     if (!in)
-        throwInputError(displayName, 0, "a readable soil nitrogen file");
+        throwInputError(displayName, 0, "cannot open the soil nitrogen file");
     std::string text;
     if (!std::getline(in, text))
-        throwInputError(displayName, 1, "the number of soil nitrogen layers");
+        throwInputError(displayName, 1, "expected the number of soil nitrogen layers");
     std::istringstream first(text);
     const std::optional<int> count = parseInt(nextToken(first));
     if (!count || *count < 0)
-        throwInputError(displayName, 1, "the number of soil nitrogen layers");
+        throwInputError(displayName, 1, "expected the number of soil nitrogen layers");
 
     std::vector<FileLayer> layers;
     layers.reserve(static_cast<std::size_t>(*count) + 1);
@@ -48,15 +62,17 @@ std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesyste
     for (int l = 0; l < *count; ++l) {
         const int lineNumber = l + 2;
         if (!std::getline(in, text))
-            throwInputError(displayName, lineNumber,
-                            "a layer line: bottom depth, nitrate, ammonium, organic matter");
+            throwInputError(
+                displayName, lineNumber,
+                "expected a layer's bottom depth, nitrate, ammonium and organic matter");
         std::istringstream line(text);
         std::array<double, 4> values{};
         for (double &value : values) {
             const std::optional<double> parsed = parseDouble(nextToken(line));
             if (!parsed)
-                throwInputError(displayName, lineNumber,
-                                "a layer line: bottom depth, nitrate, ammonium, organic matter");
+                throwInputError(
+                    displayName, lineNumber,
+                    "expected a layer's bottom depth, nitrate, ammonium and organic matter");
             value = *parsed;
         }
         FileLayer layer;
@@ -64,7 +80,7 @@ std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesyste
         const double thickness = layer.bottom - top;
         if (!(thickness > 0.0))
             throwInputError(displayName, lineNumber,
-                            "a layer bottom deeper than the bottom of the layer above");
+                            "expected a layer bottom below the bottom of the layer above");
         layer.nitrate = values[1] * kPoundsPerAcreToGramsPerSquareCm / thickness;
         layer.ammonium = values[2] * kPoundsPerAcreToGramsPerSquareCm / thickness;
         layer.organicMatter = values[3] * 0.01;

@@ -15,6 +15,7 @@ namespace tavo {
 
 class SoilGrid;
 class SoilNitrate;
+class FertilizationEvent;
 
 // The day's fertilizer as the soil applies it (the fertilization event's values).
 struct FertilizerApplication {
@@ -26,6 +27,8 @@ struct FertilizerApplication {
     double percentAmmonium = 0.0;
     double percentOrganicNitrogen = 0.0;
     double percentCarbon = 0.0;
+
+    static FertilizerApplication of(const FertilizationEvent &event);
 };
 
 // What the nitrogen step reads from the water and heat of the latest completed sub-step.
@@ -74,6 +77,9 @@ public:
     double manureNitrogen(int node) const { return manureNitrogen_[node]; }
     double ammonium(int node) const { return ammonium_[node]; }
     double &ammonium(int node) { return ammonium_[node]; }
+    std::span<double> ammoniums() {
+        return {ammonium_.data(), static_cast<std::size_t>(context_.nodeCount)};
+    }
     double denitrifiedNitrogen(int node) const { return denitrifiedNitrogen_[node]; }
     double organicMatter(int node) const { return organicMatter_[node]; }
     double litterNitrogen(int node) const { return litterNitrogen_[node]; }

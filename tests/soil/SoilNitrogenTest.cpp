@@ -2,6 +2,8 @@
 
 #include "run/InputError.hpp"
 #include "run/PhysicalConstants.hpp"
+#include "run/Simulation.hpp"
+#include "soil/SoilModel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -345,6 +347,50 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"Fertilizer application skipped: method N reaches no soil node"},
                                 false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tavo
+
+namespace tavo {
+namespace {
+
+// Two days of a run whose second day brings 600 lb/acre broadcast: the nitrogen and nitrate
+// modules take part in every sub-step of the soil driver.
+TEST(SoilNitrogenSeason, FertilizerReachesTheSurfaceAndEverySubStepIsLogged) {
+    test::RunDirectory dir;
+    dir.write("Run.dat", test::runListText());
+    dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 4/15/97 4/25/97 4/16/97 1 0");
+    dir.write("weather.wth", test::weatherText());
+    dir.write("manage.val", "0 0 0\n");
+    dir.write("fert.evt", "1\n4/16/97 'B' 600 0 0 30 40 20 20 0 0 10\n");
+    test::writeSoilFiles(dir);
+    Simulation simulation(dir.path());
+    const SoilModel &soil = simulation.soil();
+    const SoilContext &context = soil.context();
+    const int surface = context.boundaryNodes[0];
+    const int below = context.boundaryNodes[context.columnCount]; // bottom of the same column
+    const double ammoniumBefore = soil.nitrogen().ammonium(surface);
+    EXPECT_EQ(simulation.runSeason(), 0);
+
+    EXPECT_NE(dir.read("season.wrn").find("Inappropriate fertilizer amount:  600."),
+              std::string::npos);
+    EXPECT_GT(soil.nitrogen().ammonium(surface), ammoniumBefore);
+    EXPECT_GT(soil.nitrogen().manureNitrogen(surface), 0.0);
+    EXPECT_EQ(soil.nitrogen().manureNitrogen(below), 0.0);
+    for (int n = 0; n < context.nodeCount; ++n) {
+        EXPECT_TRUE(std::isfinite(soil.nitrate().concentration(0, n)));
+        EXPECT_GE(soil.nitrate().concentration(0, n), 0.0);
+        EXPECT_GE(soil.nitrogen().humusNitrogen(n), 0.0);
+    }
+    // One line per sub-step after the header, the last one at the end of the run's last hour.
+    const std::string log = dir.read("Z08.txt");
+    const auto lines = std::count(log.begin(), log.end(), '\n');
+    EXPECT_GE(lines, 1 + 48);
+    EXPECT_EQ(log.substr(0, log.find('\n') + 1),
+              "Time       NO3_demand        supNO3       max_act_NO3     max_pas_NO3\n");
+    EXPECT_EQ(log.size(), 70u + 75u * static_cast<std::size_t>(lines - 1));
+    EXPECT_LE(context.timeStep.maxStepByProcess[2], 1.0 / 24.0);
+}
 
 } // namespace
 } // namespace tavo

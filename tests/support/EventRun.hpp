@@ -20,6 +20,7 @@ public:
         dir.write("Run.dat", runListText());
         dir.write("run.par", parameters);
         dir.write("manage.val", "12.5 7.25 0.65\n");
+        writeSoilFiles(dir);
     }
 
     void write(const std::string &name, const std::string &contents) const {
