@@ -90,15 +90,15 @@ struct SoilContext {
     std::array<double, kMaxElements> uptakeRate{};
 
     // The modules of the run, set when each is initialised.
-    SoilModel* model = nullptr;
-    SoilGrid* grid = nullptr;
-    SoilWater* water = nullptr;
-    SoilBoundary* boundary = nullptr;
-    SoilHeat* heat = nullptr;
-    SoilGas* gas = nullptr;
-    SoilRoots* roots = nullptr;
-    SoilNitrate* nitrate = nullptr;
-    SoilNitrogen* nitrogen = nullptr;
+    SoilModel *model = nullptr;
+    SoilGrid *grid = nullptr;
+    SoilWater *water = nullptr;
+    SoilBoundary *boundary = nullptr;
+    SoilHeat *heat = nullptr;
+    SoilGas *gas = nullptr;
+    SoilRoots *roots = nullptr;
+    SoilNitrate *nitrate = nullptr;
+    SoilNitrogen *nitrogen = nullptr;
 };
 
 } // namespace tavo
