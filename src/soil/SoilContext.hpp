@@ -16,6 +16,9 @@ class SoilWater;
 class SoilBoundary;
 class SoilHeat;
 class SoilGas;
+class SoilRoots;
+class SoilNitrate;
+class SoilNitrogen;
 
 constexpr int kProcessCount = 4; // slots of maxStepByProcess
 
@@ -93,6 +96,9 @@ struct SoilContext {
     SoilBoundary *boundary = nullptr;
     SoilHeat *heat = nullptr;
     SoilGas *gas = nullptr;
+    SoilRoots *roots = nullptr;
+    SoilNitrate *nitrate = nullptr;
+    SoilNitrogen *nitrogen = nullptr;
 };
 
 } // namespace tavo
