@@ -1,6 +1,7 @@
 #include "run/Simulation.hpp"
 
 #include "run/InputError.hpp"
+#include "soil/SoilModel.hpp"
 
 #include <fstream>
 
@@ -41,6 +42,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
     clock_ = std::make_unique<Clock>(startDay_, year_, timeStep_);
     field_ = std::make_unique<Field>(parameters.latitude, parameters.fieldValue3,
                                      parameters.rowSpacing, parameters.plantsPerMetreOfRow);
+    soil_ = std::make_unique<SoilModel>(*this);
 
     clearDayEvents();
 }
@@ -48,6 +50,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
 Simulation::~Simulation() {
     // Owned objects go in a fixed order: the soil before the clock it reads, and so on.
     constants_.reset();
+    soil_.reset();
     clock_.reset();
     field_.reset();
     errorList_.clear();
@@ -106,7 +109,7 @@ void Simulation::dispatchDayEvents() {}
 
 void Simulation::updateWeather() {}
 
-void Simulation::advanceSoil() {}
+void Simulation::advanceSoil() { soil_->hourlyStep(); }
 
 void Simulation::plantHourlyStep() {}
 
@@ -122,7 +125,7 @@ void Simulation::startPlantAge() {}
 
 void Simulation::finishReports() {}
 
-void Simulation::finishSoil() {}
+void Simulation::finishSoil() { soil_->finish(); }
 
 void Simulation::addError(std::string_view text) {
     errorList_.append(std::make_unique<Message>(text));

@@ -16,6 +16,8 @@
 
 namespace tavo {
 
+class SoilModel;
+
 // One season of one field: reads the run's inputs, owns every model object, runs the hourly main
 // loop and is the hub through which the model objects reach each other.
 class Simulation {
@@ -51,6 +53,8 @@ public:
     const Field& field() const { return *field_; }
     const PhysicalConstants& constants() const { return *constants_; }
     const RunList& runList() const { return *runList_; }
+    const SoilModel& soil() const { return *soil_; }
+    SoilModel& soil() { return *soil_; }
 
     int startDay() const { return startDay_; }
     int emergenceDay() const { return emergenceDay_; }
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<PhysicalConstants> constants_;
     std::unique_ptr<Field> field_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<SoilModel> soil_;
 };
 
 } // namespace tavo

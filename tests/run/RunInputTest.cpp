@@ -81,6 +81,7 @@ TEST(Simulation, DerivesFieldAndAnswersInitialWater) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    test::writeSoilFiles(dir);
     const Simulation sim(dir.path());
     EXPECT_DOUBLE_EQ(sim.field().plantsPerSquareMetre(), 3.5 / 0.3048 / (38 * 2.54) * 100.0);
     EXPECT_DOUBLE_EQ(sim.field().plantsPerAcre(), sim.field().plantsPerSquareMetre() * 4047.0);
@@ -99,6 +100,7 @@ TEST(Simulation, WarningsAreDatedAndAppendedToTheWarningsFile) {
     dir.write("Run.dat", runListText("out/season.out"));
     std::filesystem::create_directory(dir.path() / "out");
     dir.write("run.par", kParameters);
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(dir.read("out/season.wrn"), "*** Warnings ***\n");
     sim.addWarning("humidity switch incorrectly defined");
@@ -115,6 +117,7 @@ TEST(Simulation, WriteErrorsEmptiesTheDaysErrors) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     sim.addError("two irrigations");
     sim.addError("two sprays");
@@ -132,6 +135,7 @@ TEST(Simulation, RunsTheClockFromStartToEndDay) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_EQ(sim.clock().dayOfYear(), 121);
@@ -143,6 +147,7 @@ TEST(Simulation, SeasonEndingOnTheLastDayOfTheYearStops) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", "1996 38 3.5 0 1.5 33 330 70 12/30 12/30 12/31 6 0");
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_EQ(sim.clock().date().year(), 1996);
@@ -153,6 +158,7 @@ TEST(Simulation, StartAfterEndRunsNoPass) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 5/1 5/2 4/1 1 0");
+    test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
     EXPECT_TRUE(sim.firstPass());
@@ -234,6 +240,7 @@ TEST(EntryPoint, PostsTheRunResultToTheFrontEndWindow) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    test::writeSoilFiles(dir);
     RecordingFrontEnd frontEnd;
     std::ostringstream err;
     EXPECT_EQ(EntryPoint::run(dir.path(), frontEnd, err), kExitOk);

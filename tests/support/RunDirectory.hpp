@@ -44,4 +44,11 @@ inline std::string runListText(const std::string& dailyTable = "season.out") {
            dailyTable + "\nsummary.out\nseason.lin\n";
 }
 
+// A small soil for a run of runListText: a flat half slab in coarse cells over one
+// clay-like layer 100 cm deep.
+inline void writeSoilFiles(const RunDirectory& dir) {
+    dir.write("soil.grd", "1 0 0 0 0 2 10\n");
+    dir.write("soil.lyr", "1 layer\n100 1.4 40 20 0.05 0.45 0.05 0.45 0.005 1.3 10 10 0.45\n");
+}
+
 } // namespace tavo::test

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "soil/SoilContext.hpp"
+
+#include <cstdio>
+#include <memory>
+
+namespace tavo {
+
+class Simulation;
+class SoilGrid;
+class SoilWater;
+
+// The soil of one run: owns the shared soil state and the soil modules, creates them in
+// their fixed order and advances them hour by hour in variable sub-steps, printing the soil
+// time after every sub-step.
+class SoilModel {
+public:
+    // Builds the soil from the run's files; console receives the soil time lines.
+    explicit SoilModel(Simulation& owner, std::FILE* console = stdout);
+    ~SoilModel();
+    SoilModel(const SoilModel&) = delete;
+    SoilModel& operator=(const SoilModel&) = delete;
+
+    // Advances the soil from the start to the end of the clock's current hour.
+    void hourlyStep();
+    // Chooses the next sub-step and adds it to the soil time.
+    void advanceTime();
+    // End of the run: closes the soil's output files.
+    void finish();
+
+    // The sub-step control: the first sub-step is the initial step length; then the
+    // preferred step grows after an easy water solve (iterationCount below 3), shrinks after
+    // a hard one (above 5), and the rest of the hour is cut into equal steps within the
+    // processes' limits.
+    static void advanceTime(SoilTimeStep& record, int& firstStep, double hourEnd,
+                            int iterationCount);
+
+    Simulation& owner() const { return owner_; }
+    double rootConstant() const { return 0.5; }
+    int firstStep() const { return firstStep_; }
+    double hourStart() const { return hourStart_; } // soil time, days
+    double hourEnd() const { return hourEnd_; }     // soil time, days
+
+    const SoilContext& context() const { return *context_; }
+    SoilContext& context() { return *context_; }
+    const SoilGrid& grid() const { return *grid_; }
+    const SoilWater& water() const { return *water_; }
+    SoilWater& water() { return *water_; }
+
+private:
+    void initialise();
+
+    Simulation& owner_;
+    std::unique_ptr<SoilContext> context_;
+    std::unique_ptr<SoilGrid> grid_;
+    std::unique_ptr<SoilWater> water_;
+    int firstStep_ = 1;
+    double hourStart_ = 0.0;
+    double hourEnd_ = 0.0;
+    std::FILE* console_;
+};
+
+} // namespace tavo

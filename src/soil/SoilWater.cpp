@@ -1,0 +1,464 @@
+#include "soil/SoilWater.hpp"
+
+#include "run/EntryPoint.hpp"
+#include "run/ModelStop.hpp"
+#include "soil/SoilGrid.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <span>
+
+namespace tavo {
+
+namespace {
+constexpr double kEquilibriumTableDepth = 300.0; // cm: water table of the default start
+constexpr double kWetStartHead = -300.0;         // cm
+constexpr double kDryStartHead = -15000.0;       // cm
+constexpr int kActiveMark = -1;
+constexpr int kOutsideMark = -2;
+constexpr int kMarginMark = -3; // inactive corner of an assembled element (while numbering)
+constexpr int kMarginCode = 99; // water code of a node held at its head for the attempt
+} // namespace
+
+void SoilWater::setEquilibrium(int n) {
+    headOld_[n] = -kEquilibriumTableDepth - grid_.nodeZ(n);
+    headNew_[n] = headPrevious_[n] = headOld_[n];
+    waterContentOld_[n] = waterContentNew_[n] =
+        hydraulics(grid_.nodeLayer(n)).waterContentAt(headOld_[n]);
+}
+
+void SoilWater::initialise(int profilePairCount, const std::function<double(double)>& initialWater,
+                           const std::function<void(std::string_view)>& addWarning) {
+    SoilContext& s = context_;
+    s.water = this;
+    // The closed-form functions are needed for the initial state; the tables come below.
+    std::array<HydraulicFunctions, kMaxLayers> layers;
+    for (int m = 0; m < s.materialCount; ++m)
+        layers[m] = HydraulicFunctions(s.layerHydraulics[m]);
+    tables_.buildTables(layers, s.materialCount);
+
+    if (profilePairCount == 0) {
+        for (int n = 0; n < s.nodeCount; ++n)
+            setEquilibrium(n);
+    } else {
+        bool tooWet = false;
+        bool tooDry = false;
+        for (int n = 0; n < s.nodeCount; ++n) {
+            const HydraulicFunctions& f = hydraulics(grid_.nodeLayer(n));
+            const double wet = f.effectiveSaturation(f.waterContentAt(kWetStartHead));
+            const double dry = f.effectiveSaturation(f.waterContentAt(kDryStartHead));
+            const double theta = initialWater(-grid_.nodeZ(n));
+            if (theta < 0) {
+                setEquilibrium(n);
+                continue;
+            }
+            double saturation = f.effectiveSaturation(theta);
+            if (saturation < dry) {
+                saturation = dry;
+                tooDry = true;
+            } else if (saturation > wet) {
+                saturation = wet;
+                tooWet = true;
+            }
+            headOld_[n] = f.headFromSaturation(saturation);
+            headNew_[n] = headPrevious_[n] = headOld_[n];
+            waterContentOld_[n] = waterContentNew_[n] = f.waterContentAt(headOld_[n]);
+        }
+        if (tooWet)
+            addWarning("Initial water content too high");
+        if (tooDry)
+            addWarning("Initial water content too low");
+    }
+    for (int n = 0; n < s.nodeCount; ++n) {
+        nodeEquation_[n] = equationNode_[n] = n;
+        fluxX_[n] = fluxZ_[n] = 0.0;
+    }
+    dripActive_ = 0;
+    maxIterations_ = 20;
+    headTolerance_ = 0.1;
+    relativeHeadTolerance_ = 0.001;
+    minSurfaceHead_ = -100000;
+    maxSurfaceHead_ = 1000000;
+    s.timeStep.maxStepByProcess[1] = 1.0;
+    for (int m = 0; m < s.materialCount; ++m) {
+        airEntryHead_[m] = hydraulics(m).headFromSaturation(1.0);
+        saturatedConductivity_[m] = hydraulics(m).hydraulicConductivity(0);
+        saturatedWaterContent_[m] = hydraulics(m).waterContentAt(0);
+    }
+    updateProperties(s.nodeCount, false);
+    computeFluxes();
+    iterationCount_ = 0;
+    equationCount_ = s.nodeCount;
+    systemBandWidth_ = s.bandWidth;
+}
+
+void SoilWater::updateProperties(int count, bool lastChance) {
+    using P = PropertyTables::Property;
+    for (int a = 0; a < count; ++a) {
+        const int n = equationNode_[a];
+        const int m = grid_.nodeLayer(n);
+        const double hs = airEntryHead_[m];
+        const double hA = std::min(headPrevious_[n], hs);
+        const double hB = lastChance ? hA : std::min(headNew_[n], hs);
+        const double hK = 0.1 * hA + 0.9 * hB;
+        if (std::min(hA, hB) < hs)
+            conductivity_[n] = tables_.lookup(P::Conductivity, m, hK);
+        else
+            conductivity_[n] = saturatedConductivity_[m];
+        const double hC = lastChance ? headOld_[n] : headNew_[n];
+        if (hC < hs) {
+            capacity_[n] = tables_.lookup(P::Capacity, m, hC);
+            waterContentNew_[n] = tables_.lookup(P::WaterContent, m, hC);
+        } else {
+            capacity_[n] = 0.0;
+            waterContentNew_[n] = saturatedWaterContent_[m];
+        }
+    }
+}
+
+void SoilWater::computeFluxes() {
+    const SoilContext& s = context_;
+    std::fill_n(fluxX_.begin(), s.nodeCount, 0.0);
+    std::fill_n(fluxZ_.begin(), s.nodeCount, 0.0);
+    const double* h = headNew_.data();
+    for (int e = 0; e < s.elementCount; ++e) {
+        const SoilElement& element = s.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t) {
+            const int a = element.corner[0];
+            const int b = element.corner[t + 1];
+            const int c = element.corner[t + 2];
+            const double twiceArea = 2 * element.triangleArea[t];
+            const double gx =
+                ((h[a] - h[b]) * element.dz[t + 1] + (h[c] - h[a]) * element.dz[t]) / twiceArea;
+            const double gz =
+                ((h[b] - h[a]) * element.dx[t + 1] + (h[a] - h[c]) * element.dx[t]) / twiceArea -
+                1;
+            for (const int p : {a, b, c}) {
+                fluxX_[p] += conductivity_[p] * gx;
+                fluxZ_[p] += conductivity_[p] * gz;
+            }
+        }
+    }
+    for (int p = 0; p < s.nodeCount; ++p) {
+        fluxX_[p] /= grid_.nodeTriangles(p);
+        fluxZ_[p] /= grid_.nodeTriangles(p);
+    }
+}
+
+void SoilWater::step() {
+    SoilContext& s = context_;
+    SoilTimeStep& ts = s.timeStep;
+    const int nodeCount = s.nodeCount;
+
+    // Start of the sub-step.
+    for (int n = 0; n < nodeCount; ++n) {
+        conductivityOld_[n] = conductivity_[n];
+        headOld_[n] = headNew_[n];
+        fluxXOld_[n] = fluxX_[n];
+        fluxZOld_[n] = fluxZ_[n];
+        waterContentOld_[n] = waterContentNew_[n];
+    }
+    double dt = ts.stepLength;
+    updateProperties(nodeCount, false);
+
+    // Free drainage: unit vertical gradient, fixed for the sub-step.
+    for (int j = 0; j < s.boundaryNodeCount; ++j) {
+        const int n = s.boundaryNodes[j];
+        if (s.waterCode[n] == -3)
+            s.nodalFlux[n] = -conductivity_[n] * grid_.boundaryWidth(j);
+    }
+    dripActive_ = s.dripOn > 0 ? 1 : 0;
+
+    bool lastChance = false;
+    int failuresAtMinStep = 0;
+    for (;;) {
+        lastChance = false;
+        grid_.elementToNodeAverage(std::span<const double>(s.uptakeRate), s.sinkRate);
+
+        // The full system.
+        equationCount_ = nodeCount;
+        for (int n = 0; n < nodeCount; ++n)
+            nodeEquation_[n] = equationNode_[n] = n;
+        std::fill_n(s.nodalSink.begin(), nodeCount, 0.0);
+        listedElementCount_ = s.elementCount;
+        for (int e = 0; e < s.elementCount; ++e)
+            elementList_[e] = e;
+        systemBandWidth_ = s.bandWidth;
+
+        bool converged = false;
+        for (iterationCount_ = 0; iterationCount_ < maxIterations_; ++iterationCount_) {
+            if (iterationCount_ == 1)
+                buildReducedSystem();
+            const int count = equationCount_;
+            const int width = systemBandWidth_;
+            updateProperties(count, lastChance);
+            std::fill_n(s.rightHandSide.begin(), nodeCount, 0.0);
+            std::fill_n(s.lumpedArea.begin(), nodeCount, 0.0);
+            s.bandMatrix.clear(nodeCount, width);
+            assemble(listedElementCount_);
+            prescribedHeadFluxes(count, width);
+            addStorage(count, dt);
+            updateSeepageFaces();
+            updateAtmosphericNodes(lastChance);
+            applyPrescribedHeads(count, width);
+            s.bandMatrix.solveSymmetric(s.rightHandSide, count, width);
+            converged = checkConvergence(count);
+            if (lastChance || converged)
+                break;
+            double largest = 0.0;
+            for (int n = 0; n < nodeCount; ++n)
+                largest = std::max(largest, std::abs(headNew_[n]));
+            if (largest > 10 * std::abs(minSurfaceHead_))
+                break; // diverged
+            if (dt <= ts.minStep) {
+                lastChance = true;
+                for (int n = 0; n < nodeCount; ++n)
+                    headNew_[n] = headPrevious_[n] = headOld_[n];
+            }
+        }
+        if (converged)
+            break;
+
+        // Failed attempt: free heads back to the start, prescribed heads keep their value.
+        for (int n = 0; n < nodeCount; ++n) {
+            if (s.waterCode[n] >= 1)
+                headOld_[n] = headNew_[n];
+            else
+                headNew_[n] = headOld_[n];
+            headPrevious_[n] = headOld_[n];
+        }
+        if (dt <= ts.minStep && ++failuresAtMinStep >= kMaxFailuresAtMinStep) {
+            char message[160];
+            std::snprintf(message, sizeof message,
+                          "soil water flow does not converge even at the smallest sub-step "
+                          "(%g d) at soil time %.6f",
+                          ts.minStep, ts.soilTime);
+            throw ModelStop(kExitModelStop, message);
+        }
+        dt = std::max(dt / 3, ts.minStep);
+        ts.preferredStep = dt;
+    }
+
+    for (int n = 0; n < nodeCount; ++n) {
+        if (s.waterCode[n] == kMarginCode) {
+            s.waterCode[n] = 0;
+            s.nodalFlux[n] = 0.0;
+        }
+        if (headNew_[n] == minSurfaceHead_)
+            headNew_[n] = 0.999 * minSurfaceHead_;
+    }
+    ts.soilTime = ts.soilTime + dt - ts.stepLength;
+    ts.stepLength = dt;
+    computeFluxes();
+    updateProperties(equationCount_, lastChance);
+    std::copy_n(headNew_.begin(), nodeCount, headPrevious_.begin());
+}
+
+void SoilWater::buildReducedSystem() {
+    SoilContext& s = context_;
+    const int nodeCount = s.nodeCount;
+    for (int n = 0; n < nodeCount; ++n) {
+        const bool moving = std::abs(headNew_[n] - headPrevious_[n]) >
+                            0.1 * (headTolerance_ + relativeHeadTolerance_ * std::abs(headNew_[n]));
+        nodeEquation_[n] = moving || s.waterCode[n] != 0 ? kActiveMark : kOutsideMark;
+    }
+    auto hasActiveCorner = [&](const SoilElement& element) {
+        for (int k = 0; k < element.triangleCount + 2; ++k)
+            if (nodeEquation_[element.corner[k]] == kActiveMark)
+                return true;
+        return false;
+    };
+    // One ring of elements around the moving region: list, widen, list again.
+    int listed = 0;
+    for (int e = 0; e < s.elementCount; ++e)
+        if (hasActiveCorner(s.elements[e]))
+            elementList_[listed++] = e;
+    for (int k = 0; k < listed; ++k) {
+        const SoilElement& element = s.elements[elementList_[k]];
+        for (int c = 0; c < element.triangleCount + 2; ++c)
+            nodeEquation_[element.corner[c]] = kActiveMark;
+    }
+    listed = 0;
+    int largestSpan = 1;
+    for (int e = 0; e < s.elementCount; ++e) {
+        const SoilElement& element = s.elements[e];
+        if (!hasActiveCorner(element))
+            continue;
+        elementList_[listed++] = e;
+        largestSpan = std::max(largestSpan, element.nodeSpan);
+        for (int c = 0; c < element.triangleCount + 2; ++c)
+            if (nodeEquation_[element.corner[c]] == kOutsideMark)
+                nodeEquation_[element.corner[c]] = kMarginMark;
+    }
+    listedElementCount_ = listed;
+
+    int count = 0;
+    for (int n = 0; n < nodeCount; ++n) {
+        if (nodeEquation_[n] == kActiveMark || nodeEquation_[n] == kMarginMark) {
+            if (nodeEquation_[n] == kMarginMark && s.waterCode[n] == 0)
+                s.waterCode[n] = kMarginCode;
+            nodeEquation_[n] = count;
+            equationNode_[count] = n;
+            ++count;
+        } else {
+            nodeEquation_[n] = kOutsideMark;
+        }
+    }
+    equationCount_ = count;
+    systemBandWidth_ = 1 + largestSpan;
+}
+
+void SoilWater::assemble(int elementCount) {
+    SoilContext& s = context_;
+    const bool firstIteration = iterationCount_ == 0;
+    for (int k = 0; k < elementCount; ++k) {
+        const SoilElement& element = s.elements[elementList_[k]];
+        for (int t = 0; t < element.triangleCount; ++t) {
+            const int corners[3] = {element.corner[0], element.corner[t + 1],
+                                    element.corner[t + 2]};
+            const double area = element.triangleArea[t];
+            const double kBar = (conductivity_[corners[0]] + conductivity_[corners[1]] +
+                                 conductivity_[corners[2]]) /
+                                6;
+            const double a12 = area / 12;
+            double sinkSum = 0.0;
+            if (firstIteration)
+                sinkSum = s.sinkRate[corners[0]] + s.sinkRate[corners[1]] + s.sinkRate[corners[2]];
+            const double stiffnessFactor = kBar / (2 * area);
+            for (int r = 0; r < 3; ++r) {
+                const int p = corners[r];
+                const int q = nodeEquation_[p];
+                s.lumpedArea[p] += 4 * a12;
+                if (firstIteration)
+                    s.nodalSink[p] += (sinkSum + s.sinkRate[p]) * a12;
+                s.rightHandSide[q] += kBar * element.c[t][r];
+                for (int u = 0; u < 3; ++u) {
+                    const int qq = nodeEquation_[corners[u]];
+                    if (q >= qq)
+                        s.bandMatrix(qq, q - qq) += stiffnessFactor * element.stiffness[t][u][r];
+                }
+            }
+        }
+    }
+}
+
+void SoilWater::prescribedHeadFluxes(int count, int width) {
+    SoilContext& s = context_;
+    for (int a = 0; a < count; ++a) {
+        const int n = equationNode_[a];
+        if (s.waterCode[n] < 1)
+            continue;
+        double flux = s.bandMatrix(a, 0) * headNew_[n] + s.rightHandSide[a] + s.nodalSink[n];
+        for (int d = 1; d < width; ++d) {
+            if (a - d >= 0)
+                flux += s.bandMatrix(a - d, d) * headNew_[equationNode_[a - d]];
+            if (a + d < count)
+                flux += s.bandMatrix(a, d) * headNew_[equationNode_[a + d]];
+        }
+        s.nodalFlux[n] = flux;
+    }
+}
+
+void SoilWater::addStorage(int count, double dt) {
+    SoilContext& s = context_;
+    for (int a = 0; a < count; ++a) {
+        const int n = equationNode_[a];
+        s.bandMatrix(a, 0) += s.lumpedArea[n] * capacity_[n] / dt;
+        s.rightHandSide[a] =
+            s.lumpedArea[n] * (capacity_[n] * headNew_[n] - waterContentNew_[n] +
+                               waterContentOld_[n]) /
+                dt +
+            s.nodalFlux[n] - s.rightHandSide[a] - s.nodalSink[n];
+    }
+}
+
+void SoilWater::updateSeepageFaces() {
+    SoilContext& s = context_;
+    for (int i = 0; i < s.seepageFaceCount; ++i) {
+        bool seen = false;
+        for (int j = 0; j < s.seepageNodeCount[i]; ++j) {
+            const int n = s.boundaryNodes[s.columnCount * (i + 1) + j];
+            if (nodeEquation_[n] == kOutsideMark)
+                continue;
+            if (s.waterCode[n] == -2) {
+                if (headNew_[n] >= 0) {
+                    s.waterCode[n] = 2;
+                    headNew_[n] = 0;
+                } else {
+                    seen = true;
+                }
+            } else if (seen || s.nodalFlux[n] >= 0) {
+                s.waterCode[n] = -2;
+                s.nodalFlux[n] = 0;
+                seen = true;
+            }
+        }
+    }
+}
+
+void SoilWater::updateAtmosphericNodes(bool lastChance) {
+    SoilContext& s = context_;
+    if (s.atmosphericNodeCount == 0)
+        return;
+    for (int j = 0; j < s.boundaryNodeCount; ++j) {
+        const int n = s.boundaryNodes[j];
+        if (nodeEquation_[n] == kOutsideMark)
+            continue;
+        int& code = s.waterCode[n];
+        if (lastChance && (code == 4 || code == -4)) {
+            code = -4;
+        } else if (code == 4) {
+            const double potential = -grid_.boundaryWidth(j) * s.netSurfaceFlux[j];
+            if (std::abs(potential) < std::abs(s.nodalFlux[n]) ||
+                s.netSurfaceFlux[j] * s.nodalFlux[n] >= 0) {
+                code = -4;
+                s.nodalFlux[n] = potential;
+            }
+        } else if (code == -4) {
+            if (headNew_[n] <= minSurfaceHead_) {
+                code = 4;
+                headNew_[n] = minSurfaceHead_;
+            } else if (headNew_[n] >= maxSurfaceHead_) {
+                code = 4;
+                headNew_[n] = maxSurfaceHead_;
+            }
+        }
+    }
+}
+
+void SoilWater::applyPrescribedHeads(int count, int width) {
+    SoilContext& s = context_;
+    for (int a = 0; a < count; ++a) {
+        const int n = equationNode_[a];
+        if (s.waterCode[n] < 1)
+            continue;
+        for (int d = 1; d < width; ++d) {
+            if (a - d >= 0) {
+                s.rightHandSide[a - d] -= s.bandMatrix(a - d, d) * headNew_[n];
+                s.bandMatrix(a - d, d) = 0;
+            }
+            if (a + d < count)
+                s.rightHandSide[a + d] -= s.bandMatrix(a, d) * headNew_[n];
+            s.bandMatrix(a, d) = 0;
+        }
+        s.bandMatrix(a, 0) = 1;
+        s.rightHandSide[a] = headNew_[n];
+    }
+}
+
+bool SoilWater::checkConvergence(int count) {
+    const SoilContext& s = context_;
+    bool converged = true;
+    for (int a = 0; a < count; ++a) {
+        const int n = equationNode_[a];
+        headPrevious_[n] = headNew_[n];
+        headNew_[n] = s.rightHandSide[a];
+        if (std::abs(headNew_[n] - headPrevious_[n]) >
+            headTolerance_ + relativeHeadTolerance_ * std::abs(headNew_[n]))
+            converged = false;
+    }
+    return converged;
+}
+
+} // namespace tavo

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "run/Capacities.hpp"
+#include "soil/PropertyTables.hpp"
+#include "soil/SoilContext.hpp"
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+namespace tavo {
+
+class SoilGrid;
+
+// Water flow in the soil cross-section: the mixed form of the Richards equation on linear
+// triangles with a lumped mass matrix, solved implicitly by a mass-conserving Picard
+// iteration. Owns the hydraulic state (head, water content, conductivity, capacity, nodal
+// Darcy fluxes) and accepts or shortens the sub-step the driver chose.
+class SoilWater {
+public:
+    SoilWater(SoilContext& context, const SoilGrid& grid) : context_(context), grid_(grid) {}
+
+    // Initial head and water content: hydrostatic with a water table 300 cm down, or the
+    // run's water-content profile (initialWater(depth), depth in cm downwards; -1 below the
+    // profile), clamped to the contents at -15000 and -300 cm with one warning per direction.
+    void initialise(int profilePairCount, const std::function<double(double)>& initialWater,
+                    const std::function<void(std::string_view)>& addWarning);
+
+    // Advances the water state over the context's stepLength. A sub-step that does not
+    // converge is retried at a third of its length (not below minStep); stepLength and
+    // soilTime then reflect the length that converged. Throws ModelStop when the flow cannot
+    // be solved even at minStep.
+    void step();
+
+    void updateProperties(int count, bool lastChance);
+    void computeFluxes();
+
+    int iterationCount() const { return iterationCount_; }
+    int dripActive() const { return dripActive_; }
+    double headNew(int node) const { return headNew_[node]; }           // cm
+    double headOld(int node) const { return headOld_[node]; }           // cm
+    double waterContentNew(int node) const { return waterContentNew_[node]; }
+    double waterContentOld(int node) const { return waterContentOld_[node]; }
+    double conductivity(int node) const { return conductivity_[node]; } // cm/day
+    double conductivityOld(int node) const { return conductivityOld_[node]; }
+    double capacity(int node) const { return capacity_[node]; }         // 1/cm
+    double fluxX(int node) const { return fluxX_[node]; }               // cm/day
+    double fluxZ(int node) const { return fluxZ_[node]; }               // cm/day
+    double fluxXOld(int node) const { return fluxXOld_[node]; }
+    double fluxZOld(int node) const { return fluxZOld_[node]; }
+    double saturatedWaterContent(int layer) const { return saturatedWaterContent_[layer]; }
+    double airEntryHead(int layer) const { return airEntryHead_[layer]; }
+    double saturatedConductivity(int layer) const { return saturatedConductivity_[layer]; }
+    double minSurfaceHead() const { return minSurfaceHead_; }
+    double maxSurfaceHead() const { return maxSurfaceHead_; }
+    const PropertyTables& tables() const { return tables_; }
+    // The closed-form retention functions of a layer.
+    const HydraulicFunctions& hydraulics(int layer) const { return tables_.functions(layer); }
+
+private:
+    // Consecutive failed attempts at minStep after which the run stops.
+    static constexpr int kMaxFailuresAtMinStep = 100;
+
+    void setEquilibrium(int node);
+    void buildReducedSystem();
+    void assemble(int elementCount);
+    void prescribedHeadFluxes(int equationCount, int bandWidth);
+    void addStorage(int equationCount, double dt);
+    void updateSeepageFaces();
+    void updateAtmosphericNodes(bool lastChance);
+    void applyPrescribedHeads(int equationCount, int bandWidth);
+    bool checkConvergence(int equationCount);
+
+    SoilContext& context_;
+    const SoilGrid& grid_;
+
+    int iterationCount_ = 0;
+    std::array<double, kMaxNodes> headOld_{};
+    std::array<double, kMaxNodes> waterContentNew_{};
+    std::array<double, kMaxNodes> waterContentOld_{};
+    std::array<double, kMaxLayers> saturatedWaterContent_{};
+    std::array<double, kMaxNodes> fluxX_{};
+    std::array<double, kMaxNodes> fluxZ_{};
+    std::array<double, kMaxNodes> fluxXOld_{};
+    std::array<double, kMaxNodes> fluxZOld_{};
+    std::array<double, kMaxNodes> conductivity_{};
+    std::array<double, kMaxNodes> conductivityOld_{};
+    std::array<double, kMaxNodes> headNew_{};
+    std::array<int, kMaxElements> elementList_{};
+    std::array<int, kMaxNodes> equationNode_{};
+    int maxIterations_ = 20;
+    std::array<int, kMaxNodes> nodeEquation_{};
+    int dripActive_ = 0;
+    std::array<double, kMaxLayers> airEntryHead_{};
+    std::array<double, kMaxLayers> saturatedConductivity_{};
+    std::array<double, kMaxNodes> headPrevious_{};
+    std::array<double, kMaxNodes> capacity_{};
+    double headTolerance_ = 0.1;           // cm
+    double relativeHeadTolerance_ = 0.001;
+    double maxSurfaceHead_ = 1000000;      // cm
+    double minSurfaceHead_ = -100000;      // cm
+    PropertyTables tables_;
+
+    // Size of the current linear system.
+    int equationCount_ = 0;
+    int systemBandWidth_ = 0;
+    int listedElementCount_ = 0;
+};
+
+} // namespace tavo
