@@ -44,6 +44,17 @@ void SoilModel::initialise() {
         [&owner](std::string_view text) { owner.addWarning(text); });
 
     // Then, in this order: boundary, roots, nitrate, nitrogen, heat, gas, output.
+    output_ = std::make_unique<SoilOutput>(s, *grid_);
+    output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
+                        outputInputs());
+}
+
+SoilOutputInputs SoilModel::outputInputs() const {
+    SoilOutputInputs in;
+    in.waterContent = water_->waterContentsNew();
+    in.head = water_->headsNew();
+    in.uptakeRate = context_->uptakeRate;
+    return in;
 }
 
 void SoilModel::hourlyStep() {
@@ -63,6 +74,9 @@ void SoilModel::hourlyStep() {
         // advances; nitrate transport, gas, heat and output after the water flow.
         advanceTime();
         water_->step();
+        const SoilOutputInputs outputs = outputInputs();
+        output_->seriesStep(outputs);
+        output_->profileStep(outputs);
         std::fprintf(console_, " %10.6f\n", ts.soilTime);
     }
 }
@@ -99,6 +113,7 @@ void SoilModel::advanceTime(SoilTimeStep& t, int& firstStep, double hourEnd, int
 
 void SoilModel::finish() {
     // The nitrate uptake file, then the soil output files, are closed here.
+    output_->finish();
 }
 
 } // namespace tavo

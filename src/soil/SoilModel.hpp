@@ -1,6 +1,7 @@
 #pragma once
 
 #include "soil/SoilContext.hpp"
+#include "soil/SoilOutput.hpp"
 
 #include <cstdio>
 #include <memory>
@@ -47,14 +48,18 @@ public:
     const SoilGrid& grid() const { return *grid_; }
     const SoilWater& water() const { return *water_; }
     SoilWater& water() { return *water_; }
+    const SoilOutput& output() const { return *output_; }
 
 private:
     void initialise();
+    // What the soil output reads from the other modules.
+    SoilOutputInputs outputInputs() const;
 
     Simulation& owner_;
     std::unique_ptr<SoilContext> context_;
     std::unique_ptr<SoilGrid> grid_;
     std::unique_ptr<SoilWater> water_;
+    std::unique_ptr<SoilOutput> output_;
     int firstStep_ = 1;
     double hourStart_ = 0.0;
     double hourEnd_ = 0.0;

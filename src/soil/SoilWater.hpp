@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace tavo {
@@ -41,6 +42,8 @@ public:
     double headOld(int node) const { return headOld_[node]; }           // cm
     double waterContentNew(int node) const { return waterContentNew_[node]; }
     double waterContentOld(int node) const { return waterContentOld_[node]; }
+    std::span<const double> headsNew() const { return headNew_; }                 // cm
+    std::span<const double> waterContentsNew() const { return waterContentNew_; }
     double conductivity(int node) const { return conductivity_[node]; } // cm/day
     double conductivityOld(int node) const { return conductivityOld_[node]; }
     double capacity(int node) const { return capacity_[node]; }         // 1/cm
