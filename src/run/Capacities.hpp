@@ -8,6 +8,11 @@ constexpr int kMessageField = 256;    // characters of a message text; at most 2
 constexpr int kDateTokenField = 11;   // characters of a date token
 constexpr int kMaxProfilePairs = 10;  // pairs of the initial soil water profile
 constexpr int kRunListLines = 17;     // lines of "Run.dat"
+// Entries of the per-day weather tables, days 0 ... 367: a leap year's day 366 and the next-day
+// lookup after it are defined.
+constexpr int kWeatherDays = 368;
+constexpr int kCultivationMethodLength = 21; // characters of a cultivation method
+constexpr int kIrrigationMethodLength = 26;  // characters of the irrigation method token
 
 constexpr int kMaxNodes = 600;
 constexpr int kMaxElements = 600;

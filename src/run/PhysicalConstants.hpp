@@ -9,6 +9,7 @@ constexpr double kDegreesToRadians = 0.0175; // rounded, not pi / 180
 
 constexpr double kInchesToCm = 2.54;
 constexpr double kFeetToMetres = 0.3048;
+constexpr double kPoundsPerAcreToGramsPerSquareCm = 1.120851156194e-05;
 
 inline double fahrenheitToCelsius(double fahrenheit) { return (fahrenheit - 32.0) * 5.0 / 9.0; }
 inline double celsiusToFahrenheit(double celsius) { return celsius * 9.0 / 5.0 + 32.0; }

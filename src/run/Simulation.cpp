@@ -1,6 +1,7 @@
 #include "run/Simulation.hpp"
 
 #include "run/InputError.hpp"
+#include "weather/Weather.hpp"
 #include "soil/SoilModel.hpp"
 
 #include <fstream>
@@ -42,6 +43,8 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
     clock_ = std::make_unique<Clock>(startDay_, year_, timeStep_);
     field_ = std::make_unique<Field>(parameters.latitude, parameters.fieldValue3,
                                      parameters.rowSpacing, parameters.plantsPerMetreOfRow);
+    weather_ = std::make_unique<Weather>(*this, co2Concentration_);
+    events_ = std::make_unique<EventSchedule>(*this, plantingDepth_);
     soil_ = std::make_unique<SoilModel>(*this);
 
     clearDayEvents();
@@ -53,6 +56,8 @@ Simulation::~Simulation() {
     soil_.reset();
     clock_.reset();
     field_.reset();
+    weather_.reset();
+    events_.reset();
     errorList_.clear();
     warningList_.clear();
 }
@@ -102,12 +107,60 @@ int Simulation::runSeason() {
 
 void Simulation::clearDayEvents() {
     eventsToday_ = false;
+    todayCultivation_ = nullptr;
+    todayFertilization_ = nullptr;
+    todayIrrigation_ = nullptr;
+    todaySpray_ = nullptr;
+    events_->clearToday();
     errorList_.clear();
 }
 
-void Simulation::dispatchDayEvents() {}
+// Hands the day's events to the day-event pointers; of two events of one kind the later acts.
+void Simulation::dispatchDayEvents() {
+    eventsToday_ = events_->collectToday(eventListing_);
+    if (!eventsToday_) {
+        clearDayEvents();
+        return;
+    }
+    int cultivations = 0;
+    int fertilizations = 0;
+    int irrigations = 0;
+    int sprays = 0;
+    const int count = events_->todayEvents().count();
+    for (int i = 0; i < count; ++i) {
+        const ManagementEvent* event = events_->takeTodayEvent();
+        switch (event->kind()) {
+        case EventKind::Cultivation:
+            todayCultivation_ = static_cast<const CultivationEvent*>(event);
+            ++cultivations;
+            break;
+        case EventKind::Fertilization:
+            todayFertilization_ = static_cast<const FertilizationEvent*>(event);
+            ++fertilizations;
+            break;
+        case EventKind::Irrigation:
+            todayIrrigation_ = static_cast<const IrrigationEvent*>(event);
+            ++irrigations;
+            break;
+        case EventKind::SprayApplication:
+            todaySpray_ = static_cast<const SprayEvent*>(event);
+            ++sprays;
+            break;
+        default:
+            break; // no other kind acts on a day
+        }
+    }
+    if (cultivations > 1)
+        addError("ERROR:  more than one cultivation event on this day");
+    if (fertilizations > 1)
+        addError("ERROR:  more than one fertilization event on this day");
+    if (sprays > 1)
+        addError("ERROR:  more than one spray application event on this day");
+    if (irrigations > 1)
+        addError("ERROR:  more than one irrigation event on this day");
+}
 
-void Simulation::updateWeather() {}
+void Simulation::updateWeather() { weather_->update(clock_->dayOfYear()); }
 
 void Simulation::advanceSoil() { soil_->hourlyStep(); }
 
@@ -153,6 +206,18 @@ void Simulation::writeWarnings(std::ostream& out) {
         out << message->text() << "\n";
     }
 }
+
+double Simulation::hourlyRadiation() const { return weather_->radiation(clock_->hour()); }
+
+double Simulation::longwaveTerm() const { return weather_->longwaveLoss(); }
+
+double Simulation::saturationSlope() const { return weather_->saturationSlope(); }
+
+double Simulation::vaporPressureDeficit() const { return weather_->vaporPressureDeficit(); }
+
+double Simulation::airTemperature() const { return weather_->airTemperature(); }
+
+double Simulation::windSpeed() const { return weather_->windSpeed(clock_->dayOfYear()); }
 
 double Simulation::initialWater(double depth) const {
     for (int i = 0; i < kMaxProfilePairs; ++i) {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "events/CultivationEvent.hpp"
+#include "events/EventSchedule.hpp"
+#include "events/FertilizationEvent.hpp"
+#include "events/IrrigationEvent.hpp"
+#include "events/SprayEvent.hpp"
 #include "run/Clock.hpp"
 #include "run/Field.hpp"
 #include "run/ObjectList.hpp"
@@ -16,6 +21,7 @@
 
 namespace tavo {
 
+class Weather;
 class SoilModel;
 
 // One season of one field: reads the run's inputs, owns every model object, runs the hourly main
@@ -53,6 +59,20 @@ public:
     const Field& field() const { return *field_; }
     const PhysicalConstants& constants() const { return *constants_; }
     const RunList& runList() const { return *runList_; }
+    const Weather& weather() const { return *weather_; }
+    Weather& weather() { return *weather_; }
+    const EventSchedule& events() const { return *events_; }
+    EventSchedule& events() { return *events_; }
+
+    // The day's management events; null when the day has none of the kind.
+    const FertilizationEvent* todayFertilization() const { return todayFertilization_; }
+    const SprayEvent* todaySpray() const { return todaySpray_; }
+    const IrrigationEvent* todayIrrigation() const { return todayIrrigation_; }
+    const CultivationEvent* todayCultivation() const { return todayCultivation_; }
+
+    // The stream that receives the listing of each event on the day it is dispatched (the season
+    // summary); none until one is set.
+    void setEventListing(std::ostream* listing) { eventListing_ = listing; }
     const SoilModel& soil() const { return *soil_; }
     SoilModel& soil() { return *soil_; }
 
@@ -72,6 +92,15 @@ public:
 
     // Bridge queries read by the soil modules.
     double rowSpacing() const { return field_->rowSpacing(); } // cm
+    double hourlyRadiation() const;      // W/m2, solar radiation of the current step
+    double longwaveTerm() const;         // W/m2, long-wave loss of the current step
+    double saturationSlope() const;      // kPa per degree C, at the clock hour's temperature
+    double vaporPressureDeficit() const; // kPa, at the clock hour
+    double airTemperature() const;       // degrees C, of the current step
+    double windSpeed() const;            // km/h, of the clock's day
+    // Plant-side bridge queries; 0 before emergence and while the run has no plant model.
+    double plantHeight() const { return 0.0; }         // cm
+    double canopyCoverFraction() const { return 0.0; } // of the row spacing
 
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.
@@ -95,6 +124,7 @@ private:
     bool eventsToday_ = false;
     ObjectList errorList_;
     ObjectList warningList_;
+    const CultivationEvent* todayCultivation_ = nullptr;
     double deepSoilTemperature_ = 0.0; // degrees C
     double timeStep_ = 0.0;            // hours
     std::array<std::pair<double, double>, kMaxProfilePairs> initialWaterProfile_{};
@@ -108,8 +138,14 @@ private:
     double co2Concentration_ = 0.0; // ppm
     double plantingDepth_ = 0.0;    // cm
     std::unique_ptr<PhysicalConstants> constants_;
+    std::unique_ptr<EventSchedule> events_;
+    const FertilizationEvent* todayFertilization_ = nullptr;
+    const IrrigationEvent* todayIrrigation_ = nullptr;
+    const SprayEvent* todaySpray_ = nullptr;
+    std::ostream* eventListing_ = nullptr;
     std::unique_ptr<Field> field_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Weather> weather_;
     std::unique_ptr<SoilModel> soil_;
 };
 

@@ -13,6 +13,10 @@ namespace tavo {
 class SoilModel;
 class SoilGrid;
 class SoilWater;
+class SoilBoundary;
+class SoilHeat;
+class SoilGas;
+class SoilOutput;
 
 constexpr int kProcessCount = 4; // slots of maxStepByProcess
 
@@ -87,6 +91,10 @@ struct SoilContext {
     SoilModel* model = nullptr;
     SoilGrid* grid = nullptr;
     SoilWater* water = nullptr;
+    SoilBoundary* boundary = nullptr;
+    SoilHeat* heat = nullptr;
+    SoilGas* gas = nullptr;
+    SoilOutput* output = nullptr;
 };
 
 } // namespace tavo

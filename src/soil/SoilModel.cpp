@@ -1,8 +1,12 @@
 #include "soil/SoilModel.hpp"
 
 #include "run/Simulation.hpp"
+#include "soil/SoilBoundary.hpp"
+#include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"
+#include "soil/SoilHeat.hpp"
 #include "soil/SoilWater.hpp"
+#include "weather/Weather.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +35,7 @@ void SoilModel::initialise() {
     const SoilGridFiles gridFiles{owner_.resolve(files.soilGridFile()), files.soilGridFile(),
                                   owner_.resolve(files.soilLayersFile()),
                                   files.soilLayersFile(), owner_.resolve(kListingFile)};
-    // Irrigation records carry no solute concentrations until the event schedule reports
-    // its irrigation value count.
-    const int irrigationValueCount = 0;
+    const int irrigationValueCount = owner_.events().irrigationValueCount();
     grid_ = std::make_unique<SoilGrid>(s);
     grid_->initialise(gridFiles, owner_.rowSpacing(), irrigationValueCount);
 
@@ -43,18 +45,57 @@ void SoilModel::initialise() {
         owner.profilePairCount(), [&owner](double depth) { return owner.initialWater(depth); },
         [&owner](std::string_view text) { owner.addWarning(text); });
 
-    // Then, in this order: boundary, roots, nitrate, nitrogen, heat, gas, output.
+    boundary_ = std::make_unique<SoilBoundary>(s, *grid_, *water_);
+    s.boundary = boundary_.get();
+    boundary_->initialise([&owner](std::string_view text) { owner.addWarning(text); });
+
+    // Roots, nitrate and nitrogen come here.
+
+    heat_ = std::make_unique<SoilHeat>(s, *grid_);
+    s.heat = heat_.get();
+    heat_->initialise({}, owner_.deepSoilTemperature()); // no organic matter yet
+
+    gas_ = std::make_unique<SoilGas>(s, *grid_);
+    s.gas = gas_.get();
+    gas_->initialise();
+
     output_ = std::make_unique<SoilOutput>(s, *grid_);
+    s.output = output_.get();
     output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
                         outputInputs());
 }
 
+// The one place that names what the output reads from each module.
 SoilOutputInputs SoilModel::outputInputs() const {
     SoilOutputInputs in;
     in.waterContent = water_->waterContentsNew();
     in.head = water_->headsNew();
+    in.temperature = heat_->temperatures();
     in.uptakeRate = context_->uptakeRate;
     return in;
+}
+
+SurfaceConditions SoilModel::surfaceConditions() const {
+    SurfaceConditions hour;
+    hour.deepSoilTemperature = owner_.deepSoilTemperature();
+    hour.canopyCover = owner_.canopyCoverFraction();
+    hour.radiationCanopyCover = plantValueForBoundary();
+    hour.radiation = owner_.hourlyRadiation();
+    hour.windSpeed = owner_.windSpeed();
+    hour.plantHeight = owner_.plantHeight();
+    hour.rowSpacing = owner_.rowSpacing();
+    hour.saturationSlope = owner_.saturationSlope();
+    hour.vaporPressureDeficit = owner_.vaporPressureDeficit();
+    hour.airTemperature = owner_.airTemperature();
+    hour.longwaveTerm = owner_.longwaveTerm();
+    hour.seedX = 0.0; // the plant row
+    return hour;
+}
+
+double SoilModel::plantValueForBoundary() const { return owner_.canopyCoverFraction(); }
+
+double SoilModel::todaysWeatherValue() const {
+    return owner_.weather().dailyRain(owner_.clock().dayOfYear());
 }
 
 void SoilModel::hourlyStep() {
@@ -67,13 +108,18 @@ void SoilModel::hourlyStep() {
     // Whatever was left of the previous hour is dropped.
     ts.soilTime = hourStart_;
 
-    // The boundary module's hourly surface conditions come here.
+    boundary_->hourlyStep(surfaceConditions(),
+                          DayWater::of(todaysWeatherValue(), owner_.todayIrrigation(),
+                                       owner_.events().irrigationMethod()));
 
     while (0.1 * ts.stepLength < hourEnd_ - ts.soilTime) {
         // Sub-step: roots, nitrate uptake and nitrogen transformations come before the time
         // advances; nitrate transport, gas, heat and output after the water flow.
         advanceTime();
         water_->step();
+        // Nitrate transport comes here.
+        gas_->step(*water_, *heat_, *boundary_);
+        heat_->step(*water_, *boundary_);
         const SoilOutputInputs outputs = outputInputs();
         output_->seriesStep(outputs);
         output_->profileStep(outputs);

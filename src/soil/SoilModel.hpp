@@ -11,6 +11,10 @@ namespace tavo {
 class Simulation;
 class SoilGrid;
 class SoilWater;
+class SoilBoundary;
+class SoilHeat;
+class SoilGas;
+struct SurfaceConditions;
 
 // The soil of one run: owns the shared soil state and the soil modules, creates them in
 // their fixed order and advances them hour by hour in variable sub-steps, printing the soil
@@ -48,10 +52,21 @@ public:
     const SoilGrid& grid() const { return *grid_; }
     const SoilWater& water() const { return *water_; }
     SoilWater& water() { return *water_; }
+    const SoilBoundary& boundary() const { return *boundary_; }
+    SoilBoundary& boundary() { return *boundary_; }
+    const SoilHeat& heat() const { return *heat_; }
+    const SoilGas& gas() const { return *gas_; }
     const SoilOutput& output() const { return *output_; }
+
+    // The canopy cover the boundary uses for the radiation reaching the soil.
+    double plantValueForBoundary() const;
+    // The rain of the clock's day, cm.
+    double todaysWeatherValue() const;
 
 private:
     void initialise();
+    // The hour's weather and crop values for the surface boundary.
+    SurfaceConditions surfaceConditions() const;
     // What the soil output reads from the other modules.
     SoilOutputInputs outputInputs() const;
 
@@ -59,6 +74,9 @@ private:
     std::unique_ptr<SoilContext> context_;
     std::unique_ptr<SoilGrid> grid_;
     std::unique_ptr<SoilWater> water_;
+    std::unique_ptr<SoilBoundary> boundary_;
+    std::unique_ptr<SoilHeat> heat_;
+    std::unique_ptr<SoilGas> gas_;
     std::unique_ptr<SoilOutput> output_;
     int firstStep_ = 1;
     double hourStart_ = 0.0;

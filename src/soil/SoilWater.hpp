@@ -35,6 +35,11 @@ public:
 
     void updateProperties(int count, bool lastChance);
     void computeFluxes();
+    // Sets the new and old water content and head of a node (drip water placed directly).
+    void placeWater(int node, double waterContent, double head) {
+        waterContentNew_[node] = waterContentOld_[node] = waterContent;
+        headNew_[node] = headOld_[node] = head;
+    }
 
     int iterationCount() const { return iterationCount_; }
     int dripActive() const { return dripActive_; }

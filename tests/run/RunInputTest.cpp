@@ -81,6 +81,8 @@ TEST(Simulation, DerivesFieldAndAnswersInitialWater) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    dir.write("weather.wth", test::weatherText());
+    dir.write("manage.val", "0 0 0\n");
     test::writeSoilFiles(dir);
     const Simulation sim(dir.path());
     EXPECT_DOUBLE_EQ(sim.field().plantsPerSquareMetre(), 3.5 / 0.3048 / (38 * 2.54) * 100.0);
@@ -100,6 +102,7 @@ TEST(Simulation, WarningsAreDatedAndAppendedToTheWarningsFile) {
     dir.write("Run.dat", runListText("out/season.out"));
     std::filesystem::create_directory(dir.path() / "out");
     dir.write("run.par", kParameters);
+    dir.write("manage.val", "0 0 0\n");
     test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(dir.read("out/season.wrn"), "*** Warnings ***\n");
@@ -117,6 +120,7 @@ TEST(Simulation, WriteErrorsEmptiesTheDaysErrors) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    dir.write("manage.val", "0 0 0\n");
     test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     sim.addError("two irrigations");
@@ -135,6 +139,7 @@ TEST(Simulation, RunsTheClockFromStartToEndDay) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    dir.write("manage.val", "0 0 0\n");
     test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
@@ -147,6 +152,7 @@ TEST(Simulation, SeasonEndingOnTheLastDayOfTheYearStops) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", "1996 38 3.5 0 1.5 33 330 70 12/30 12/30 12/31 6 0");
+    dir.write("manage.val", "0 0 0\n");
     test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
@@ -158,6 +164,7 @@ TEST(Simulation, StartAfterEndRunsNoPass) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 5/1 5/2 4/1 1 0");
+    dir.write("manage.val", "0 0 0\n");
     test::writeSoilFiles(dir);
     Simulation sim(dir.path());
     EXPECT_EQ(sim.runSeason(), 0);
@@ -240,6 +247,8 @@ TEST(EntryPoint, PostsTheRunResultToTheFrontEndWindow) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
     dir.write("run.par", kParameters);
+    dir.write("weather.wth", test::weatherText());
+    dir.write("manage.val", "0 0 0\n");
     test::writeSoilFiles(dir);
     RecordingFrontEnd frontEnd;
     std::ostringstream err;

@@ -34,6 +34,8 @@ TEST(TavoCommand, RunsASeasonInTheWorkingDirectoryOrAGivenOne) {
     RunDirectory dir;
     dir.write("Run.dat", test::runListText());
     dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 4/15/97 4/25/97 4/30/97 1 0");
+    dir.write("weather.wth", test::weatherText());
+    dir.write("manage.val", "0 0 0\n");
     test::writeSoilFiles(dir);
     EXPECT_EQ(runTavo(dir, "").status, 0);
     EXPECT_TRUE(dir.exists("season.wrn"));

@@ -80,6 +80,8 @@ struct RunFixture {
                                                         "4/25/97 4/22/97 1 0") {
         dir.write("Run.dat", test::runListText());
         dir.write("run.par", parameters);
+        dir.write("weather.wth", test::weatherText());
+        dir.write("manage.val", "0 0 0\n");
         test::writeSoilFiles(dir);
         simulation = std::make_unique<Simulation>(dir.path());
     }

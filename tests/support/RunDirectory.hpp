@@ -44,6 +44,16 @@ inline std::string runListText(const std::string& dailyTable = "season.out") {
            dailyTable + "\nsummary.out\nseason.lin\n";
 }
 
+// A weather file ("dew_point" columns) with the same plausible record on every day from firstDay
+// to lastDay: 500 Ly, 90 F / 60 F, no rain, 100 miles of wind, dew point 55 F.
+inline std::string weatherText(int firstDay = 1, int lastDay = 366,
+                               const std::string& humiditySwitch = "dew_point") {
+    std::string text = humiditySwitch + " synthetic site\n";
+    for (int day = firstDay; day <= lastDay; ++day)
+        text += std::to_string(day) + " 1/1 500.0 90.0 60.0 0.000 100.0 65.0 75.0 55.0 50.0\n";
+    return text;
+}
+
 // A small soil for a run of runListText: a flat half slab in coarse cells over one
 // clay-like layer 100 cm deep.
 inline void writeSoilFiles(const RunDirectory& dir) {

@@ -1,0 +1,33 @@
+#include "events/CultivationEvent.hpp"
+
+#include "run/Capacities.hpp"
+#include "run/TokenReader.hpp"
+
+namespace tavo {
+
+CultivationEvent::CultivationEvent(const EventSchedule &schedule)
+    : ManagementEvent(schedule, EventKind::Cultivation) {}
+
+void CultivationEvent::read(TokenReader &input, const std::string &record) {
+    const std::string dayField = "the day of year of " + record;
+    setDay(input.nextInt(dayField.c_str()));
+    const std::string methodField = "the method of " + record;
+    method_ = input.next(methodField.c_str());
+    if (method_.size() > static_cast<std::size_t>(kCultivationMethodLength))
+        input.fail("expected " + methodField + " (at most " +
+                   std::to_string(kCultivationMethodLength) + " characters), found \"" + method_ +
+                   "\"");
+    if (method_ == "H") {
+        hoeDistance_ = readNumber(input, "hoe distance", record);
+        depth_ = readNumber(input, "depth", record);
+    }
+}
+
+void CultivationEvent::print(std::ostream &out) const {
+    out << shortDate() << " "
+        << "cultivation"
+        << "  method: " << method_ << "  hoe distance:" << hoeDistance_ << "  depth: " << depth_
+        << "\n";
+}
+
+} // namespace tavo

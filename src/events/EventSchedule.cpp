@@ -1,0 +1,226 @@
+#include "events/EventSchedule.hpp"
+
+#include "events/CultivationEvent.hpp"
+#include "events/FertilizationEvent.hpp"
+#include "events/IrrigationEvent.hpp"
+#include "events/SprayEvent.hpp"
+#include "run/Capacities.hpp"
+#include "run/InputError.hpp"
+#include "run/Simulation.hpp"
+#include "run/TokenReader.hpp"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavo {
+
+namespace {
+
+constexpr const char *kListingFile = "events.txt";
+// Values an irrigation record must carry: ammonium and at least one solute (nitrate).
+constexpr int kMinIrrigationValues = 2;
+
+constexpr std::array<std::string_view, 4> kIrrigationMethods = {"Sprinkler", "Flood", "Furrow",
+                                                                "Dripper"};
+
+// The header's method token up to its first blank or apostrophe after any leading ones:
+// 'Dripper' and Dripper both give Dripper.
+std::string cutMethod(const std::string &token) {
+    const std::size_t start = token.find_first_not_of(" '");
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = token.find_first_of(" '", start);
+    return token.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+int readCount(TokenReader &input, const char *kind) {
+    const std::string expected = std::string("the number of ") + kind + " records";
+    const int count = input.nextInt(expected.c_str());
+    if (count < 0)
+        input.fail("expected " + expected + " (0 or more), found " + std::to_string(count));
+    return count;
+}
+
+std::string recordName(const char *kind, int record) {
+    return std::string(kind) + " record " + std::to_string(record);
+}
+
+} // namespace
+
+EventSchedule::EventSchedule(Simulation &simulation, double plantingDepth)
+    : plantingDepth_(plantingDepth), simulation_(&simulation) {
+    readFertilization();
+    readSpray();
+    readIrrigation();
+    readCultivation();
+    sortByDay();
+    discardBeforeStart();
+    writeListing();
+    costs_ = std::make_unique<ManagementCosts>(*this);
+}
+
+EventSchedule::~EventSchedule() = default;
+
+std::optional<TokenReader> EventSchedule::openEventFile(const std::string &name,
+                                                        const char *kind) const {
+    const std::filesystem::path path = simulation_->resolve(name);
+    std::error_code error;
+    if (name.empty() || !std::filesystem::exists(path, error)) {
+        // A season without events of this kind, but a mistyped name must not pass unnoticed.
+        std::cerr << kind << " file \"" << name << "\" not found: no " << kind
+                  << " events in this run\n";
+        return std::nullopt;
+    }
+    return TokenReader(path, name);
+}
+
+void EventSchedule::readFertilization() {
+    std::optional<TokenReader> input =
+        openEventFile(simulation_->runList().fertilizationFile(), "fertilization");
+    if (!input)
+        return;
+    fertilizationCount_ = readCount(*input, "fertilization");
+    for (int record = 1; record <= fertilizationCount_; ++record) {
+        auto event = std::make_unique<FertilizationEvent>(*this);
+        event->read(*input, recordName("fertilization", record));
+        if (event->day() > simulation_->startDay())
+            seasonNitrogen_ += event->amount() *
+                               (event->percentNitrate() + event->percentAmmonium() +
+                                event->percentOrganicNitrogen()) /
+                               100.0;
+        seasonEvents_.append(std::move(event));
+    }
+}
+
+void EventSchedule::readSpray() {
+    std::optional<TokenReader> input = openEventFile(simulation_->runList().sprayFile(), "spray");
+    if (!input)
+        return;
+    sprayCount_ = readCount(*input, "spray");
+    for (int record = 1; record <= sprayCount_; ++record) {
+        auto event = std::make_unique<SprayEvent>(*this);
+        event->read(*input, recordName("spray", record));
+        seasonEvents_.append(std::move(event));
+    }
+}
+
+void EventSchedule::readIrrigation() {
+    std::optional<TokenReader> input =
+        openEventFile(simulation_->runList().irrigationFile(), "irrigation");
+    if (!input)
+        return;
+    const std::string token = input->next("the irrigation method");
+    if (token.size() > static_cast<std::size_t>(kIrrigationMethodLength))
+        input->fail("expected the irrigation method (at most " +
+                    std::to_string(kIrrigationMethodLength) + " characters), found \"" + token +
+                    "\"");
+    irrigationMethod_ = cutMethod(token);
+    irrigationCount_ = readCount(*input, "irrigation");
+    irrigationValueCount_ = input->nextInt("the number of values of each irrigation record");
+    if (irrigationValueCount_ < 0)
+        input->fail("expected the number of values of each irrigation record (0 or more), found " +
+                    std::to_string(irrigationValueCount_));
+
+    bool known = false;
+    for (std::string_view method : kIrrigationMethods)
+        known = known || irrigationMethod_ == method;
+    if (!known) {
+        simulation_->addWarning("irrigation method incorrectly defined");
+        return;
+    }
+    for (int record = 1; record <= irrigationCount_; ++record) {
+        // The soil takes the first value as ammonium and one more per soil solute (at least one).
+        if (irrigationValueCount_ < kMinIrrigationValues)
+            input->fail("expected " + std::to_string(kMinIrrigationValues) + " or more values in " +
+                        recordName("irrigation", record) +
+                        " (ammonium, then nitrate and any further solutes), found " +
+                        std::to_string(irrigationValueCount_));
+        auto event = std::make_unique<IrrigationEvent>(*this);
+        event->read(*input, recordName("irrigation", record));
+        if (event->day() > simulation_->startDay())
+            seasonIrrigation_ += event->amount();
+        seasonEvents_.append(std::move(event));
+    }
+}
+
+void EventSchedule::readCultivation() {
+    std::optional<TokenReader> input =
+        openEventFile(simulation_->runList().cultivationFile(), "cultivation");
+    if (!input)
+        return;
+    cultivationCount_ = readCount(*input, "cultivation");
+    for (int record = 1; record <= cultivationCount_; ++record) {
+        auto event = std::make_unique<CultivationEvent>(*this);
+        event->read(*input, recordName("cultivation", record));
+        seasonEvents_.append(std::move(event));
+    }
+}
+
+// Exchange sort over positions: an event moves ahead only past a later day, so the events of one
+// day keep the order in which they were read.
+void EventSchedule::sortByDay() {
+    std::vector<std::unique_ptr<ManagementEvent>> events;
+    while (!seasonEvents_.isEmpty())
+        events.push_back(seasonEvents_.popFrontAs<ManagementEvent>());
+    const std::size_t count = events.size();
+    for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = count - 1; j >= 1; --j)
+            if (events[j]->day() < events[j - 1]->day())
+                std::swap(events[j], events[j - 1]);
+    for (auto &event : events)
+        seasonEvents_.append(std::move(event));
+}
+
+void EventSchedule::discardBeforeStart() {
+    while (!seasonEvents_.isEmpty() &&
+           static_cast<const ManagementEvent *>(seasonEvents_.head())->day() <
+               simulation_->startDay())
+        seasonEvents_.popFront();
+}
+
+void EventSchedule::writeListing() const {
+    const std::filesystem::path path = simulation_->resolve(kListingFile);
+    std::ofstream out(path, std::ios::trunc);
+    if (!out)
+        throwInputError(path.string(), 0, "cannot create the event listing");
+    for (const ListNode *node = seasonEvents_.head(); node != nullptr; node = node->next()) {
+        const auto &event = static_cast<const ManagementEvent &>(*node);
+        event.print(out);
+        out << event.day() << "\n\n";
+    }
+}
+
+bool EventSchedule::collectToday(std::ostream *listing) {
+    eventsToday_ = false;
+    const int day = simulation_->clock().dayOfYear();
+    while (!seasonEvents_.isEmpty() &&
+           static_cast<const ManagementEvent *>(seasonEvents_.head())->day() == day) {
+        eventsToday_ = true;
+        const ManagementEvent &event =
+            todayEvents_.append(seasonEvents_.popFrontAs<ManagementEvent>());
+        if (listing != nullptr)
+            event.print(*listing);
+    }
+    std::ofstream out(simulation_->resolve(kListingFile), std::ios::app);
+    out << day << " " << todayEvents_.count() << "\n";
+    return eventsToday_;
+}
+
+ManagementEvent *EventSchedule::takeTodayEvent() {
+    if (todayEvents_.isEmpty())
+        return nullptr;
+    return &dispatchedEvents_.append(todayEvents_.popFrontAs<ManagementEvent>());
+}
+
+void EventSchedule::clearToday() {
+    // Today's list lets go of its events; they stay alive with the dispatched ones.
+    for (auto &event : todayEvents_.reset())
+        dispatchedEvents_.append(std::move(event));
+}
+
+} // namespace tavo

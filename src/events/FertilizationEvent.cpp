@@ -1,0 +1,60 @@
+#include "events/FertilizationEvent.hpp"
+
+#include "run/PhysicalConstants.hpp"
+#include "run/TokenReader.hpp"
+
+namespace tavo {
+
+FertilizationEvent::FertilizationEvent(const EventSchedule &schedule)
+    : ManagementEvent(schedule, EventKind::Fertilization) {}
+
+void FertilizationEvent::read(TokenReader &input, const std::string &record) {
+    setDay(readDate(input, record));
+    methodCode_ = readCode(input, "method code", record);
+    amount_ = readNumber(input, "amount (lb/acre)", record) * kPoundsPerAcreToGramsPerSquareCm;
+    distanceFromPlant_ = readNumber(input, "distance from the plant (in.)", record) * kInchesToCm;
+    depth_ = readNumber(input, "depth (in.)", record) * kInchesToCm;
+    percentNitrate_ = readNumber(input, "percent nitrate", record);
+    percentAmmonium_ = readNumber(input, "percent ammonium", record);
+    percentOrganicNitrogen_ = readNumber(input, "percent organic nitrogen", record);
+    percentCarbon_ = readNumber(input, "percent carbon", record);
+    percentPhosphate_ = readNumber(input, "percent phosphate", record);
+    percentPotash_ = readNumber(input, "percent potash", record);
+    cost_ = readNumber(input, "cost ($/acre)", record);
+    skipRestOfLine(input);
+}
+
+std::string_view FertilizationEvent::methodName() const {
+    switch (methodCode_) {
+    case 'B':
+        return "broadcast";
+    case 'R':
+        return "broadcast/incorporated";
+    case 'N':
+        return "banded";
+    case 'I':
+        return "injected";
+    default:
+        return "knifed";
+    }
+}
+
+void FertilizationEvent::print(std::ostream &out) const {
+    out << shortDate() << " "
+        << "fertilization"
+        << "  method: " << methodName()
+        << "  amount (lb/acre): " << amount_ / kPoundsPerAcreToGramsPerSquareCm << "\n";
+    if (methodCode_ == 'N' || methodCode_ == 'K')
+        out << "\tdistance from plant (in.): " << distanceFromPlant_ / kInchesToCm
+            << "  depth (in.):" << depth_ / kInchesToCm << "\n";
+    if (methodCode_ == 'R' || methodCode_ == 'I')
+        out << "\tdepth (in.):" << depth_ / kInchesToCm << "\n";
+    out << "\tChemical analysis:\n"
+        << "\t\tpercent nitrate: " << percentNitrate_ << "\tpercent ammonium: " << percentAmmonium_
+        << "\n\t\tpercent organic nitrogen: " << percentOrganicNitrogen_
+        << "\tpercent carbon: " << percentCarbon_ << "\n\t"
+        << "\tpercent phosphate: " << percentPhosphate_ << "\tpercent potash: " << percentPotash_
+        << "\n";
+}
+
+} // namespace tavo

@@ -1,0 +1,37 @@
+#include "events/SprayEvent.hpp"
+
+#include "events/EventSchedule.hpp"
+#include "run/Simulation.hpp"
+#include "run/TokenReader.hpp"
+
+namespace tavo {
+
+namespace {
+
+constexpr double kOuncesPerGram = 0.03527;
+constexpr double kSquareMetresPerAcre = 4047.0;
+
+} // namespace
+
+SprayEvent::SprayEvent(const EventSchedule &schedule)
+    : ManagementEvent(schedule, EventKind::SprayApplication) {}
+
+void SprayEvent::read(TokenReader &input, const std::string &record) {
+    setDay(readDate(input, record));
+    methodCode_ = readCode(input, "method code", record);
+    materialCode_ = readCode(input, "material code", record);
+    amount_ = readNumber(input, "amount (oz a.i./acre)", record);
+    cost_ = readNumber(input, "cost ($/acre)", record);
+    skipRestOfLine(input);
+    amountPerPlant_ = amount_ / kOuncesPerGram / kSquareMetresPerAcre /
+                      schedule().simulation().field().plantsPerSquareMetre();
+}
+
+void SprayEvent::print(std::ostream &out) const {
+    out << shortDate() << " spray_application"
+        << "  material: " << materialCode_ << "\n\t"
+        << "  amount (oz a.i./acre): " << amount_ << "  amt. per plant (oz): " << amountPerPlant_
+        << "\n";
+}
+
+} // namespace tavo

@@ -1,0 +1,7 @@
+#include "weather/HourlyTemperature.hpp"
+
+namespace tavo {
+
+HourlyTemperature::HourlyTemperature(double temperature) : temperature_(temperature) {}
+
+} // namespace tavo
