@@ -2,7 +2,9 @@
 
 #include "run/InputError.hpp"
 
+#include "run/Simulation.hpp"
 #include "soil/SoilFixtures.hpp"
+#include "soil/SoilModel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -516,5 +518,61 @@ TEST(GetDim, IsExportedByTheExecutable) {
         GTEST_SKIP() << "nm gave no symbol table";
     EXPECT_NE(symbols.find(" T GetDim\n"), std::string::npos);
 }
+} // namespace
+} // namespace tavo
+
+namespace tavo {
+namespace {
+
+// A month from April 15 with rain on two days; daily profiles and one observation point.
+struct RainySeason {
+    test::RunDirectory dir;
+    RainySeason() {
+        dir.write("Run.dat", test::runListText());
+        dir.write("run.par", "1997 38 3.5 0 1.5 33 330 68 4/15/97 6/1/97 5/15/97 1 0");
+        std::string weather = "dew_point synthetic site\n";
+        for (int day = 1; day <= 366; ++day) {
+            const char *rain = day == 110 ? "1.500" : day == 121 ? "0.600" : "0.000";
+            weather += std::to_string(day) + " 1/1 500.0 90.0 60.0 " + rain +
+                       " 100.0 65.0 75.0 55.0 50.0\n";
+        }
+        dir.write("weather.wth", weather);
+        dir.write("manage.val", "0 0 0\n");
+        test::writeSoilFiles(dir);
+        dir.write("tout.txt", "105 135 1\n1\n-20 -10\n");
+    }
+};
+
+// Storage change plus seepage plus uptake minus inflow plus evaporation: what the water
+// balance leaves unexplained stays small against the water moved.
+TEST(SoilOutputSeason, WaterBalanceCloses) {
+    RainySeason season;
+    Simulation simulation(season.dir.path());
+    testing::internal::CaptureStdout(); // the soil time of every sub-step
+    simulation.runSeason();
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    const SoilOutput &output = simulation.soil().output();
+    EXPECT_GT(output.cumulativeWaterIn(), 0.5 * 2.1 * 2.54 * 38 * 2.54 / 2);
+    EXPECT_GT(output.cumulativeEvaporation(), 0.0);
+    EXPECT_GT(output.cumulativeSeepage(), 0.0);
+
+    const std::vector<std::string> table = lines(season.dir.read("Z04.txt"));
+    ASSERT_EQ(table.size(), 3u + 31);
+    double worst = 0.0;
+    for (std::size_t i = 3; i < table.size(); ++i) {
+        double v[8];
+        ASSERT_EQ(std::sscanf(table[i].c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1],
+                              &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]),
+                  8)
+            << table[i];
+        const double moved = v[2] + v[3] + v[4] + v[5] + std::abs(v[6]);
+        if (moved > 1.0)
+            worst = std::max(worst, std::abs(v[7]) / moved);
+    }
+    std::printf("worst relative water balance error %.3e\n", worst);
+    EXPECT_LT(worst, 1e-2);
+}
+
 } // namespace
 } // namespace tavo
