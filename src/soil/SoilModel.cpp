@@ -18,7 +18,7 @@ constexpr double kHoursPerDay = 24.0;
 constexpr char kListingFile[] = "gridbldr.txt";
 } // namespace
 
-SoilModel::SoilModel(Simulation &owner, std::FILE *console)
+SoilModel::SoilModel(Simulation& owner, std::FILE* console)
     : owner_(owner), context_(std::make_unique<SoilContext>()), console_(console) {
     initialise();
 }
@@ -26,21 +26,21 @@ SoilModel::SoilModel(Simulation &owner, std::FILE *console)
 SoilModel::~SoilModel() = default;
 
 void SoilModel::initialise() {
-    SoilContext &s = *context_;
+    SoilContext& s = *context_;
     s.model = this;
     firstStep_ = 1;
 
     // The mesh first: every later module sizes its state from it.
-    const RunList &files = owner_.runList();
+    const RunList& files = owner_.runList();
     const SoilGridFiles gridFiles{owner_.resolve(files.soilGridFile()), files.soilGridFile(),
-                                  owner_.resolve(files.soilLayersFile()), files.soilLayersFile(),
-                                  owner_.resolve(kListingFile)};
+                                  owner_.resolve(files.soilLayersFile()),
+                                  files.soilLayersFile(), owner_.resolve(kListingFile)};
     const int irrigationValueCount = owner_.events().irrigationValueCount();
     grid_ = std::make_unique<SoilGrid>(s);
     grid_->initialise(gridFiles, owner_.rowSpacing(), irrigationValueCount);
 
     water_ = std::make_unique<SoilWater>(s, *grid_);
-    Simulation &owner = owner_;
+    Simulation& owner = owner_;
     water_->initialise(
         owner.profilePairCount(), [&owner](double depth) { return owner.initialWater(depth); },
         [&owner](std::string_view text) { owner.addWarning(text); });
@@ -61,7 +61,7 @@ void SoilModel::initialise() {
 
     output_ = std::make_unique<SoilOutput>(s, *grid_);
     s.output = output_.get();
-    output_->initialise([&owner](const std::string &name) { return owner.resolve(name); },
+    output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
                         outputInputs());
 }
 
@@ -99,8 +99,8 @@ double SoilModel::todaysWeatherValue() const {
 }
 
 void SoilModel::hourlyStep() {
-    SoilTimeStep &ts = context_->timeStep;
-    const Clock &clock = owner_.clock();
+    SoilTimeStep& ts = context_->timeStep;
+    const Clock& clock = owner_.clock();
     const int day = clock.dayOfYear();
     const int hour = static_cast<int>(clock.hour());
     hourStart_ = day + hour / kHoursPerDay;
@@ -131,7 +131,7 @@ void SoilModel::advanceTime() {
     advanceTime(context_->timeStep, firstStep_, hourEnd_, water_->iterationCount());
 }
 
-void SoilModel::advanceTime(SoilTimeStep &t, int &firstStep, double hourEnd, int iterationCount) {
+void SoilModel::advanceTime(SoilTimeStep& t, int& firstStep, double hourEnd, int iterationCount) {
     if (firstStep) {
         firstStep = 0;
         t.soilTime += t.stepLength;

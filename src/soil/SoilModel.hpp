@@ -22,10 +22,10 @@ struct SurfaceConditions;
 class SoilModel {
 public:
     // Builds the soil from the run's files; console receives the soil time lines.
-    explicit SoilModel(Simulation &owner, std::FILE *console = stdout);
+    explicit SoilModel(Simulation& owner, std::FILE* console = stdout);
     ~SoilModel();
-    SoilModel(const SoilModel &) = delete;
-    SoilModel &operator=(const SoilModel &) = delete;
+    SoilModel(const SoilModel&) = delete;
+    SoilModel& operator=(const SoilModel&) = delete;
 
     // Advances the soil from the start to the end of the clock's current hour.
     void hourlyStep();
@@ -38,25 +38,25 @@ public:
     // preferred step grows after an easy water solve (iterationCount below 3), shrinks after
     // a hard one (above 5), and the rest of the hour is cut into equal steps within the
     // processes' limits.
-    static void advanceTime(SoilTimeStep &record, int &firstStep, double hourEnd,
+    static void advanceTime(SoilTimeStep& record, int& firstStep, double hourEnd,
                             int iterationCount);
 
-    Simulation &owner() const { return owner_; }
+    Simulation& owner() const { return owner_; }
     double rootConstant() const { return 0.5; }
     int firstStep() const { return firstStep_; }
     double hourStart() const { return hourStart_; } // soil time, days
     double hourEnd() const { return hourEnd_; }     // soil time, days
 
-    const SoilContext &context() const { return *context_; }
-    SoilContext &context() { return *context_; }
-    const SoilGrid &grid() const { return *grid_; }
-    const SoilWater &water() const { return *water_; }
-    SoilWater &water() { return *water_; }
-    const SoilBoundary &boundary() const { return *boundary_; }
-    SoilBoundary &boundary() { return *boundary_; }
-    const SoilHeat &heat() const { return *heat_; }
-    const SoilGas &gas() const { return *gas_; }
-    const SoilOutput &output() const { return *output_; }
+    const SoilContext& context() const { return *context_; }
+    SoilContext& context() { return *context_; }
+    const SoilGrid& grid() const { return *grid_; }
+    const SoilWater& water() const { return *water_; }
+    SoilWater& water() { return *water_; }
+    const SoilBoundary& boundary() const { return *boundary_; }
+    SoilBoundary& boundary() { return *boundary_; }
+    const SoilHeat& heat() const { return *heat_; }
+    const SoilGas& gas() const { return *gas_; }
+    const SoilOutput& output() const { return *output_; }
 
     // The canopy cover the boundary uses for the radiation reaching the soil.
     double plantValueForBoundary() const;
@@ -70,7 +70,7 @@ private:
     // What the soil output reads from the other modules.
     SoilOutputInputs outputInputs() const;
 
-    Simulation &owner_;
+    Simulation& owner_;
     std::unique_ptr<SoilContext> context_;
     std::unique_ptr<SoilGrid> grid_;
     std::unique_ptr<SoilWater> water_;
@@ -81,7 +81,7 @@ private:
     int firstStep_ = 1;
     double hourStart_ = 0.0;
     double hourEnd_ = 0.0;
-    std::FILE *console_;
+    std::FILE* console_;
 };
 
 } // namespace tavo

@@ -15,7 +15,7 @@ namespace {
 
 static_assert(kMaxElements <= kMaxNodes, "the zero values serve nodes and elements");
 
-constexpr const char *kControlFileName = "tout.txt";
+constexpr const char* kControlFileName = "tout.txt";
 constexpr double kOutputTimeTolerance = 1e-05; // days
 
 // Files of the profile tables, by number.
@@ -23,7 +23,7 @@ enum ZFile { kFluxes, kPotential, kSolute, kNitrogen, kWater, kNitrate, kRoots, 
 
 // Writes one formatted item with at most width characters: a longer text is cut.
 template <class... Values>
-void writeCut(std::FILE *file, std::size_t width, const char *format, Values... values) {
+void writeCut(std::FILE* file, std::size_t width, const char* format, Values... values) {
     char text[64];
     const int length = std::snprintf(text, sizeof text, format, values...);
     if (length <= 0)
@@ -33,24 +33,24 @@ void writeCut(std::FILE *file, std::size_t width, const char *format, Values... 
     std::fwrite(text, 1, written, file);
 }
 
-void writeText(std::FILE *file, const char *text) { std::fputs(text, file); }
+void writeText(std::FILE* file, const char* text) { std::fputs(text, file); }
 
 // A row depth: its "%6.2f" text cut to five characters.
-void writeDepth(std::FILE *file, double z) { writeCut(file, 5, "%6.2f", z); }
+void writeDepth(std::FILE* file, double z) { writeCut(file, 5, "%6.2f", z); }
 
 } // namespace
 
-SoilOutput::File SoilOutput::create(const std::filesystem::path &path, const std::string &name) {
+SoilOutput::File SoilOutput::create(const std::filesystem::path& path, const std::string& name) {
     File file(std::fopen(path.string().c_str(), "w"));
     if (!file)
         throwInputError(name, 0, std::string("cannot be created (") + std::strerror(errno) + ")");
     return file;
 }
 
-SoilOutputInputs SoilOutput::withDefaults(const SoilOutputInputs &inputs) const {
+SoilOutputInputs SoilOutput::withDefaults(const SoilOutputInputs& inputs) const {
     const std::span<const double> zeros(zeros_);
     SoilOutputInputs bound = inputs;
-    for (std::span<const double> *values :
+    for (std::span<const double>* values :
          {&bound.waterContent, &bound.head, &bound.nitrate, &bound.temperature,
           &bound.humusNitrogen, &bound.ammonium, &bound.litterNitrogen, &bound.manureNitrogen,
           &bound.denitrifiedNitrogen, &bound.rootMass, &bound.uptakeRate, &bound.growthFactor,
@@ -61,9 +61,9 @@ SoilOutputInputs SoilOutput::withDefaults(const SoilOutputInputs &inputs) const 
     return bound;
 }
 
-void SoilOutput::initialise(const SoilFileResolver &resolve, const SoilOutputInputs &inputs) {
+void SoilOutput::initialise(const SoilFileResolver& resolve, const SoilOutputInputs& inputs) {
     const SoilOutputInputs in = withDefaults(inputs);
-    const SoilContext &s = context_;
+    const SoilContext& s = context_;
 
     // 1. Control file and one series file per observation point.
     readControlFile(resolve);
@@ -97,7 +97,7 @@ void SoilOutput::initialise(const SoilFileResolver &resolve, const SoilOutputInp
     initialNitrogenTotal_ = allNitrogen_;
 }
 
-void SoilOutput::readControlFile(const SoilFileResolver &resolve) {
+void SoilOutput::readControlFile(const SoilFileResolver& resolve) {
     const std::filesystem::path path = resolve(kControlFileName);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
@@ -146,7 +146,7 @@ void SoilOutput::readControlFile(const SoilFileResolver &resolve) {
 // The first cell column and row that hold the point, its corner nodes (-1 where the lattice
 // has none; -2 in every corner when no cell holds the point) and the bilinear weights.
 SoilOutput::TargetCell SoilOutput::locateTarget(int k) const {
-    const SoilContext &s = context_;
+    const SoilContext& s = context_;
     const double x = targetX_[k];
     const double z = targetZ_[k];
     TargetCell cell;
@@ -172,8 +172,8 @@ SoilOutput::TargetCell SoilOutput::locateTarget(int k) const {
 }
 
 void SoilOutput::writeHeaders() {
-    const SoilContext &s = context_;
-    std::FILE *fluxes = zFiles_[kFluxes].get();
+    const SoilContext& s = context_;
+    std::FILE* fluxes = zFiles_[kFluxes].get();
     writeText(fluxes, "        Boundary fluxes\n");
     writeText(fluxes, "Time            x1            x2            x3            x4            "
                       "x5            x6            x7\n");
@@ -201,13 +201,13 @@ void SoilOutput::writeHeaders() {
 }
 
 // Sums over every element triangle, each corner weighted by a third of the triangle's area.
-void SoilOutput::totals(const SoilOutputInputs &in) {
-    const SoilContext &s = context_;
+void SoilOutput::totals(const SoilOutputInputs& in) {
+    const SoilContext& s = context_;
     waterTotal_ = nitrateTotal_ = nitrateNitrogenTotal_ = 0.0;
     humusNitrogenTotal_ = litterNitrogenTotal_ = manureNitrogenTotal_ = 0.0;
     ammoniumNitrogenTotal_ = denitrifiedTotal_ = 0.0;
     for (int e = 0; e < s.elementCount; ++e) {
-        const SoilElement &element = s.elements[e];
+        const SoilElement& element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
             const double share = element.triangleArea[t] / 3;
             for (int r = 0; r < 3; ++r) {
@@ -234,9 +234,9 @@ void SoilOutput::totals(const SoilOutputInputs &in) {
         (allNitrogen_ - initialNitrogenTotal_) + denitrifiedTotal_;
 }
 
-void SoilOutput::seriesStep(const SoilOutputInputs &inputs) {
+void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
     const SoilOutputInputs in = withDefaults(inputs);
-    SoilContext &s = context_;
+    SoilContext& s = context_;
     const double dt = s.timeStep.stepLength;
 
     // 1. Nodal nitrate uptake, in the right-hand side vector used as scratch.
@@ -286,11 +286,11 @@ void SoilOutput::seriesStep(const SoilOutputInputs &inputs) {
     rowEvaporation_ = s.mirrored == 0 ? 2 * cumulativeEvaporation_ : cumulativeEvaporation_;
 }
 
-void SoilOutput::writeTarget(int k, const SoilOutputInputs &in) {
-    std::FILE *file = targetFiles_[k].get();
+void SoilOutput::writeTarget(int k, const SoilOutputInputs& in) {
+    std::FILE* file = targetFiles_[k].get();
     if (file == nullptr)
         return;
-    const TargetCell &cell = targetCells_[k];
+    const TargetCell& cell = targetCells_[k];
     const auto weighted = [&cell](auto value) {
         double sum = 0.0;
         for (int i = 0; i < 4; ++i)
@@ -310,7 +310,7 @@ void SoilOutput::writeTarget(int k, const SoilOutputInputs &in) {
                  temperature, uptake);
 }
 
-void SoilOutput::profileStep(const SoilOutputInputs &inputs) {
+void SoilOutput::profileStep(const SoilOutputInputs& inputs) {
     const double soilTime = context_.timeStep.soilTime;
     if (!(soilTime <= lastOutputTime_ + kOutputTimeTolerance))
         return;
@@ -321,13 +321,13 @@ void SoilOutput::profileStep(const SoilOutputInputs &inputs) {
             writeProfiles(withDefaults(inputs));
     }
     if (lastOutputTime_ <= soilTime && filesOpen_) {
-        for (File &file : zFiles_)
+        for (File& file : zFiles_)
             file.reset();
         filesOpen_ = 0;
     }
 }
 
-void SoilOutput::writeProfiles(const SoilOutputInputs &in) {
+void SoilOutput::writeProfiles(const SoilOutputInputs& in) {
     writeBoundaryFluxes();
     writeNodeTables(in);
     writeBalances();
@@ -335,8 +335,8 @@ void SoilOutput::writeProfiles(const SoilOutputInputs &in) {
 }
 
 void SoilOutput::writeBoundaryFluxes() {
-    const SoilContext &s = context_;
-    std::FILE *file = zFiles_[kFluxes].get();
+    const SoilContext& s = context_;
+    std::FILE* file = zFiles_[kFluxes].get();
     for (int side = 0; side < 2; ++side) {
         writeCut(file, 8, "%8.4f", s.timeStep.soilTime);
         for (int c = 0; c < s.halfColumnCount; ++c)
@@ -346,21 +346,21 @@ void SoilOutput::writeBoundaryFluxes() {
 }
 
 // Pressure head, nitrate concentration and temperature at the nodes of the first columns.
-void SoilOutput::writeNodeTables(const SoilOutputInputs &in) {
-    const SoilContext &s = context_;
+void SoilOutput::writeNodeTables(const SoilOutputInputs& in) {
+    const SoilContext& s = context_;
     struct Table {
-        std::FILE *file;
+        std::FILE* file;
         std::span<const double> values;
-        const char *format;
+        const char* format;
         std::size_t width;
-        const char *missing;
+        const char* missing;
     };
     const Table tables[] = {
         {zFiles_[kPotential].get(), in.head, "%12.3f", 12, "       -    "},
         {zFiles_[kSolute].get(), in.nitrate, "%13.4e", 13, "       -     "},
         {zFiles_[kTemperature].get(), in.temperature, "%12.3f", 12, "       -    "},
     };
-    for (const Table &table : tables) {
+    for (const Table& table : tables) {
         writeCut(table.file, 19, "\n\n Time = %8.4f\n", s.timeStep.soilTime);
         writeText(table.file, "Depth");
         for (int c = 0; c < profileColumns_; ++c)
@@ -382,7 +382,7 @@ void SoilOutput::writeNodeTables(const SoilOutputInputs &in) {
 
 void SoilOutput::writeBalances() {
     const double soilTime = context_.timeStep.soilTime;
-    std::FILE *nitrogen = zFiles_[kNitrogen].get();
+    std::FILE* nitrogen = zFiles_[kNitrogen].get();
     for (double value : {soilTime, nitrateNitrogenTotal_, humusNitrogenTotal_, manureNitrogenTotal_,
                          litterNitrogenTotal_, ammoniumNitrogenTotal_, allNitrogen_,
                          denitrifiedTotal_, seepageNitrogen_, uptakeNitrogen_, nitrogenBalance_})
@@ -390,7 +390,7 @@ void SoilOutput::writeBalances() {
     writeText(nitrogen, "\n");
 
     const double waterChange = waterTotal_ - initialWaterTotal_;
-    std::FILE *water = zFiles_[kWater].get();
+    std::FILE* water = zFiles_[kWater].get();
     writeCut(water, 8, "%8.3f", soilTime);
     for (double value : {waterTotal_, cumulativeSeepage_, cumulativeWaterIn_,
                          cumulativeEvaporation_, cumulativeWaterUptake_, waterChange,
@@ -399,7 +399,7 @@ void SoilOutput::writeBalances() {
         writeCut(water, 14, "%14.4e", value);
     writeText(water, "\n");
 
-    std::FILE *nitrate = zFiles_[kNitrate].get();
+    std::FILE* nitrate = zFiles_[kNitrate].get();
     writeCut(nitrate, 8, "%8.3f", soilTime);
     for (double value : {nitrateTotal_, cumulativeNitrateSeepage_, cumulativeNitrateUptake_,
                          nitrateTotal_ - initialNitrateTotal_})
@@ -410,9 +410,9 @@ void SoilOutput::writeBalances() {
 // Root mass density, water uptake rate and growth factor of the elements, ColumnCount - 1 to a
 // line in element order. A mesh with a bed or furrow has fewer elements than lattice cells:
 // the lines then end where the elements run out.
-void SoilOutput::writeRootTables(const SoilOutputInputs &in) {
-    const SoilContext &s = context_;
-    std::FILE *file = zFiles_[kRoots].get();
+void SoilOutput::writeRootTables(const SoilOutputInputs& in) {
+    const SoilContext& s = context_;
+    std::FILE* file = zFiles_[kRoots].get();
     for (int block = 0; block < 3; ++block) {
         std::fprintf(file, " Time = %g\n", s.timeStep.soilTime);
         double sum = 0.0;
@@ -439,20 +439,19 @@ void SoilOutput::writeRootTables(const SoilOutputInputs &in) {
 }
 
 void SoilOutput::finish() {
-    for (File &file : zFiles_)
+    for (File& file : zFiles_)
         file.reset();
     filesOpen_ = 0;
-    for (File &file : targetFiles_)
+    for (File& file : targetFiles_)
         file.reset();
 }
 
-extern "C" int GetDim(void *buffer, int *n1, int *n2, int *n3, int *n4, char **names,
-                      double **values, double **x, double **z, void * /*unused1*/,
-                      void * /*unused2*/, double *minima, double *maxima, unsigned char *ready,
-                      int *status) {
+extern "C" int GetDim(void* buffer, int* n1, int* n2, int* n3, int* n4, char** names,
+                      double** values, double** x, double** z, void* /*unused1*/, void* /*unused2*/,
+                      double* minima, double* maxima, unsigned char* ready, int* status) {
     constexpr int kVariableCount = 5;
     constexpr std::size_t kNameField = 40;
-    static constexpr const char *kNames[kVariableCount] = {
+    static constexpr const char* kNames[kVariableCount] = {
         "Relative moisture content", "NH4 - N, ppm", "Log of suction",
         "Soil temperature, Fahrenheit", "NO3 - N, ppm"};
     static constexpr double kMinima[kVariableCount] = {0.1, 0, -1, 30, 0};
@@ -460,18 +459,18 @@ extern "C" int GetDim(void *buffer, int *n1, int *n2, int *n3, int *n4, char **n
     // The texts handed to the client; refilled on every call so that they always read right.
     static char nameTexts[kVariableCount][kNameField];
 
-    auto *bytes = static_cast<unsigned char *>(buffer);
+    auto* bytes = static_cast<unsigned char*>(buffer);
     int sizes[4];
     std::memcpy(sizes, bytes, sizeof sizes);
     *n1 = sizes[0];
     *n2 = sizes[1];
     *n3 = sizes[2];
     *n4 = sizes[3];
-    auto *coordinates = reinterpret_cast<double *>(bytes + sizeof sizes);
+    auto* coordinates = reinterpret_cast<double*>(bytes + sizeof sizes);
     *x = coordinates;
     *z = coordinates + sizes[0];
     const std::ptrdiff_t valueCount = static_cast<std::ptrdiff_t>(sizes[2]) * sizes[3];
-    double *first = *z + sizes[1];
+    double* first = *z + sizes[1];
     for (int i = 0; i < kVariableCount; ++i) {
         std::snprintf(nameTexts[i], kNameField, "%s", kNames[i]);
         names[i] = nameTexts[i];

@@ -34,7 +34,7 @@ struct SoilOutputInputs {
 };
 
 // Places a file name of the run (relative names go into the run directory).
-using SoilFileResolver = std::function<std::filesystem::path(const std::string &)>;
+using SoilFileResolver = std::function<std::filesystem::path(const std::string&)>;
 
 // Mass of nitrogen per mass of nitrate (14/62).
 constexpr double kNitrogenPerNitrate = 7.0 / 31.0;
@@ -48,20 +48,20 @@ public:
     static constexpr int kZFileCount = 8;
     static constexpr int kMaxTargets = 10;
 
-    SoilOutput(SoilContext &context, const SoilGrid &grid) : context_(context), grid_(grid) {}
+    SoilOutput(SoilContext& context, const SoilGrid& grid) : context_(context), grid_(grid) {}
 
     // Reads "tout.txt", opens the target and Z files, writes the Z headers and takes the
     // initial totals. A missing "tout.txt" gives no profile output and no observation point
     // (noted on standard error); a malformed one, or an observation point that no complete
     // mesh cell holds, throws InputError.
-    void initialise(const SoilFileResolver &resolve, const SoilOutputInputs &inputs);
+    void initialise(const SoilFileResolver& resolve, const SoilOutputInputs& inputs);
 
     // After every sub-step: the target lines, the sub-step's balance terms and the totals.
-    void seriesStep(const SoilOutputInputs &inputs);
+    void seriesStep(const SoilOutputInputs& inputs);
 
     // After seriesStep: the profile tables at the output times; closes the Z files after
     // the last output time.
-    void profileStep(const SoilOutputInputs &inputs);
+    void profileStep(const SoilOutputInputs& inputs);
 
     // End of the run: writes out and closes every file still open.
     void finish();
@@ -99,7 +99,7 @@ public:
 
 private:
     struct FileCloser {
-        void operator()(std::FILE *file) const { std::fclose(file); }
+        void operator()(std::FILE* file) const { std::fclose(file); }
     };
     using File = std::unique_ptr<std::FILE, FileCloser>;
 
@@ -110,21 +110,21 @@ private:
         std::array<double, 4> weight{};
     };
 
-    void readControlFile(const SoilFileResolver &resolve);
+    void readControlFile(const SoilFileResolver& resolve);
     TargetCell locateTarget(int k) const;
     void writeHeaders();
-    void totals(const SoilOutputInputs &inputs);
-    void writeTarget(int k, const SoilOutputInputs &inputs);
-    void writeProfiles(const SoilOutputInputs &inputs);
+    void totals(const SoilOutputInputs& inputs);
+    void writeTarget(int k, const SoilOutputInputs& inputs);
+    void writeProfiles(const SoilOutputInputs& inputs);
     void writeBoundaryFluxes();
-    void writeNodeTables(const SoilOutputInputs &inputs);
+    void writeNodeTables(const SoilOutputInputs& inputs);
     void writeBalances();
-    void writeRootTables(const SoilOutputInputs &inputs);
-    SoilOutputInputs withDefaults(const SoilOutputInputs &inputs) const;
-    static File create(const std::filesystem::path &path, const std::string &name);
+    void writeRootTables(const SoilOutputInputs& inputs);
+    SoilOutputInputs withDefaults(const SoilOutputInputs& inputs) const;
+    static File create(const std::filesystem::path& path, const std::string& name);
 
-    SoilContext &context_;
-    const SoilGrid &grid_;
+    SoilContext& context_;
+    const SoilGrid& grid_;
 
     int filesOpen_ = 0;
     double nextOutputTime_ = 0.0; // days, soil time scale
@@ -173,8 +173,8 @@ private:
 // Describes to a display client the layout of a soil display buffer that the client owns:
 // four ints n1..n4, then n1 x coordinates, n2 z coordinates and five value arrays of n3 x n4
 // doubles each. Returns the number of display variables, 5.
-extern "C" int GetDim(void *buffer, int *n1, int *n2, int *n3, int *n4, char **names,
-                      double **values, double **x, double **z, void *unused1, void *unused2,
-                      double *minima, double *maxima, unsigned char *ready, int *status);
+extern "C" int GetDim(void* buffer, int* n1, int* n2, int* n3, int* n4, char** names,
+                      double** values, double** x, double** z, void* unused1, void* unused2,
+                      double* minima, double* maxima, unsigned char* ready, int* status);
 
 } // namespace tavo

@@ -23,7 +23,7 @@ using test::GridFixture;
 using test::gridText;
 using test::layerLine;
 
-std::vector<std::string> lines(const std::string &text) {
+std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -52,33 +52,33 @@ struct OutputFixture {
     enum Element { kRootMass, kUptakeRate, kGrowthFactor, kNitrateUptake };
 
     // Flat ground: 6 columns from -50.8 to 0 cm, 11 rows down to -100 cm, 50 elements.
-    explicit OutputFixture(const std::string &grid = gridText(1, 0, 0, 0, 0, 1, 4)) {
+    explicit OutputFixture(const std::string& grid = gridText(1, 0, 0, 0, 0, 1, 4)) {
         mesh.build(grid, "1 layer\n" + layerLine(100));
     }
-    SoilContext &context() { return *mesh.context; }
-    const SoilGrid &grid() { return *mesh.grid; }
-    std::array<double, kMaxNodes> &node(Node n) { return nodeValues[n]; }
-    std::array<double, kMaxElements> &element(Element e) { return elementValues[e]; }
+    SoilContext& context() { return *mesh.context; }
+    const SoilGrid& grid() { return *mesh.grid; }
+    std::array<double, kMaxNodes>& node(Node n) { return nodeValues[n]; }
+    std::array<double, kMaxElements>& element(Element e) { return elementValues[e]; }
 
     SoilOutputInputs inputs() const {
         SoilOutputInputs in;
-        std::span<const double> *nodeSpans[] = {
+        std::span<const double>* nodeSpans[] = {
             &in.waterContent,   &in.head,           &in.nitrate,
             &in.temperature,    &in.humusNitrogen,  &in.ammonium,
             &in.litterNitrogen, &in.manureNitrogen, &in.denitrifiedNitrogen};
         for (int i = 0; i < 9; ++i)
             *nodeSpans[i] = nodeValues[i];
-        std::span<const double> *elementSpans[] = {&in.rootMass, &in.uptakeRate, &in.growthFactor,
+        std::span<const double>* elementSpans[] = {&in.rootMass, &in.uptakeRate, &in.growthFactor,
                                                    &in.nitrateUptake};
         for (int i = 0; i < 4; ++i)
             *elementSpans[i] = elementValues[i];
         return in;
     }
-    void start(const std::string &control) {
+    void start(const std::string& control) {
         if (!control.empty())
             mesh.dir.write("tout.txt", control);
         output = std::make_unique<SoilOutput>(*mesh.context, *mesh.grid);
-        output->initialise([this](const std::string &name) { return mesh.dir.path() / name; },
+        output->initialise([this](const std::string& name) { return mesh.dir.path() / name; },
                            inputs());
     }
     // One sub-step ending at soilTime.
@@ -88,7 +88,7 @@ struct OutputFixture {
         output->seriesStep(inputs());
         output->profileStep(inputs());
     }
-    std::string read(const std::string &name) { return mesh.dir.read(name); }
+    std::string read(const std::string& name) { return mesh.dir.read(name); }
 };
 
 TEST(SoilOutput, HeadersAreWrittenExactly) {
@@ -172,7 +172,7 @@ TEST(SoilOutput, ProfileItemsKeepTheirWidths) {
     EXPECT_EQ(fluxes[5].size(), 8u + 6 * 14);
 }
 
-int countOf(const std::string &text, const std::string &word) {
+int countOf(const std::string& text, const std::string& word) {
     int count = 0;
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
         ++count;
@@ -239,8 +239,8 @@ TEST(SoilOutput, MissingControlFileMeansNoProfilesAndNoTargets) {
 }
 
 struct CountCase {
-    const char *name;
-    const char *count;
+    const char* name;
+    const char* count;
     int expected;
 };
 class TargetCount : public testing::TestWithParam<CountCase> {};
@@ -261,12 +261,12 @@ TEST_P(TargetCount, IsLimitedToTen) {
 INSTANTIATE_TEST_SUITE_P(SoilOutput, TargetCount,
                          testing::Values(CountCase{"Negative", "-3", 0}, CountCase{"Three", "3", 3},
                                          CountCase{"Twelve", "12", 10}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadControlCase {
-    const char *name;
-    const char *text;
-    const char *message;
+    const char* name;
+    const char* text;
+    const char* message;
 };
 class BadControlFile : public testing::TestWithParam<BadControlCase> {};
 TEST_P(BadControlFile, StopsWithAClearMessage) {
@@ -274,7 +274,7 @@ TEST_P(BadControlFile, StopsWithAClearMessage) {
     try {
         f.start(GetParam().text);
         FAIL() << "no error";
-    } catch (const InputError &error) {
+    } catch (const InputError& error) {
         EXPECT_EQ(std::string(error.what()), GetParam().message);
     }
 }
@@ -302,12 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadControlCase{"BelowTheBottom", "150 151 0.5\n1\n-10 -100.5\n",
                        "tout.txt, line 3: observation point 0 at x = -10 cm, z = -100.5 cm lies "
                        "outside the soil mesh"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoilOutput, PointUnderABedSlopeNeedsAllFourCorners) {
     constexpr double kCm = 1.0 / 2.54;
     OutputFixture f(gridText(1, 0, 0, 10 * kCm, 15 * kCm, 2.5 * kCm, 4));
-    const SoilGrid &g = f.grid();
+    const SoilGrid& g = f.grid();
     const int h = f.context().halfColumnCount;
     // The top bed row starts at column h - 2: the cell left of it is a triangle.
     ASSERT_LT(g.nodeAt(0, h - 3), 0);
@@ -318,7 +318,7 @@ TEST(SoilOutput, PointUnderABedSlopeNeedsAllFourCorners) {
     try {
         f.start(control);
         FAIL() << "no error";
-    } catch (const InputError &error) {
+    } catch (const InputError& error) {
         EXPECT_NE(std::string(error.what()).find("observation point 0 at x = "), std::string::npos);
         EXPECT_NE(std::string(error.what())
                       .find("lies in a mesh cell without all four corner "
@@ -331,7 +331,7 @@ TEST(SoilOutput, PointUnderABedSlopeNeedsAllFourCorners) {
 // Bilinear weights reproduce a field that is linear in x and z.
 TEST(SoilOutput, TargetLinesInterpolateInTheCellHoldingThePoint) {
     OutputFixture f;
-    const SoilGrid &g = f.grid();
+    const SoilGrid& g = f.grid();
     for (int n = 0; n < f.context().nodeCount; ++n) {
         f.node(OutputFixture::kWater)[n] = 0.3 + 0.001 * g.nodeX(n) + 0.002 * g.nodeZ(n);
         f.node(OutputFixture::kNitrate)[n] = 2.0;
@@ -344,10 +344,10 @@ TEST(SoilOutput, TargetLinesInterpolateInTheCellHoldingThePoint) {
     f.step(150.04167);
     f.output->finish();
     const struct {
-        const char *file;
+        const char* file;
         double x, z;
     } points[] = {{"Target0.txt", -25, -7}, {"Target1.txt", 0, -100}};
-    for (const auto &p : points) {
+    for (const auto& p : points) {
         const std::string line = f.read(p.file);
         double v[8];
         ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2],
@@ -370,7 +370,7 @@ class Balances : public testing::TestWithParam<int> {};
 TEST_P(Balances, AddTheSubStepAmountsAndTotals) {
     const int sides = GetParam();
     OutputFixture f(gridText(sides, 0, 0, 0, 0, 1, 4));
-    SoilContext &s = f.context();
+    SoilContext& s = f.context();
     const double area = s.slabWidth * sides * 100.0; // cm2
     f.node(OutputFixture::kWater).fill(0.25);
     f.node(OutputFixture::kNitrate).fill(3.0);
@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(SoilOutput, Balances, testing::Values(1, 2));
 TEST(SoilOutput, RootTablesFollowTheElementOrder) {
     constexpr double kCm = 1.0 / 2.54;
     OutputFixture f(gridText(1, 0, 0, 10 * kCm, 15 * kCm, 2.5 * kCm, 4));
-    const SoilContext &s = f.context();
+    const SoilContext& s = f.context();
     ASSERT_LT(s.elementCount, (s.rowCount - 1) * (s.columnCount - 1));
     for (int e = 0; e < s.elementCount; ++e) {
         f.element(OutputFixture::kRootMass)[e] = 0.002 * s.elements[e].area;
@@ -444,7 +444,7 @@ TEST(SoilOutput, RootTablesFollowTheElementOrder) {
     ASSERT_EQ(table.size(), 3u + 3 * (1 + rows + 1));
     int values = 0;
     for (int r = 0; r < rows; ++r) {
-        const std::string &line = table[4 + r];
+        const std::string& line = table[4 + r];
         ASSERT_EQ((line.size() - 5) % 12, 0u) << line;
         const int count = static_cast<int>((line.size() - 5) / 12);
         EXPECT_EQ(count, std::min(s.columnCount - 1, s.elementCount - values));
@@ -467,10 +467,10 @@ TEST(GetDim, LaysOutTheCallersBuffer) {
     const int sizes[4] = {3, 2, 2, 4};
     std::memcpy(buffer, sizes, sizeof sizes);
     int n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-    char *names[5] = {};
-    double *values[5] = {};
-    double *x = nullptr;
-    double *z = nullptr;
+    char* names[5] = {};
+    double* values[5] = {};
+    double* x = nullptr;
+    double* z = nullptr;
     double minima[5] = {};
     double maxima[5] = {};
     unsigned char ready = 0;
@@ -483,7 +483,7 @@ TEST(GetDim, LaysOutTheCallersBuffer) {
         EXPECT_EQ(n2, 2);
         EXPECT_EQ(n3, 2);
         EXPECT_EQ(n4, 4);
-        EXPECT_EQ(reinterpret_cast<unsigned char *>(x), buffer + 16);
+        EXPECT_EQ(reinterpret_cast<unsigned char*>(x), buffer + 16);
         EXPECT_EQ(z, x + 3);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(values[i], z + 2 + 8 * i);
@@ -507,7 +507,7 @@ TEST(GetDim, LaysOutTheCallersBuffer) {
 
 TEST(GetDim, IsExportedByTheExecutable) {
     const std::string command = std::string("nm -D '") + TAVO_EXECUTABLE + "' 2>/dev/null";
-    std::FILE *pipe = popen(command.c_str(), "r");
+    std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         GTEST_SKIP() << "nm cannot be run";
     std::string symbols;
@@ -532,7 +532,7 @@ struct RainySeason {
         dir.write("run.par", "1997 38 3.5 0 1.5 33 330 68 4/15/97 6/1/97 5/15/97 1 0");
         std::string weather = "dew_point synthetic site\n";
         for (int day = 1; day <= 366; ++day) {
-            const char *rain = day == 110 ? "1.500" : day == 121 ? "0.600" : "0.000";
+            const char* rain = day == 110 ? "1.500" : day == 121 ? "0.600" : "0.000";
             weather += std::to_string(day) + " 1/1 500.0 90.0 60.0 " + rain +
                        " 100.0 65.0 75.0 55.0 50.0\n";
         }
@@ -552,7 +552,7 @@ TEST(SoilOutputSeason, WaterBalanceCloses) {
     simulation.runSeason();
     std::fflush(stdout);
     testing::internal::GetCapturedStdout();
-    const SoilOutput &output = simulation.soil().output();
+    const SoilOutput& output = simulation.soil().output();
     EXPECT_GT(output.cumulativeWaterIn(), 0.5 * 2.1 * 2.54 * 38 * 2.54 / 2);
     EXPECT_GT(output.cumulativeEvaporation(), 0.0);
     EXPECT_GT(output.cumulativeSeepage(), 0.0);
