@@ -116,7 +116,8 @@ void SoilOutput::readControlFile(const SoilFileResolver& resolve) {
     lastOutputTime_ = reader.nextDouble("the last output time (days)");
     outputInterval_ = reader.nextDouble("the output interval (days)");
     reader.restOfLine();
-    targetCount_ = std::clamp(reader.nextInt("the number of observation points"), 0, kMaxTargets);
+    targetCount_ =
+        std::clamp(reader.nextInt("the number of observation points"), 0, kMaxObservationPoints);
     reader.restOfLine();
     for (int k = 0; k < targetCount_; ++k) {
         const std::string point = "observation point " + std::to_string(k);

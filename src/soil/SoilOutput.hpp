@@ -46,7 +46,6 @@ constexpr double kNitrogenPerNitrate = 7.0 / 31.0;
 class SoilOutput {
 public:
     static constexpr int kZFileCount = 8;
-    static constexpr int kMaxTargets = 10;
 
     SoilOutput(SoilContext& context, const SoilGrid& grid) : context_(context), grid_(grid) {}
 
@@ -133,10 +132,10 @@ private:
     int profileColumns_ = 0;
     std::array<File, kZFileCount> zFiles_;
     int targetCount_ = 0;
-    std::array<double, kMaxTargets> targetX_{}; // cm
-    std::array<double, kMaxTargets> targetZ_{}; // cm
-    std::array<File, kMaxTargets> targetFiles_;
-    std::array<TargetCell, kMaxTargets> targetCells_{};
+    std::array<double, kMaxObservationPoints> targetX_{}; // cm
+    std::array<double, kMaxObservationPoints> targetZ_{}; // cm
+    std::array<File, kMaxObservationPoints> targetFiles_;
+    std::array<TargetCell, kMaxObservationPoints> targetCells_{};
     double waterTotal_ = 0.0;
     double nitrateTotal_ = 0.0;
     double nitrateNitrogenTotal_ = 0.0;
