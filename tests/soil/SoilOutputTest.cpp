@@ -229,7 +229,8 @@ TEST(SoilOutput, MissingControlFileMeansNoProfilesAndNoTargets) {
     testing::internal::CaptureStderr();
     f.start("");
     const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("\"tout.txt\" not found: no soil profile output"), std::string::npos) << message;
+    EXPECT_NE(message.find("\"tout.txt\" not found: no soil profile output"), std::string::npos)
+        << message;
     EXPECT_EQ(f.output->targetCount(), 0);
     f.step(150.0);
     f.step(150.5);
