@@ -26,17 +26,19 @@ struct LargeSoil {
     std::unique_ptr<SoilWater> water;
 
     LargeSoil() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavo-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tavo-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         std::ofstream(dir / "soil.grd") << "2 0 0 0 0 " << 1 / 2.54 << " " << 5 / 2.54 << "\n";
         std::ofstream(dir / "soil.lyr")
             << "2\n40 1.4 40 20 0.05 0.45 0.05 0.45 0.02 1.5 20 20 0.45\n"
                "600 1.5 40 20 0.06 0.42 0.04 0.44 0.03 1.8 30 5 0.38\n";
-        grid->initialise({dir / "soil.grd", "soil.grd", dir / "soil.lyr", "soil.lyr",
-                          dir / "gridbldr.txt"},
-                         100.0, 1);
+        grid->initialise(
+            {dir / "soil.grd", "soil.grd", dir / "soil.lyr", "soil.lyr", dir / "gridbldr.txt"},
+            100.0, 1);
         water = std::make_unique<SoilWater>(*context, *grid);
-        water->initialise(1, [](double) { return 0.15; }, [](std::string_view) {});
+        water->initialise(
+            1, [](double) { return 0.15; }, [](std::string_view) {});
         // Steady rain on the whole surface.
         for (int j = 0; j < context->columnCount; ++j) {
             context->netSurfaceFlux[j] = -2.0;
@@ -49,9 +51,9 @@ struct LargeSoil {
     }
 };
 
-void WaterStep(benchmark::State& state) {
+void WaterStep(benchmark::State &state) {
     LargeSoil soil;
-    SoilTimeStep& ts = soil.context->timeStep;
+    SoilTimeStep &ts = soil.context->timeStep;
     ts.soilTime = 100.0;
     long solves = 0;
     for (auto _ : state) {
@@ -68,7 +70,7 @@ void WaterStep(benchmark::State& state) {
 BENCHMARK(WaterStep)->Unit(benchmark::kMicrosecond);
 
 // A diagonally dominant symmetric band system of n equations and band width w.
-void fillBand(BandMatrix& matrix, std::span<double> rhs, int n, int w) {
+void fillBand(BandMatrix &matrix, std::span<double> rhs, int n, int w) {
     for (int a = 0; a < n; ++a) {
         matrix(a, 0) = 4.0 * w;
         for (int d = 1; d < w; ++d)
@@ -77,7 +79,7 @@ void fillBand(BandMatrix& matrix, std::span<double> rhs, int n, int w) {
     }
 }
 
-void BandSolve(benchmark::State& state) {
+void BandSolve(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
     const int w = static_cast<int>(state.range(1));
     auto matrix = std::make_unique<BandMatrix>();

@@ -219,6 +219,19 @@ double Simulation::airTemperature() const { return weather_->airTemperature(); }
 
 double Simulation::windSpeed() const { return weather_->windSpeed(clock_->dayOfYear()); }
 
+double Simulation::plantNitrogenUptake() const {
+    return soil_->nitrateUptake() * 14.0 / 62.0 * 100.0 / field_->plantsPerMetreOfRow() /
+           clock_->stepsPerDay();
+}
+
+double Simulation::waterUptakePerPlant() const {
+    // The plant's ground light interception; none while the run has no plant model.
+    const double interception = 0.0;
+    if (!(interception > 0.0))
+        return 0.0;
+    return soil_->potentialUptake() * 10000.0 / rowSpacing() / 24.0 / interception;
+}
+
 double Simulation::initialWater(double depth) const {
     for (int i = 0; i < kMaxProfilePairs; ++i) {
         if (i >= profilePairCount_)

@@ -101,6 +101,12 @@ public:
     // Plant-side bridge queries; 0 before emergence and while the run has no plant model.
     double plantHeight() const { return 0.0; }         // cm
     double canopyCoverFraction() const { return 0.0; } // of the row spacing
+    double plantTranspiration() const { return 0.0; }  // per day and unit ground area
+    double rootGrowthSupply() const { return 0.0; }    // g per cm of row per day
+    double nitrateDemand() const { return 0.0; }       // g NO3 per day per cm of row
+    // Soil results for the plant (no emergence test).
+    double plantNitrogenUptake() const; // g N per plant in the step
+    double waterUptakePerPlant() const;
 
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.

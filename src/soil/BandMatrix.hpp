@@ -13,10 +13,10 @@ class BandMatrix {
 public:
     BandMatrix();
 
-    double& operator()(int row, int column) { return entries_[index(row, column)]; }
+    double &operator()(int row, int column) { return entries_[index(row, column)]; }
     double operator()(int row, int column) const { return entries_[index(row, column)]; }
-    double* row(int r) { return entries_.data() + index(r, 0); }
-    const double* row(int r) const { return entries_.data() + index(r, 0); }
+    double *row(int r) { return entries_.data() + index(r, 0); }
+    const double *row(int r) const { return entries_.data() + index(r, 0); }
 
     // Sets columns 0..columnCount-1 of rows 0..rowCount-1 to zero.
     void clear(int rowCount, int columnCount);

@@ -7,12 +7,12 @@ namespace tavo {
 
 namespace {
 constexpr double kLargestSaturation = 0.999999999999999; // keeps the air-entry head below 0
-constexpr double kPowerLimit = 1e300;                     // bound of (-alpha h)^n
-constexpr double kSmallestValue = 1e-37;                  // floor of K, C and theta
-constexpr double kDriestHead = -1e37;                     // floor of headFromSaturation
+constexpr double kPowerLimit = 1e300;                    // bound of (-alpha h)^n
+constexpr double kSmallestValue = 1e-37;                 // floor of K, C and theta
+constexpr double kDriestHead = -1e37;                    // floor of headFromSaturation
 } // namespace
 
-HydraulicFunctions::HydraulicFunctions(const LayerHydraulicValues& values) : values_(values) {
+HydraulicFunctions::HydraulicFunctions(const LayerHydraulicValues &values) : values_(values) {
     const double thetaS = values_[kThetaS];
     const double thetaA = values_[kThetaA];
     const double thetaM = values_[kThetaM];
@@ -25,8 +25,7 @@ HydraulicFunctions::HydraulicFunctions(const LayerHydraulicValues& values) : val
         std::min((values_[kThetaMatch] - thetaA) / (thetaM - thetaA), saturationAtEntry_);
     airEntryHead_ =
         -(1.0 / alpha) * std::pow(std::pow(saturationAtEntry_, -1.0 / m_) - 1.0, 1.0 / n);
-    matchHead_ =
-        -(1.0 / alpha) * std::pow(std::pow(saturationAtMatch_, -1.0 / m_) - 1.0, 1.0 / n);
+    matchHead_ = -(1.0 / alpha) * std::pow(std::pow(saturationAtMatch_, -1.0 / m_) - 1.0, 1.0 / n);
 }
 
 double HydraulicFunctions::clampedHead(double h) const { return std::max(h, minHead_); }
@@ -39,8 +38,8 @@ double HydraulicFunctions::hydraulicConductivity(double h) const {
     }
     if (h >= matchHead_) {
         // Linear between kMatch at Hk and kSat at Hs.
-        return kSat * ((1.0 - kMatch / kSat) / (airEntryHead_ - matchHead_) * (h - airEntryHead_) +
-                       1.0);
+        return kSat *
+               ((1.0 - kMatch / kSat) / (airEntryHead_ - matchHead_) * (h - airEntryHead_) + 1.0);
     }
     const double thetaS = values_[kThetaS];
     const double thetaA = values_[kThetaA];
@@ -82,7 +81,8 @@ double HydraulicFunctions::waterContentAt(double h) const {
     const double thetaM = values_[kThetaM];
     const double hh = clampedHead(h);
     const double theta =
-        thetaA + (thetaM - thetaA) * std::pow(1.0 + std::pow(-values_[kAlpha] * hh, values_[kShapeN]), -m_);
+        thetaA +
+        (thetaM - thetaA) * std::pow(1.0 + std::pow(-values_[kAlpha] * hh, values_[kShapeN]), -m_);
     return std::max(theta, kSmallestValue);
 }
 

@@ -27,7 +27,7 @@ using LayerHydraulicValues = std::array<double, kHydraulicValueCount>;
 class HydraulicFunctions {
 public:
     HydraulicFunctions() = default;
-    explicit HydraulicFunctions(const LayerHydraulicValues& values);
+    explicit HydraulicFunctions(const LayerHydraulicValues &values);
 
     double hydraulicConductivity(double h) const;
     double waterCapacity(double h) const;
@@ -43,12 +43,12 @@ private:
     double clampedHead(double h) const; // max(h, hMin)
 
     LayerHydraulicValues values_{};
-    double m_ = 0.0;                   // 1 - 1/n
-    double minHead_ = 0.0;             // hMin: keeps the powers finite
-    double saturationAtEntry_ = 0.0;   // Qees
-    double saturationAtMatch_ = 0.0;   // Qeek
-    double airEntryHead_ = 0.0;        // Hs
-    double matchHead_ = 0.0;           // Hk
+    double m_ = 0.0;                 // 1 - 1/n
+    double minHead_ = 0.0;           // hMin: keeps the powers finite
+    double saturationAtEntry_ = 0.0; // Qees
+    double saturationAtMatch_ = 0.0; // Qeek
+    double airEntryHead_ = 0.0;      // Hs
+    double matchHead_ = 0.0;         // Hk
 };
 
 } // namespace tavo

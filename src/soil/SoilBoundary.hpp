@@ -84,6 +84,12 @@ public:
     double dailyWater(int j) const { return dailyWater_[j]; }     // cm/day
     double carryOver(int j) const { return carryOver_[j]; }       // cm
     double waterInput(int j) const { return waterInput_[j]; }     // cm/day
+    std::span<const double> waterInputs() const { return waterInput_; }
+    std::span<const double> soluteBoundaryConcentrations(int solute) const {
+        return std::span<const double>(soluteBoundaryConcentration_)
+            .subspan(static_cast<std::size_t>(solute * context_.columnCount),
+                     static_cast<std::size_t>(context_.columnCount));
+    }
     double potentialEvaporation(int j) const { return potentialEvaporation_[j]; } // cm/day
     double netSurfaceFlux(int j) const { return context_.netSurfaceFlux[j]; }     // cm/day
     double boundaryTemperature(int i) const { return boundaryTemperature_[i]; }   // degrees C

@@ -6,23 +6,23 @@ namespace tavo {
 // and (i, k, l), or a triangle whose last two corners are equal. Corners run
 // counter-clockwise; the geometric coefficients are those of linear triangles.
 struct SoilElement {
-    int corner[4] = {0, 0, 0, 0}; // i, j, k, l
-    int triangleCount = 0;        // 1 for a triangle, 2 for a quadrilateral
-    int nodeSpan = 0;             // largest difference of two corner node numbers
-    int layer = 0;                // soil layer index
-    double dx[3] = {};            // x of corners 1..3 minus x of corner 0, cm
-    double dz[3] = {};            // z of corners 1..3 minus z of corner 0, cm
-    double triangleArea[2] = {};  // cm2
-    double area = 0.0;            // cm2
-    double maxDx = 0.0;           // cm
-    double maxDz = 0.0;           // cm
-    double minDepth = 0.0;        // smallest abs(z) of the corners, cm
-    double maxDepth = 0.0;        // largest abs(z) of the corners, cm
-    double sideX[2] = {};         // per triangle: largest abs x-extent of a side, cm
-    double sideZ[2] = {};         // per triangle: largest abs z-extent of a side, cm
-    double sideAngle[2][3] = {};  // per triangle: direction of each side, radians
-    double c[2][3] = {};          // per triangle (p, q, r): x_r - x_q, x_p - x_r, x_q - x_p
-    double b[2][3] = {};          // per triangle (p, q, r): z_q - z_r, z_r - z_p, z_p - z_q
+    int corner[4] = {0, 0, 0, 0};        // i, j, k, l
+    int triangleCount = 0;               // 1 for a triangle, 2 for a quadrilateral
+    int nodeSpan = 0;                    // largest difference of two corner node numbers
+    int layer = 0;                       // soil layer index
+    double dx[3] = {};                   // x of corners 1..3 minus x of corner 0, cm
+    double dz[3] = {};                   // z of corners 1..3 minus z of corner 0, cm
+    double triangleArea[2] = {};         // cm2
+    double area = 0.0;                   // cm2
+    double maxDx = 0.0;                  // cm
+    double maxDz = 0.0;                  // cm
+    double minDepth = 0.0;               // smallest abs(z) of the corners, cm
+    double maxDepth = 0.0;               // largest abs(z) of the corners, cm
+    double sideX[2] = {};                // per triangle: largest abs x-extent of a side, cm
+    double sideZ[2] = {};                // per triangle: largest abs z-extent of a side, cm
+    double sideAngle[2][3] = {};         // per triangle: direction of each side, radians
+    double c[2][3] = {};                 // per triangle (p, q, r): x_r - x_q, x_p - x_r, x_q - x_p
+    double b[2][3] = {};                 // per triangle (p, q, r): z_q - z_r, z_r - z_p, z_p - z_q
     double stiffness[2][3][3] = {};      // b[s] b[t] + c[s] c[t]
     double crossStiffness[2][3][3] = {}; // c[t] b[s] + c[s] b[t]
 

@@ -17,7 +17,7 @@ constexpr double kInchesToCm = 2.54;
 constexpr double kPercentToFraction = 0.01;
 constexpr int kNewtonIterationLimit = 1000;
 
-[[noreturn]] void reject(const std::string& file, const std::string& what) {
+[[noreturn]] void reject(const std::string &file, const std::string &what) {
     throwInputError(file, 0, what);
 }
 
@@ -37,14 +37,13 @@ std::string text(double value) {
 }
 
 struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+    void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
 } // namespace
 
-void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing,
-                          int irrigationValueCount) {
-    SoilContext& s = context_;
+void SoilGrid::initialise(const SoilGridFiles &files, double rowSpacing, int irrigationValueCount) {
+    SoilContext &s = context_;
     s.grid = this;
     s.timeStep.preferredStep = s.timeStep.stepLength = 0.0001;
     s.timeStep.minStep = 1e-7;
@@ -79,9 +78,9 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing,
     }
 }
 
-void SoilGrid::readGridFile(const SoilGridFiles& files) {
+void SoilGrid::readGridFile(const SoilGridFiles &files) {
     TokenReader reader(files.gridFile, files.gridFileName);
-    Geometry& g = geometry_;
+    Geometry &g = geometry_;
     g.sides = reader.nextInt("the number of sides (1 or 2)");
     if (g.sides != 1 && g.sides != 2)
         reader.fail("expected the number of sides, 1 or 2, found " + std::to_string(g.sides));
@@ -97,7 +96,7 @@ void SoilGrid::readGridFile(const SoilGridFiles& files) {
         reader.fail("expected a positive coarse node spacing");
 }
 
-void SoilGrid::readLayersFile(const SoilGridFiles& files) {
+void SoilGrid::readLayersFile(const SoilGridFiles &files) {
     TokenReader reader(files.layersFile, files.layersFileName);
     layerCount_ = reader.nextInt("the number of soil layers");
     if (layerCount_ < 1 || layerCount_ > kMaxLayers)
@@ -115,12 +114,12 @@ void SoilGrid::readLayersFile(const SoilGridFiles& files) {
             reader.nextDouble(("fraction A of " + layerName).c_str()) * kPercentToFraction;
         layerFractionB_[l] =
             reader.nextDouble(("fraction B of " + layerName).c_str()) * kPercentToFraction;
-        static const char* const kHydraulicNames[kHydraulicValueCount] = {
-            "thetaR", "thetaS", "thetaA", "thetaM", "alpha",
+        static const char *const kHydraulicNames[kHydraulicValueCount] = {
+            "thetaR", "thetaS", "thetaA", "thetaM",    "alpha",
             "shapeN", "kSat",   "kMatch", "thetaMatch"};
         for (int v = 0; v < kHydraulicValueCount; ++v)
-            context_.layerHydraulics[l][v] = reader.nextDouble(
-                (std::string(kHydraulicNames[v]) + " of " + layerName).c_str());
+            context_.layerHydraulics[l][v] =
+                reader.nextDouble((std::string(kHydraulicNames[v]) + " of " + layerName).c_str());
         if (reader.line() != line)
             throwInputError(files.layersFileName, line,
                             "expected the 13 values of " + layerName + " on one line");
@@ -133,9 +132,9 @@ void SoilGrid::readLayersFile(const SoilGridFiles& files) {
     }
 }
 
-void SoilGrid::layOutColumns(const SoilGridFiles& files) {
-    SoilContext& s = context_;
-    const Geometry& g = geometry_;
+void SoilGrid::layOutColumns(const SoilGridFiles &files) {
+    SoilContext &s = context_;
+    const Geometry &g = geometry_;
     const double x0 = -s.slabWidth;
 
     double furrowStart = x0;
@@ -177,13 +176,12 @@ void SoilGrid::layOutColumns(const SoilGridFiles& files) {
     s.halfColumnCount = leftCells_ + 1 + furrowCells_ + middleCells_ + rightCells_ + bedCells_;
     s.columnCount = s.mirrored ? 2 * s.halfColumnCount - 1 : s.halfColumnCount;
     if (s.columnCount > kMaxColumns)
-        reject(files.gridFileName, "the geometry needs " +
-                                       (s.halfColumnCount > kMaxColumns
-                                            ? std::string("more than ") +
-                                                  std::to_string(kMaxColumns)
-                                            : std::to_string(s.columnCount)) +
-                                       " node columns; at most " + std::to_string(kMaxColumns) +
-                                       " fit");
+        reject(files.gridFileName,
+               "the geometry needs " +
+                   (s.halfColumnCount > kMaxColumns
+                        ? std::string("more than ") + std::to_string(kMaxColumns)
+                        : std::to_string(s.columnCount)) +
+                   " node columns; at most " + std::to_string(kMaxColumns) + " fit");
 
     int c = 0;
     columnX_[c] = x0;
@@ -213,9 +211,9 @@ void SoilGrid::layOutColumns(const SoilGridFiles& files) {
     columnEdge_[s.columnCount] = columnX_[s.columnCount - 1];
 }
 
-void SoilGrid::layOutRows(const SoilGridFiles& files) {
-    SoilContext& s = context_;
-    const Geometry& g = geometry_;
+void SoilGrid::layOutRows(const SoilGridFiles &files) {
+    SoilContext &s = context_;
+    const Geometry &g = geometry_;
     const double profileDepth = layerBottom_[layerCount_ - 1];
     const double q = (profileDepth - g.furrowDepth) * 0.5 / g.fineSpacing;
     if (!(q > 0.0) || !std::isfinite(q))
@@ -262,13 +260,14 @@ void SoilGrid::layOutRows(const SoilGridFiles& files) {
             reject(files.gridFileName,
                    "node row " + std::to_string(k + 2) + " at z = " + text(rowZ_[k + 1]) +
                        " cm does not lie below the one before (the profile depth of " +
-                       files.layersFileName + " is too small for the fine spacing below the "
+                       files.layersFileName +
+                       " is too small for the fine spacing below the "
                        "furrow bottom)");
     }
 }
 
-void SoilGrid::assignRowLayers(const SoilGridFiles& files) {
-    SoilContext& s = context_;
+void SoilGrid::assignRowLayers(const SoilGridFiles &files) {
+    SoilContext &s = context_;
     int row = 0;
     for (int l = 0; l < layerCount_; ++l) {
         while (row < s.rowCount && std::abs(rowZ_[row]) <= layerBottom_[l]) {
@@ -283,7 +282,7 @@ void SoilGrid::assignRowLayers(const SoilGridFiles& files) {
 }
 
 bool SoilGrid::nodeExists(int row, int column) const {
-    const SoilContext& s = context_;
+    const SoilContext &s = context_;
     const int h = s.halfColumnCount;
     if (row < bedCells_) {
         const int first = h - rightCells_ - row - 1;
@@ -296,8 +295,8 @@ bool SoilGrid::nodeExists(int row, int column) const {
     return true;
 }
 
-void SoilGrid::numberNodes(const SoilGridFiles& files) {
-    SoilContext& s = context_;
+void SoilGrid::numberNodes(const SoilGridFiles &files) {
+    SoilContext &s = context_;
     const int h = s.halfColumnCount;
     s.halfNodeCount = 0;
     for (int r = 0; r < bedCells_; ++r)
@@ -327,7 +326,7 @@ void SoilGrid::numberNodes(const SoilGridFiles& files) {
 }
 
 void SoilGrid::setBoundaryNodes() {
-    SoilContext& s = context_;
+    SoilContext &s = context_;
     for (int c = 0; c < s.columnCount; ++c) {
         int r = 0;
         while (nodeAt_[r][c] < 0)
@@ -355,8 +354,8 @@ void SoilGrid::setBoundaryNodes() {
         boundaryWidth_[s.columnCount + c] = boundaryWidth_[c];
 }
 
-void SoilGrid::buildElements(const SoilGridFiles& files) {
-    SoilContext& s = context_;
+void SoilGrid::buildElements(const SoilGridFiles &files) {
+    SoilContext &s = context_;
     int count = 0;
     for (int r = 0; r + 1 < s.rowCount; ++r) {
         for (int c = 0; c + 1 < s.columnCount; ++c) {
@@ -385,7 +384,7 @@ void SoilGrid::buildElements(const SoilGridFiles& files) {
                 reject(files.gridFileName, "the geometry needs more than " +
                                                std::to_string(kMaxElements) + " elements");
             elementAt_[r][c] = count;
-            SoilElement& element = s.elements[count];
+            SoilElement &element = s.elements[count];
             std::copy(corners, corners + 4, element.corner);
             element.layer = std::max(nodeLayer_[corners[1]], nodeLayer_[corners[2]]);
             fillElement(element);
@@ -402,7 +401,7 @@ void SoilGrid::buildElements(const SoilGridFiles& files) {
     s.elementCount = count;
 }
 
-void SoilGrid::fillElement(SoilElement& e) const {
+void SoilGrid::fillElement(SoilElement &e) const {
     double x[4];
     double z[4];
     for (int k = 0; k < 4; ++k) {
@@ -437,8 +436,10 @@ void SoilGrid::fillElement(SoilElement& e) const {
         const int p = 0;
         const int q = t + 1;
         const int r = t + 2;
-        e.sideX[t] = std::max({std::abs(x[q] - x[p]), std::abs(x[r] - x[q]), std::abs(x[p] - x[r])});
-        e.sideZ[t] = std::max({std::abs(z[q] - z[p]), std::abs(z[r] - z[q]), std::abs(z[p] - z[r])});
+        e.sideX[t] =
+            std::max({std::abs(x[q] - x[p]), std::abs(x[r] - x[q]), std::abs(x[p] - x[r])});
+        e.sideZ[t] =
+            std::max({std::abs(z[q] - z[p]), std::abs(z[r] - z[q]), std::abs(z[p] - z[r])});
         e.sideAngle[t][0] = std::atan2(z[q] - z[p], x[q] - x[p]);
         e.sideAngle[t][1] = std::atan2(z[r] - z[q], x[r] - x[q]);
         e.sideAngle[t][2] = std::atan2(z[p] - z[r], x[p] - x[r]);
@@ -459,7 +460,7 @@ void SoilGrid::fillElement(SoilElement& e) const {
 }
 
 void SoilGrid::setNodeCodes() {
-    SoilContext& s = context_;
+    SoilContext &s = context_;
     for (int n = 0; n < s.nodeCount; ++n) {
         s.nodalFlux[n] = 0.0;
         s.waterCode[n] = s.nitrateCode[n] = s.heatCode[n] = s.gasCode[n] = 0;
@@ -478,17 +479,17 @@ void SoilGrid::setNodeCodes() {
     s.seepageNodeCount[0] = s.boundaryNodeCount - s.columnCount;
 }
 
-void SoilGrid::writeListing(const SoilGridFiles& files) const {
-    const SoilContext& s = context_;
-    const Geometry& g = geometry_;
+void SoilGrid::writeListing(const SoilGridFiles &files) const {
+    const SoilContext &s = context_;
+    const Geometry &g = geometry_;
     const std::unique_ptr<std::FILE, FileCloser> file(
         std::fopen(files.listingFile.string().c_str(), "w"));
     if (!file)
         throw InputError(files.listingFile.string() + ": cannot create the mesh listing");
-    std::FILE* out = file.get();
-    std::fprintf(out, "%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f\n\n", s.slabWidth,
-                 g.furrowDepth, g.furrowSidePosition, g.bedHeight, g.bedSidePosition,
-                 g.fineSpacing, g.coarseSpacing);
+    std::FILE *out = file.get();
+    std::fprintf(out, "%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f\n\n", s.slabWidth, g.furrowDepth,
+                 g.furrowSidePosition, g.bedHeight, g.bedSidePosition, g.fineSpacing,
+                 g.coarseSpacing);
     for (int c = 0; c < s.columnCount; ++c)
         std::fprintf(out, "%5d%11.4f\n", c + 1, columnX_[c]);
     std::fprintf(out, "\nY\n");
@@ -516,13 +517,13 @@ void SoilGrid::writeListing(const SoilGridFiles& files) const {
     }
 }
 
-void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
-    SoilContext& s = context_;
+void SoilGrid::computeNodeAreas(const SoilGridFiles &files) {
+    SoilContext &s = context_;
     std::fill_n(nodeArea_.begin(), s.nodeCount, 0.0);
     std::fill_n(nodeTriangles_.begin(), s.nodeCount, 0);
     int largestSpan = 0;
     for (int e = 0; e < s.elementCount; ++e) {
-        const SoilElement& element = s.elements[e];
+        const SoilElement &element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
             for (int r = 0; r < 3; ++r) {
                 const int p = element.triangleCorner(t, r);
@@ -540,13 +541,14 @@ void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
 
 void SoilGrid::elementToNodeAverage(std::span<const double> elementValues,
                                     std::span<double> nodeValues) const {
-    const SoilContext& s = context_;
+    const SoilContext &s = context_;
     std::fill_n(nodeValues.begin(), s.nodeCount, 0.0);
     for (int e = 0; e < s.elementCount; ++e) {
-        const SoilElement& element = s.elements[e];
+        const SoilElement &element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
             for (int r = 0; r < 3; ++r)
-                nodeValues[element.triangleCorner(t, r)] += elementValues[e] * element.triangleArea[t];
+                nodeValues[element.triangleCorner(t, r)] +=
+                    elementValues[e] * element.triangleArea[t];
         }
     }
     for (int n = 0; n < s.nodeCount; ++n)

@@ -26,25 +26,25 @@ struct SoilGridFiles {
 // boundary codes, fills the shared mesh state and writes the listing "gridbldr.txt".
 class SoilGrid {
 public:
-    explicit SoilGrid(SoilContext& context) : context_(context) {}
+    explicit SoilGrid(SoilContext &context) : context_(context) {}
 
     // Builds the mesh. Throws InputError for a missing or malformed file and for a geometry
     // that the fixed capacities cannot hold or that would give degenerate cells.
-    void initialise(const SoilGridFiles& files, double rowSpacing, int irrigationValueCount);
+    void initialise(const SoilGridFiles &files, double rowSpacing, int irrigationValueCount);
 
     // For every node: the area-weighted mean of the values of the element triangles that
     // touch it.
     void elementToNodeAverage(std::span<const double> elementValues,
                               std::span<double> nodeValues) const;
 
-    double nodeX(int node) const { return nodeX_[node]; }              // cm
-    double nodeZ(int node) const { return nodeZ_[node]; }              // cm
+    double nodeX(int node) const { return nodeX_[node]; } // cm
+    double nodeZ(int node) const { return nodeZ_[node]; } // cm
     int nodeLayer(int node) const { return nodeLayer_[node]; }
-    double nodeArea(int node) const { return nodeArea_[node]; }        // cm2
+    double nodeArea(int node) const { return nodeArea_[node]; } // cm2
     int nodeTriangles(int node) const { return nodeTriangles_[node]; }
-    double columnX(int column) const { return columnX_[column]; }      // cm
-    double columnEdge(int edge) const { return columnEdge_[edge]; }    // cm
-    double rowZ(int row) const { return rowZ_[row]; }                  // cm
+    double columnX(int column) const { return columnX_[column]; }   // cm
+    double columnEdge(int edge) const { return columnEdge_[edge]; } // cm
+    double rowZ(int row) const { return rowZ_[row]; }               // cm
     int rowLayer(int row) const { return rowLayer_[row]; }
     double boundaryWidth(int position) const { return boundaryWidth_[position]; } // cm
     int nodeAt(int row, int column) const { return nodeAt_[row][column]; }
@@ -67,21 +67,21 @@ private:
         double coarseSpacing = 0.0;
     };
 
-    void readGridFile(const SoilGridFiles& files);
-    void readLayersFile(const SoilGridFiles& files);
-    void layOutColumns(const SoilGridFiles& files);
-    void layOutRows(const SoilGridFiles& files);
-    void assignRowLayers(const SoilGridFiles& files);
-    void numberNodes(const SoilGridFiles& files);
+    void readGridFile(const SoilGridFiles &files);
+    void readLayersFile(const SoilGridFiles &files);
+    void layOutColumns(const SoilGridFiles &files);
+    void layOutRows(const SoilGridFiles &files);
+    void assignRowLayers(const SoilGridFiles &files);
+    void numberNodes(const SoilGridFiles &files);
     void setBoundaryNodes();
-    void buildElements(const SoilGridFiles& files);
-    void fillElement(SoilElement& element) const;
+    void buildElements(const SoilGridFiles &files);
+    void fillElement(SoilElement &element) const;
     void setNodeCodes();
-    void writeListing(const SoilGridFiles& files) const;
-    void computeNodeAreas(const SoilGridFiles& files);
+    void writeListing(const SoilGridFiles &files) const;
+    void computeNodeAreas(const SoilGridFiles &files);
     bool nodeExists(int row, int column) const;
 
-    SoilContext& context_;
+    SoilContext &context_;
     Geometry geometry_;
     // Horizontal and vertical layout.
     int leftCells_ = 0;

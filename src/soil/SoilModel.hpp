@@ -14,7 +14,11 @@ class SoilWater;
 class SoilBoundary;
 class SoilHeat;
 class SoilGas;
+class SoilRoots;
+class SoilNitrate;
+class SoilNitrogen;
 struct SurfaceConditions;
+struct SoluteBoundaryInputs;
 
 // The soil of one run: owns the shared soil state and the soil modules, creates them in
 // their fixed order and advances them hour by hour in variable sub-steps, printing the soil
@@ -22,10 +26,10 @@ struct SurfaceConditions;
 class SoilModel {
 public:
     // Builds the soil from the run's files; console receives the soil time lines.
-    explicit SoilModel(Simulation& owner, std::FILE* console = stdout);
+    explicit SoilModel(Simulation &owner, std::FILE *console = stdout);
     ~SoilModel();
-    SoilModel(const SoilModel&) = delete;
-    SoilModel& operator=(const SoilModel&) = delete;
+    SoilModel(const SoilModel &) = delete;
+    SoilModel &operator=(const SoilModel &) = delete;
 
     // Advances the soil from the start to the end of the clock's current hour.
     void hourlyStep();
@@ -38,10 +42,10 @@ public:
     // preferred step grows after an easy water solve (iterationCount below 3), shrinks after
     // a hard one (above 5), and the rest of the hour is cut into equal steps within the
     // processes' limits.
-    static void advanceTime(SoilTimeStep& record, int& firstStep, double hourEnd,
+    static void advanceTime(SoilTimeStep &record, int &firstStep, double hourEnd,
                             int iterationCount);
 
-    Simulation& owner() const { return owner_; }
+    Simulation &owner() const { return owner_; }
     double rootConstant() const { return 0.5; }
     int firstStep() const { return firstStep_; }
     double hourStart() const { return hourStart_; } // soil time, days
@@ -56,6 +60,16 @@ public:
     SoilBoundary& boundary() { return *boundary_; }
     const SoilHeat& heat() const { return *heat_; }
     const SoilGas& gas() const { return *gas_; }
+    const SoilRoots& roots() const { return *roots_; }
+    const SoilNitrate& nitrate() const { return *nitrate_; }
+    const SoilNitrogen& nitrogen() const { return *nitrogen_; }
+
+    // The roots' results for the plant, and the nitrate uptake of the last sub-step.
+    double potentialUptake() const;
+    double meanSoilPotential() const; // bar
+    double rootWeight() const;        // g per plant
+    double maxRootDepth() const;      // cm
+    double nitrateUptake() const;     // g NO3 per day per cm of row
     const SoilOutput& output() const { return *output_; }
 
     // The canopy cover the boundary uses for the radiation reaching the soil.
@@ -67,21 +81,27 @@ private:
     void initialise();
     // The hour's weather and crop values for the surface boundary.
     SurfaceConditions surfaceConditions() const;
+    void stepRootsAndNitrogen();
+    // The surface water input and its solute concentrations for nitrate transport.
+    SoluteBoundaryInputs soluteBoundary() const;
     // What the soil output reads from the other modules.
     SoilOutputInputs outputInputs() const;
 
-    Simulation& owner_;
+    Simulation &owner_;
     std::unique_ptr<SoilContext> context_;
     std::unique_ptr<SoilGrid> grid_;
     std::unique_ptr<SoilWater> water_;
     std::unique_ptr<SoilBoundary> boundary_;
     std::unique_ptr<SoilHeat> heat_;
     std::unique_ptr<SoilGas> gas_;
+    std::unique_ptr<SoilRoots> roots_;
+    std::unique_ptr<SoilNitrate> nitrate_;
+    std::unique_ptr<SoilNitrogen> nitrogen_;
     std::unique_ptr<SoilOutput> output_;
     int firstStep_ = 1;
     double hourStart_ = 0.0;
     double hourEnd_ = 0.0;
-    std::FILE* console_;
+    std::FILE *console_;
 };
 
 } // namespace tavo

@@ -3,10 +3,10 @@
 #include "run/Capacities.hpp"
 #include "soil/PropertyTables.hpp"
 #include "soil/SoilContext.hpp"
+#include "soil/SoilWaterState.hpp"
 
 #include <array>
 #include <functional>
-#include <span>
 #include <string_view>
 
 namespace tavo {
@@ -19,13 +19,13 @@ class SoilGrid;
 // Darcy fluxes) and accepts or shortens the sub-step the driver chose.
 class SoilWater {
 public:
-    SoilWater(SoilContext& context, const SoilGrid& grid) : context_(context), grid_(grid) {}
+    SoilWater(SoilContext &context, const SoilGrid &grid) : context_(context), grid_(grid) {}
 
     // Initial head and water content: hydrostatic with a water table 300 cm down, or the
     // run's water-content profile (initialWater(depth), depth in cm downwards; -1 below the
     // profile), clamped to the contents at -15000 and -300 cm with one warning per direction.
-    void initialise(int profilePairCount, const std::function<double(double)>& initialWater,
-                    const std::function<void(std::string_view)>& addWarning);
+    void initialise(int profilePairCount, const std::function<double(double)> &initialWater,
+                    const std::function<void(std::string_view)> &addWarning);
 
     // Advances the water state over the context's stepLength. A sub-step that does not
     // converge is retried at a third of its length (not below minStep); stepLength and
@@ -43,17 +43,15 @@ public:
 
     int iterationCount() const { return iterationCount_; }
     int dripActive() const { return dripActive_; }
-    double headNew(int node) const { return headNew_[node]; }           // cm
-    double headOld(int node) const { return headOld_[node]; }           // cm
+    double headNew(int node) const { return headNew_[node]; } // cm
+    double headOld(int node) const { return headOld_[node]; } // cm
     double waterContentNew(int node) const { return waterContentNew_[node]; }
     double waterContentOld(int node) const { return waterContentOld_[node]; }
-    std::span<const double> headsNew() const { return headNew_; }                 // cm
-    std::span<const double> waterContentsNew() const { return waterContentNew_; }
     double conductivity(int node) const { return conductivity_[node]; } // cm/day
     double conductivityOld(int node) const { return conductivityOld_[node]; }
-    double capacity(int node) const { return capacity_[node]; }         // 1/cm
-    double fluxX(int node) const { return fluxX_[node]; }               // cm/day
-    double fluxZ(int node) const { return fluxZ_[node]; }               // cm/day
+    double capacity(int node) const { return capacity_[node]; } // 1/cm
+    double fluxX(int node) const { return fluxX_[node]; }       // cm/day
+    double fluxZ(int node) const { return fluxZ_[node]; }       // cm/day
     double fluxXOld(int node) const { return fluxXOld_[node]; }
     double fluxZOld(int node) const { return fluxZOld_[node]; }
     double saturatedWaterContent(int layer) const { return saturatedWaterContent_[layer]; }
@@ -61,9 +59,15 @@ public:
     double saturatedConductivity(int layer) const { return saturatedConductivity_[layer]; }
     double minSurfaceHead() const { return minSurfaceHead_; }
     double maxSurfaceHead() const { return maxSurfaceHead_; }
-    const PropertyTables& tables() const { return tables_; }
+    // The whole water state of the sub-step as one view, for the solute and nitrogen modules.
+    SoilWaterState state() const {
+        return {headNew_,      headOld_,         waterContentNew_, waterContentOld_,
+                conductivity_, conductivityOld_, fluxX_,           fluxZ_,
+                fluxXOld_,     fluxZOld_,        dripActive_};
+    }
+    const PropertyTables &tables() const { return tables_; }
     // The closed-form retention functions of a layer.
-    const HydraulicFunctions& hydraulics(int layer) const { return tables_.functions(layer); }
+    const HydraulicFunctions &hydraulics(int layer) const { return tables_.functions(layer); }
 
 private:
     // Consecutive failed attempts at minStep after which the run stops.
@@ -79,8 +83,8 @@ private:
     void applyPrescribedHeads(int equationCount, int bandWidth);
     bool checkConvergence(int equationCount);
 
-    SoilContext& context_;
-    const SoilGrid& grid_;
+    SoilContext &context_;
+    const SoilGrid &grid_;
 
     int iterationCount_ = 0;
     std::array<double, kMaxNodes> headOld_{};
@@ -103,10 +107,10 @@ private:
     std::array<double, kMaxLayers> saturatedConductivity_{};
     std::array<double, kMaxNodes> headPrevious_{};
     std::array<double, kMaxNodes> capacity_{};
-    double headTolerance_ = 0.1;           // cm
+    double headTolerance_ = 0.1; // cm
     double relativeHeadTolerance_ = 0.001;
-    double maxSurfaceHead_ = 1000000;      // cm
-    double minSurfaceHead_ = -100000;      // cm
+    double maxSurfaceHead_ = 1000000; // cm
+    double minSurfaceHead_ = -100000; // cm
     PropertyTables tables_;
 
     // Size of the current linear system.

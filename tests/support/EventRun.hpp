@@ -1,0 +1,35 @@
+#pragma once
+
+#include "run/Simulation.hpp"
+#include "support/RunDirectory.hpp"
+
+#include <memory>
+#include <string>
+
+namespace tavo::test {
+
+// A run directory for the management events: the run list, a 1997 season from April 15 (day
+// 105) to April 20 (day 110) with one-hour steps and emergence after the end, and a management
+// values file. Event files are written by each test under the names of runListText.
+class EventRun {
+public:
+    static constexpr const char *kParameters =
+        "1997 38 3.5 0 1.5 33 330 70 4/15/97 12/1/97 4/20/97 1 0\n";
+
+    explicit EventRun(const std::string &parameters = kParameters) {
+        dir.write("Run.dat", runListText());
+        dir.write("run.par", parameters);
+        dir.write("manage.val", "12.5 7.25 0.65\n");
+        writeSoilFiles(dir);
+    }
+
+    void write(const std::string &name, const std::string &contents) const {
+        dir.write(name, contents);
+    }
+    std::string read(const std::string &name) const { return dir.read(name); }
+    std::unique_ptr<Simulation> build() const { return std::make_unique<Simulation>(dir.path()); }
+
+    RunDirectory dir;
+};
+
+} // namespace tavo::test
