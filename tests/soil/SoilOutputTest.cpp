@@ -545,8 +545,9 @@ struct RainySeason {
 };
 
 // Storage change plus seepage plus uptake minus inflow plus evaporation: what the water
-// balance leaves unexplained stays small against the water moved.
-TEST(SoilOutputSeason, WaterBalanceCloses) {
+// balance leaves unexplained stays small against the water moved; the nitrogen balance
+// likewise against the nitrogen of the slab.
+TEST(SoilOutputSeason, WaterAndNitrogenBalancesClose) {
     RainySeason season;
     Simulation simulation(season.dir.path());
     testing::internal::CaptureStdout(); // the soil time of every sub-step
@@ -573,6 +574,12 @@ TEST(SoilOutputSeason, WaterBalanceCloses) {
     }
     std::printf("worst relative water balance error %.3e\n", worst);
     EXPECT_LT(worst, 1e-2);
+
+    // Without fertilizer the nitrogen of the slab only moves between its pools and out.
+    const double nitrogenError = std::abs(output.nitrogenBalance()) / output.allNitrogen();
+    std::printf("relative nitrogen balance error %.3e\n", nitrogenError);
+    EXPECT_GT(output.seepageNitrogen(), 0.0);
+    EXPECT_LT(nitrogenError, 1e-6);
 }
 
 } // namespace
