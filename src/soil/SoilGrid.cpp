@@ -14,7 +14,7 @@ namespace tavo {
 namespace {
 
 constexpr double kInchesToCm = 2.54;
-constexpr double kPercentToFraction = 0.01;
+constexpr double kPercent = 100.0; // fractions are given in percent
 constexpr int kNewtonIterationLimit = 1000;
 
 [[noreturn]] void reject(const std::string &file, const std::string &what) {
@@ -110,10 +110,8 @@ void SoilGrid::readLayersFile(const SoilGridFiles &files) {
         const int line = reader.line();
         layerBottom_[l] = reader.nextDouble(("the bottom depth of " + layerName).c_str());
         layerBulkDensity_[l] = reader.nextDouble(("the bulk density of " + layerName).c_str());
-        layerFractionA_[l] =
-            reader.nextDouble(("fraction A of " + layerName).c_str()) * kPercentToFraction;
-        layerFractionB_[l] =
-            reader.nextDouble(("fraction B of " + layerName).c_str()) * kPercentToFraction;
+        layerFractionA_[l] = reader.nextDouble(("fraction A of " + layerName).c_str()) / kPercent;
+        layerFractionB_[l] = reader.nextDouble(("fraction B of " + layerName).c_str()) / kPercent;
         static const char *const kHydraulicNames[kHydraulicValueCount] = {
             "thetaR", "thetaS", "thetaA", "thetaM",    "alpha",
             "shapeN", "kSat",   "kMatch", "thetaMatch"};

@@ -75,6 +75,13 @@ TEST(SoilGrid, FlatGroundGivesOneSurfaceRowOfQuadrilaterals) {
     EXPECT_EQ(s.timeStep.stepLength, 0.0001);
     EXPECT_EQ(s.timeStep.maxStepByProcess[3], 1e30);
     EXPECT_EQ(s.materialCount, 1);
+    EXPECT_EQ(f.grid->layerCount(), 1);
+    EXPECT_EQ(f.grid->layerBottom(0), 100.0);
+    EXPECT_EQ(f.grid->layerBulkDensity(0), 1.4);
+    EXPECT_EQ(f.grid->layerFractionA(0), 40 / 100.0);
+    EXPECT_EQ(f.grid->layerFractionB(0), 20 / 100.0);
+    EXPECT_EQ(s.layerHydraulics[0][kThetaS], 0.45);
+    EXPECT_EQ(s.layerHydraulics[0][kThetaMatch], 0.45);
     // Surface widths add up to the slab width; the bottom repeats them.
     double width = 0.0;
     for (int c = 0; c < s.columnCount; ++c) {

@@ -1,5 +1,6 @@
 #include "soil/SoilModel.hpp"
 
+#include "run/EntryPoint.hpp"
 #include "run/Simulation.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilWater.hpp"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,20 @@ TEST(SoilModel, SeasonKeepsTheSoilWaterWithinItsBounds) {
     for (int n = 0; n < soil.context().nodeCount; ++n) {
         EXPECT_TRUE(std::isfinite(soil.water().headNew(n)));
         EXPECT_LE(soil.water().waterContentNew(n), 0.45);
+    }
+}
+
+TEST(SoilModel, UnusableSoilFilesEndTheRunWithStatus2) {
+    for (const char *missing : {"soil.grd", "soil.lyr"}) {
+        RunDirectory dir;
+        dir.write("Run.dat", test::runListText());
+        dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 4/15/97 4/25/97 4/22/97 1 0");
+        test::writeSoilFiles(dir);
+        std::filesystem::remove(dir.path() / missing);
+        NoFrontEnd frontEnd;
+        std::ostringstream err;
+        EXPECT_EQ(EntryPoint::run(dir.path(), frontEnd, err), kExitInputError);
+        EXPECT_NE(err.str().find(missing), std::string::npos) << err.str();
     }
 }
 

@@ -1,5 +1,8 @@
 #include "soil/SoilWater.hpp"
 
+#include "run/EntryPoint.hpp"
+#include "run/ModelStop.hpp"
+
 #include "soil/SoilFixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -219,6 +222,23 @@ TEST(SoilWater, FailedSubStepIsRetriedAtAThird) {
     EXPECT_EQ(ts.preferredStep, ts.stepLength);
     EXPECT_DOUBLE_EQ(ts.soilTime, 100.5 + ts.stepLength);
     EXPECT_LT(f.water->iterationCount(), 20);
+}
+
+TEST(SoilWater, FlowThatCannotBeSolvedAtTheSmallestStepStopsTheRun) {
+    WaterFixture f;
+    f.initialise({{300, 0.08}});
+    SoilContext &s = *f.context;
+    f.setSurfaceInflow(1e7);
+    SoilTimeStep &ts = s.timeStep;
+    ts.minStep = ts.stepLength = 0.5; // every attempt is at the smallest step
+    ts.soilTime = 101.0;
+    try {
+        f.water->step();
+        FAIL() << "converged with " << f.water->iterationCount() << " solves";
+    } catch (const ModelStop &stop) {
+        EXPECT_EQ(stop.exitStatus(), kExitModelStop);
+        EXPECT_NE(std::string(stop.what()).find("does not converge"), std::string::npos);
+    }
 }
 
 } // namespace
