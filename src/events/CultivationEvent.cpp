@@ -5,10 +5,10 @@
 
 namespace tavo {
 
-CultivationEvent::CultivationEvent(const EventSchedule &schedule)
+CultivationEvent::CultivationEvent(const EventSchedule& schedule)
     : ManagementEvent(schedule, EventKind::Cultivation) {}
 
-void CultivationEvent::read(TokenReader &input, const std::string &record) {
+void CultivationEvent::read(TokenReader& input, const std::string& record) {
     const std::string dayField = "the day of year of " + record;
     setDay(input.nextInt(dayField.c_str()));
     const std::string methodField = "the method of " + record;
@@ -23,7 +23,7 @@ void CultivationEvent::read(TokenReader &input, const std::string &record) {
     }
 }
 
-void CultivationEvent::print(std::ostream &out) const {
+void CultivationEvent::print(std::ostream& out) const {
     out << shortDate() << " "
         << "cultivation"
         << "  method: " << method_ << "  hoe distance:" << hoeDistance_ << "  depth: " << depth_

@@ -10,12 +10,12 @@ namespace tavo {
 // of the model acts on a cultivation.
 class CultivationEvent : public ManagementEvent {
 public:
-    explicit CultivationEvent(const EventSchedule &schedule);
+    explicit CultivationEvent(const EventSchedule& schedule);
 
-    void read(TokenReader &input, const std::string &record) override;
-    void print(std::ostream &out) const override;
+    void read(TokenReader& input, const std::string& record) override;
+    void print(std::ostream& out) const override;
 
-    const std::string &method() const { return method_; }
+    const std::string& method() const { return method_; }
     double depth() const { return depth_; }             // as read
     double hoeDistance() const { return hoeDistance_; } // as read
 

@@ -9,6 +9,7 @@
 #include "run/Simulation.hpp"
 #include "run/TokenReader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,7 @@ namespace tavo {
 
 namespace {
 
-constexpr const char *kListingFile = "events.txt";
+constexpr const char* kListingFile = "events.txt";
 // Values an irrigation record must carry: ammonium and at least one solute (nitrate).
 constexpr int kMinIrrigationValues = 2;
 
@@ -30,7 +31,7 @@ constexpr std::array<std::string_view, 4> kIrrigationMethods = {"Sprinkler", "Fl
 
 // The header's method token up to its first blank or apostrophe after any leading ones:
 // 'Dripper' and Dripper both give Dripper.
-std::string cutMethod(const std::string &token) {
+std::string cutMethod(const std::string& token) {
     const std::size_t start = token.find_first_not_of(" '");
     if (start == std::string::npos)
         return {};
@@ -38,7 +39,7 @@ std::string cutMethod(const std::string &token) {
     return token.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-int readCount(TokenReader &input, const char *kind) {
+int readCount(TokenReader& input, const char* kind) {
     const std::string expected = std::string("the number of ") + kind + " records";
     const int count = input.nextInt(expected.c_str());
     if (count < 0)
@@ -46,13 +47,13 @@ int readCount(TokenReader &input, const char *kind) {
     return count;
 }
 
-std::string recordName(const char *kind, int record) {
+std::string recordName(const char* kind, int record) {
     return std::string(kind) + " record " + std::to_string(record);
 }
 
 } // namespace
 
-EventSchedule::EventSchedule(Simulation &simulation, double plantingDepth)
+EventSchedule::EventSchedule(Simulation& simulation, double plantingDepth)
     : plantingDepth_(plantingDepth), simulation_(&simulation) {
     readFertilization();
     readSpray();
@@ -66,13 +67,13 @@ EventSchedule::EventSchedule(Simulation &simulation, double plantingDepth)
 
 EventSchedule::~EventSchedule() = default;
 
-std::optional<TokenReader> EventSchedule::openEventFile(const std::string &name,
-                                                        const char *kind) const {
+std::optional<TokenReader> EventSchedule::openEventFile(const std::string& name,
+                                                        const char* kind) const {
     const std::filesystem::path path = simulation_->resolve(name);
     std::error_code error;
     if (name.empty() || !std::filesystem::exists(path, error)) {
         // A season without events of this kind, but a mistyped name must not pass unnoticed.
-        std::cerr << kind << " file \"" << name << "\" not found: no " << kind
+        std::cerr << "tavo: " << kind << " file \"" << name << "\" not found: no " << kind
                   << " events in this run\n";
         return std::nullopt;
     }
@@ -134,14 +135,14 @@ void EventSchedule::readIrrigation() {
         return;
     }
     for (int record = 1; record <= irrigationCount_; ++record) {
+        auto event = std::make_unique<IrrigationEvent>(*this);
+        event->read(*input, recordName("irrigation", record));
         // The soil takes the first value as ammonium and one more per soil solute (at least one).
         if (irrigationValueCount_ < kMinIrrigationValues)
             input->fail("expected " + std::to_string(kMinIrrigationValues) + " or more values in " +
                         recordName("irrigation", record) +
                         " (ammonium, then nitrate and any further solutes), found " +
                         std::to_string(irrigationValueCount_));
-        auto event = std::make_unique<IrrigationEvent>(*this);
-        event->read(*input, recordName("irrigation", record));
         if (event->day() > simulation_->startDay())
             seasonIrrigation_ += event->amount();
         seasonEvents_.append(std::move(event));
@@ -161,24 +162,22 @@ void EventSchedule::readCultivation() {
     }
 }
 
-// Exchange sort over positions: an event moves ahead only past a later day, so the events of one
-// day keep the order in which they were read.
+// Stable sort by day: an event moves ahead only past a later day, so the events of one day keep
+// the order in which they were read (fertilization, spray, irrigation, cultivation; within a
+// file, the record order).
 void EventSchedule::sortByDay() {
-    std::vector<std::unique_ptr<ManagementEvent>> events;
-    while (!seasonEvents_.isEmpty())
-        events.push_back(seasonEvents_.popFrontAs<ManagementEvent>());
-    const std::size_t count = events.size();
-    for (std::size_t i = 1; i < count; ++i)
-        for (std::size_t j = count - 1; j >= 1; --j)
-            if (events[j]->day() < events[j - 1]->day())
-                std::swap(events[j], events[j - 1]);
-    for (auto &event : events)
+    std::vector<std::unique_ptr<ListNode>> events = seasonEvents_.reset();
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
+        return static_cast<const ManagementEvent&>(*a).day() <
+               static_cast<const ManagementEvent&>(*b).day();
+    });
+    for (auto& event : events)
         seasonEvents_.append(std::move(event));
 }
 
 void EventSchedule::discardBeforeStart() {
     while (!seasonEvents_.isEmpty() &&
-           static_cast<const ManagementEvent *>(seasonEvents_.head())->day() <
+           static_cast<const ManagementEvent*>(seasonEvents_.head())->day() <
                simulation_->startDay())
         seasonEvents_.popFront();
 }
@@ -188,20 +187,20 @@ void EventSchedule::writeListing() const {
     std::ofstream out(path, std::ios::trunc);
     if (!out)
         throwInputError(path.string(), 0, "cannot create the event listing");
-    for (const ListNode *node = seasonEvents_.head(); node != nullptr; node = node->next()) {
-        const auto &event = static_cast<const ManagementEvent &>(*node);
+    for (const ListNode* node = seasonEvents_.head(); node != nullptr; node = node->next()) {
+        const auto& event = static_cast<const ManagementEvent&>(*node);
         event.print(out);
         out << event.day() << "\n\n";
     }
 }
 
-bool EventSchedule::collectToday(std::ostream *listing) {
+bool EventSchedule::collectToday(std::ostream* listing) {
     eventsToday_ = false;
     const int day = simulation_->clock().dayOfYear();
     while (!seasonEvents_.isEmpty() &&
-           static_cast<const ManagementEvent *>(seasonEvents_.head())->day() == day) {
+           static_cast<const ManagementEvent*>(seasonEvents_.head())->day() == day) {
         eventsToday_ = true;
-        const ManagementEvent &event =
+        const ManagementEvent& event =
             todayEvents_.append(seasonEvents_.popFrontAs<ManagementEvent>());
         if (listing != nullptr)
             event.print(*listing);
@@ -211,7 +210,7 @@ bool EventSchedule::collectToday(std::ostream *listing) {
     return eventsToday_;
 }
 
-ManagementEvent *EventSchedule::takeTodayEvent() {
+ManagementEvent* EventSchedule::takeTodayEvent() {
     if (todayEvents_.isEmpty())
         return nullptr;
     return &dispatchedEvents_.append(todayEvents_.popFrontAs<ManagementEvent>());
@@ -219,7 +218,7 @@ ManagementEvent *EventSchedule::takeTodayEvent() {
 
 void EventSchedule::clearToday() {
     // Today's list lets go of its events; they stay alive with the dispatched ones.
-    for (auto &event : todayEvents_.reset())
+    for (auto& event : todayEvents_.reset())
         dispatchedEvents_.append(std::move(event));
 }
 

@@ -21,24 +21,24 @@ class EventSchedule {
 public:
     // Reads the four event files, sorts the events, drops those before the start day, writes
     // "events.txt" and sums the costs. Throws InputError for a malformed record.
-    EventSchedule(Simulation &simulation, double plantingDepth);
+    EventSchedule(Simulation& simulation, double plantingDepth);
     ~EventSchedule();
-    EventSchedule(const EventSchedule &) = delete;
-    EventSchedule &operator=(const EventSchedule &) = delete;
+    EventSchedule(const EventSchedule&) = delete;
+    EventSchedule& operator=(const EventSchedule&) = delete;
 
     // Moves the events of the clock's day from the season list to today's list, prints each into
     // listing (when there is one) and appends the line "day count" to "events.txt".
     // Returns whether the day has events.
-    bool collectToday(std::ostream *listing);
+    bool collectToday(std::ostream* listing);
     // Takes the first of today's events off today's list; nullptr when none is left.
-    ManagementEvent *takeTodayEvent();
+    ManagementEvent* takeTodayEvent();
     // Forgets today's events as a new day begins (they stay alive).
     void clearToday();
 
     bool eventsToday() const { return eventsToday_; }
-    const std::string &irrigationMethod() const { return irrigationMethod_; }
-    const ObjectList &todayEvents() const { return todayEvents_; }
-    const ObjectList &seasonEvents() const { return seasonEvents_; }
+    const std::string& irrigationMethod() const { return irrigationMethod_; }
+    const ObjectList& todayEvents() const { return todayEvents_; }
+    const ObjectList& seasonEvents() const { return seasonEvents_; }
     double plantingDepth() const { return plantingDepth_; }       // cm
     double seasonNitrogen() const { return seasonNitrogen_; }     // g/cm2
     double seasonIrrigation() const { return seasonIrrigation_; } // cm
@@ -47,11 +47,11 @@ public:
     int irrigationCount() const { return irrigationCount_; }
     int irrigationValueCount() const { return irrigationValueCount_; }
     int sprayCount() const { return sprayCount_; }
-    const ManagementCosts &costs() const { return *costs_; }
-    const Simulation &simulation() const { return *simulation_; }
+    const ManagementCosts& costs() const { return *costs_; }
+    const Simulation& simulation() const { return *simulation_; }
 
 private:
-    std::optional<TokenReader> openEventFile(const std::string &name, const char *kind) const;
+    std::optional<TokenReader> openEventFile(const std::string& name, const char* kind) const;
     void readFertilization();
     void readSpray();
     void readIrrigation();
@@ -73,7 +73,7 @@ private:
     int irrigationValueCount_ = 0;
     int sprayCount_ = 0;
     std::unique_ptr<ManagementCosts> costs_;
-    Simulation *simulation_;
+    Simulation* simulation_;
     // Events already dispatched; the day-event pointers of the simulation refer to them.
     ObjectList dispatchedEvents_;
 };

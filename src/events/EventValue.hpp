@@ -13,7 +13,7 @@ public:
 
     explicit EventValue(double value) : value_(value) {}
 
-    const std::string &name() const { return name_; } // always empty
+    const std::string& name() const { return name_; } // always empty
     int code() const { return kCode; }
     double value() const { return value_; }
 

@@ -5,10 +5,10 @@
 
 namespace tavo {
 
-FertilizationEvent::FertilizationEvent(const EventSchedule &schedule)
+FertilizationEvent::FertilizationEvent(const EventSchedule& schedule)
     : ManagementEvent(schedule, EventKind::Fertilization) {}
 
-void FertilizationEvent::read(TokenReader &input, const std::string &record) {
+void FertilizationEvent::read(TokenReader& input, const std::string& record) {
     setDay(readDate(input, record));
     methodCode_ = readCode(input, "method code", record);
     amount_ = readNumber(input, "amount (lb/acre)", record) * kPoundsPerAcreToGramsPerSquareCm;
@@ -39,7 +39,7 @@ std::string_view FertilizationEvent::methodName() const {
     }
 }
 
-void FertilizationEvent::print(std::ostream &out) const {
+void FertilizationEvent::print(std::ostream& out) const {
     out << shortDate() << " "
         << "fertilization"
         << "  method: " << methodName()

@@ -7,10 +7,10 @@ namespace tavo {
 // A fertilizer application: method, amount, placement and chemical analysis.
 class FertilizationEvent : public ManagementEvent {
 public:
-    explicit FertilizationEvent(const EventSchedule &schedule);
+    explicit FertilizationEvent(const EventSchedule& schedule);
 
-    void read(TokenReader &input, const std::string &record) override;
-    void print(std::ostream &out) const override;
+    void read(TokenReader& input, const std::string& record) override;
+    void print(std::ostream& out) const override;
     // "broadcast" (B), "broadcast/incorporated" (R), "banded" (N), "injected" (I), else "knifed".
     std::string_view methodName() const override;
 

@@ -8,10 +8,10 @@
 
 namespace tavo {
 
-IrrigationEvent::IrrigationEvent(const EventSchedule &schedule)
+IrrigationEvent::IrrigationEvent(const EventSchedule& schedule)
     : ManagementEvent(schedule, EventKind::Irrigation) {}
 
-void IrrigationEvent::read(TokenReader &input, const std::string &record) {
+void IrrigationEvent::read(TokenReader& input, const std::string& record) {
     setDay(readDate(input, record));
     amount_ = readNumber(input, "amount (in)", record) * kInchesToCm;
     distance_ = readNumber(input, "distance (in)", record) * kInchesToCm;
@@ -26,8 +26,8 @@ void IrrigationEvent::read(TokenReader &input, const std::string &record) {
     skipRestOfLine(input);
 }
 
-void IrrigationEvent::print(std::ostream &out) const {
-    const std::string &method = schedule().irrigationMethod();
+void IrrigationEvent::print(std::ostream& out) const {
+    const std::string& method = schedule().irrigationMethod();
     out << shortDate() << " "
         << "irrigation"
         << "  method: " << method << "  amount (in): " << amount_ / kInchesToCm << "\n";

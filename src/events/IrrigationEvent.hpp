@@ -10,20 +10,20 @@ namespace tavo {
 // the season's, kept by the schedule.
 class IrrigationEvent : public ManagementEvent {
 public:
-    explicit IrrigationEvent(const EventSchedule &schedule);
+    explicit IrrigationEvent(const EventSchedule& schedule);
 
     // Reads the date, amount, distance, depth, the schedule's value count of concentrations and
     // the cost per inch.
-    void read(TokenReader &input, const std::string &record) override;
-    void print(std::ostream &out) const override;
+    void read(TokenReader& input, const std::string& record) override;
+    void print(std::ostream& out) const override;
 
     double amount() const { return amount_; }     // cm
     double distance() const { return distance_; } // cm
     double depth() const { return depth_; }       // cm
     // The contents of the water, in file order: ammonium first, then the solutes.
-    const ObjectList &concentrations() const { return concentrations_; }
+    const ObjectList& concentrations() const { return concentrations_; }
     // The concentration at a 1-based position; nullptr outside 1 ... count.
-    const EventValue *concentration(int position) const {
+    const EventValue* concentration(int position) const {
         return concentrations_.atAs<EventValue>(position);
     }
     double costPerInch() const { return costPerInch_; } // $ per inch applied

@@ -10,28 +10,28 @@
 
 namespace tavo {
 
-ManagementCosts::ManagementCosts(const EventSchedule &schedule) : schedule_(&schedule) {
-    const Simulation &simulation = schedule_->simulation();
-    const std::string &valuesFile = simulation.runList().managementFile();
+ManagementCosts::ManagementCosts(const EventSchedule& schedule) : schedule_(&schedule) {
+    const Simulation& simulation = schedule_->simulation();
+    const std::string& valuesFile = simulation.runList().managementFile();
     TokenReader input(simulation.resolve(valuesFile), valuesFile);
     pestConsultantCost_ = input.nextDouble("the pest consultant cost ($/acre)");
     managementConsultantCost_ = input.nextDouble("the management consultant cost ($/acre)");
     lintPrice_ = input.nextDouble("the lint price ($/lb)");
 
-    for (const ListNode *node = schedule_->seasonEvents().head(); node != nullptr;
+    for (const ListNode* node = schedule_->seasonEvents().head(); node != nullptr;
          node = node->next()) {
-        const auto &event = static_cast<const ManagementEvent &>(*node);
+        const auto& event = static_cast<const ManagementEvent&>(*node);
         switch (event.kind()) {
         case EventKind::Fertilization:
-            fertilizerCost_ += static_cast<const FertilizationEvent &>(event).cost();
+            fertilizerCost_ += static_cast<const FertilizationEvent&>(event).cost();
             break;
         case EventKind::Irrigation: {
-            const auto &irrigation = static_cast<const IrrigationEvent &>(event);
+            const auto& irrigation = static_cast<const IrrigationEvent&>(event);
             irrigationCost_ += irrigation.costPerInch() * irrigation.amount() / kInchesToCm;
             break;
         }
         case EventKind::SprayApplication:
-            sprayCost_ += static_cast<const SprayEvent &>(event).cost();
+            sprayCost_ += static_cast<const SprayEvent&>(event).cost();
             break;
         default:
             break; // a cultivation costs nothing here

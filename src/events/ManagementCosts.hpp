@@ -11,7 +11,7 @@ public:
     // Reads the management values file (pest consultant cost, management consultant cost, lint
     // price) and sums the costs of the schedule's season events. Throws InputError for a missing
     // or short file.
-    explicit ManagementCosts(const EventSchedule &schedule);
+    explicit ManagementCosts(const EventSchedule& schedule);
 
     double managementConsultantCost() const { return managementConsultantCost_; } // $/acre
     double pestConsultantCost() const { return pestConsultantCost_; }             // $/acre
@@ -21,7 +21,7 @@ public:
     double fertilizerCost() const { return fertilizerCost_; }                     // $/acre
 
 private:
-    const EventSchedule *schedule_;
+    const EventSchedule* schedule_;
     double managementConsultantCost_ = 0.0;
     double pestConsultantCost_ = 0.0;
     double lintPrice_ = 0.0;

@@ -9,12 +9,12 @@
 
 namespace tavo {
 
-ManagementEvent::ManagementEvent(const EventSchedule &schedule, EventKind kind)
+ManagementEvent::ManagementEvent(const EventSchedule& schedule, EventKind kind)
     : kind_(kind), schedule_(&schedule) {}
 
-void ManagementEvent::read(TokenReader &, const std::string &) {}
+void ManagementEvent::read(TokenReader&, const std::string&) {}
 
-void ManagementEvent::print(std::ostream &) const {}
+void ManagementEvent::print(std::ostream&) const {}
 
 std::string_view ManagementEvent::methodName() const { return " "; }
 
@@ -22,7 +22,7 @@ std::string ManagementEvent::shortDate() const {
     return CalendarDate(day_, schedule_->simulation().clock().date().year()).shortDate();
 }
 
-int ManagementEvent::readDate(TokenReader &input, const std::string &record) {
+int ManagementEvent::readDate(TokenReader& input, const std::string& record) {
     const std::string expected = "the date of " + record;
     const std::string token = input.next(expected.c_str());
     const std::optional<int> day = parseDayOfYear(token);
@@ -32,7 +32,7 @@ int ManagementEvent::readDate(TokenReader &input, const std::string &record) {
     return *day;
 }
 
-char ManagementEvent::readCode(TokenReader &input, const char *field, const std::string &record) {
+char ManagementEvent::readCode(TokenReader& input, const char* field, const std::string& record) {
     const std::string expected = std::string("the ") + field + " of " + record;
     const std::string token = input.next(expected.c_str());
     // The code is the character after the first apostrophe: 'B' and 'B both give B.
@@ -44,12 +44,12 @@ char ManagementEvent::readCode(TokenReader &input, const char *field, const std:
     return token[apostrophe + 1];
 }
 
-double ManagementEvent::readNumber(TokenReader &input, const char *field,
-                                   const std::string &record) {
+double ManagementEvent::readNumber(TokenReader& input, const char* field,
+                                   const std::string& record) {
     const std::string expected = std::string("the ") + field + " of " + record;
     return input.nextDouble(expected.c_str());
 }
 
-void ManagementEvent::skipRestOfLine(TokenReader &input) { input.restOfLine(); }
+void ManagementEvent::skipRestOfLine(TokenReader& input) { input.restOfLine(); }
 
 } // namespace tavo

@@ -16,20 +16,20 @@ class TokenReader;
 // Each kind reads its own record and writes its own listing lines.
 class ManagementEvent : public ListNode {
 public:
-    explicit ManagementEvent(const EventSchedule &schedule, EventKind kind = EventKind::Management);
+    explicit ManagementEvent(const EventSchedule& schedule, EventKind kind = EventKind::Management);
     ~ManagementEvent() override = default;
 
     // Reads the event's record; record names it in error messages ("spray record 2").
     // Throws InputError for a missing or malformed value.
-    virtual void read(TokenReader &input, const std::string &record);
+    virtual void read(TokenReader& input, const std::string& record);
     // Writes the event's listing lines.
-    virtual void print(std::ostream &out) const;
+    virtual void print(std::ostream& out) const;
     // Printable method name; one blank for an event without a method.
     virtual std::string_view methodName() const;
 
     EventKind kind() const { return kind_; }
     int day() const { return day_; } // day of year
-    const EventSchedule &schedule() const { return *schedule_; }
+    const EventSchedule& schedule() const { return *schedule_; }
 
 protected:
     void setDay(int day) { day_ = day; }
@@ -37,15 +37,15 @@ protected:
     std::string shortDate() const;
 
     // Readers of the record fields, each naming the field and the record when it is malformed.
-    static int readDate(TokenReader &input, const std::string &record);
-    static char readCode(TokenReader &input, const char *field, const std::string &record);
-    static double readNumber(TokenReader &input, const char *field, const std::string &record);
-    static void skipRestOfLine(TokenReader &input);
+    static int readDate(TokenReader& input, const std::string& record);
+    static char readCode(TokenReader& input, const char* field, const std::string& record);
+    static double readNumber(TokenReader& input, const char* field, const std::string& record);
+    static void skipRestOfLine(TokenReader& input);
 
 private:
     EventKind kind_;
     int day_ = 0;
-    const EventSchedule *schedule_;
+    const EventSchedule* schedule_;
 };
 
 } // namespace tavo

@@ -13,10 +13,10 @@ constexpr double kSquareMetresPerAcre = 4047.0;
 
 } // namespace
 
-SprayEvent::SprayEvent(const EventSchedule &schedule)
+SprayEvent::SprayEvent(const EventSchedule& schedule)
     : ManagementEvent(schedule, EventKind::SprayApplication) {}
 
-void SprayEvent::read(TokenReader &input, const std::string &record) {
+void SprayEvent::read(TokenReader& input, const std::string& record) {
     setDay(readDate(input, record));
     methodCode_ = readCode(input, "method code", record);
     materialCode_ = readCode(input, "material code", record);
@@ -27,7 +27,7 @@ void SprayEvent::read(TokenReader &input, const std::string &record) {
                       schedule().simulation().field().plantsPerSquareMetre();
 }
 
-void SprayEvent::print(std::ostream &out) const {
+void SprayEvent::print(std::ostream& out) const {
     out << shortDate() << " spray_application"
         << "  material: " << materialCode_ << "\n\t"
         << "  amount (oz a.i./acre): " << amount_ << "  amt. per plant (oz): " << amountPerPlant_

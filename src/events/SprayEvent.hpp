@@ -7,10 +7,10 @@ namespace tavo {
 // A spray application of a growth regulator or defoliant: method and material codes, amount.
 class SprayEvent : public ManagementEvent {
 public:
-    explicit SprayEvent(const EventSchedule &schedule);
+    explicit SprayEvent(const EventSchedule& schedule);
 
-    void read(TokenReader &input, const std::string &record) override;
-    void print(std::ostream &out) const override;
+    void read(TokenReader& input, const std::string& record) override;
+    void print(std::ostream& out) const override;
 
     char methodCode() const { return methodCode_; }
     char materialCode() const { return materialCode_; }

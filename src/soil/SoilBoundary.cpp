@@ -19,7 +19,7 @@ namespace tavo {
 
 namespace {
 
-constexpr double kAtmosphericOxygen = 0.0002625;  // g/cm3 of air
+constexpr double kAtmosphericOxygen = 0.0002625; // g/cm3 of air
 constexpr double kGasExchangeCoefficient = 0.1;
 constexpr double kDailyWaterCap = 5.0;            // cm per day on any surface node
 constexpr double kMaxIrrigationAmount = 10.0;     // cm; more is warned about
@@ -30,12 +30,12 @@ constexpr double kPsychrometricConstant = 0.0645; // gamma, kPa per degree C
 constexpr double kLatentHeatAtZero = 2500.8;      // J/g
 constexpr double kLatentHeatSlope = 2.3668;       // J/g per degree C
 constexpr double kJoulesPerCalorie = 4.1856;
-constexpr double kDripTargetHead = -10.0;         // cm; drip wets nodes towards this head
-constexpr int kDripRingNodes = 4;                 // nodes added per ring of the drip search
+constexpr double kDripTargetHead = -10.0; // cm; drip wets nodes towards this head
+constexpr int kDripRingNodes = 4;         // nodes added per ring of the drip search
 
 } // namespace
 
-DayWater DayWater::of(double rain, const IrrigationEvent* event, std::string_view method) {
+DayWater DayWater::of(double rain, const IrrigationEvent *event, std::string_view method) {
     DayWater day;
     day.rain = rain;
     day.method = method;
@@ -60,8 +60,7 @@ void SoilBoundary::initialise(WarningSink addWarning) {
     carryOver_.assign(columns, 0.0);
     soluteBoundaryConcentration_.assign(static_cast<std::size_t>(context_.soluteCount) * columns,
                                         0.0);
-    gasCoefficient_.assign(static_cast<std::size_t>(context_.gasCount) *
-                               context_.boundaryNodeCount,
+    gasCoefficient_.assign(static_cast<std::size_t>(context_.gasCount) * context_.boundaryNodeCount,
                            0.0);
     gasSurfaceFlux_.assign(gasCoefficient_.size(), 0.0);
     if (context_.gasCount > 0)
@@ -86,7 +85,7 @@ void SoilBoundary::setSoluteTargets(std::span<double> nitrateConcentration,
     ammonium_ = ammonium;
 }
 
-void SoilBoundary::hourlyStep(const SurfaceConditions& hour, const DayWater& day) {
+void SoilBoundary::hourlyStep(const SurfaceConditions &hour, const DayWater &day) {
     const double tDeep = hour.deepSoilTemperature;
     const double c = hour.canopyCover;
     const double r = hour.radiation;
@@ -155,9 +154,8 @@ void SoilBoundary::hourlyStep(const SurfaceConditions& hour, const DayWater& day
 void SoilBoundary::setHeatTerms(int j, double shaded, double u, double a, double rowSpacing,
                                 double t) {
     const double net = context_.netSurfaceFlux[j];
-    const double hc =
-        kJoulesPerCalorie * 1440.0 *
-        (0.0068 + 0.004 + 0.00278 * u * (1.0 - a / rowSpacing) + 0.00009 * t);
+    const double hc = kJoulesPerCalorie * 1440.0 *
+                      (0.0068 + 0.004 + 0.00278 * u * (1.0 - a / rowSpacing) + 0.00009 * t);
     heatCoefficient_[j] = 0.0;
     heatFlux_[j] = 0.0;
     if (shaded < 1.0) {
@@ -176,7 +174,7 @@ void SoilBoundary::setHeatTerms(int j, double shaded, double u, double a, double
     }
 }
 
-void SoilBoundary::applyIrrigation(const DayWater& day, double rowSpacing) {
+void SoilBoundary::applyIrrigation(const DayWater &day, double rowSpacing) {
     const double soilTime = context_.timeStep.soilTime;
     if (soilTime != std::floor(soilTime))
         return;
@@ -190,10 +188,10 @@ void SoilBoundary::applyIrrigation(const DayWater& day, double rowSpacing) {
     if (day.irrigated) {
         // The contents of the water: ammonium first, then one value per solute.
         if (day.concentrations != nullptr) {
-            if (const auto* value = day.concentrations->atAs<EventValue>(1))
+            if (const auto *value = day.concentrations->atAs<EventValue>(1))
                 irrigationAmmonium_ = value->value();
             for (int i = 0; i < context_.soluteCount; ++i)
-                if (const auto* value = day.concentrations->atAs<EventValue>(i + 2))
+                if (const auto *value = day.concentrations->atAs<EventValue>(i + 2))
                     soluteIrrigationConcentration_[i] = value->value();
         }
         const double amount = day.amount;
@@ -229,8 +227,9 @@ void SoilBoundary::applyIrrigation(const DayWater& day, double rowSpacing) {
                 wetted += grid_.boundaryWidth(j);
             // The water runs over the columns from the mid-row edge towards the row. When they
             // span the whole slab the amount is spread over them instead of dividing by zero.
-            const double share = slabWidth - wetted > 0.0 ? amount * slabWidth / (slabWidth - wetted)
-                                                          : amount * slabWidth / wetted;
+            const double share = slabWidth - wetted > 0.0
+                                     ? amount * slabWidth / (slabWidth - wetted)
+                                     : amount * slabWidth / wetted;
             for (int j = 0; j <= jd; ++j)
                 dailyWater_[j] += share;
         }
@@ -246,12 +245,13 @@ void SoilBoundary::applyIrrigation(const DayWater& day, double rowSpacing) {
     }
 }
 
-// The column of the first half whose edges bracket the distance from the mid-row edge's far
-// side; a distance that no column brackets goes to the column nearest to it.
+// The column of the first half whose edges bracket the distance from the plant row; a distance
+// that no column brackets (0, or beyond the mid-row edge) goes to the column nearest to it.
 int SoilBoundary::targetColumn(double distance) const {
     const int half = context_.halfColumnCount;
     for (int jd = 0; jd < half; ++jd)
-        if (std::abs(grid_.columnEdge(jd + 1)) < distance && distance <= std::abs(grid_.columnEdge(jd)))
+        if (std::abs(grid_.columnEdge(jd + 1)) < distance &&
+            distance <= std::abs(grid_.columnEdge(jd)))
             return jd;
     int nearest = 0;
     for (int jd = 1; jd < half; ++jd)
@@ -310,7 +310,7 @@ void SoilBoundary::placeDripWater() {
         water_.placeWater(n, wetter,
                           water_.hydraulics(grid_.nodeLayer(n)).headFromWaterContent(wetter));
         if (!nitrateConcentration_.empty()) {
-            double& c = nitrateConcentration_[n];
+            double &c = nitrateConcentration_[n];
             c = c * theta / wetter + (1.0 - theta / wetter) * soluteIrrigationConcentration_[0];
         }
         if (!ammonium_.empty())
@@ -319,7 +319,7 @@ void SoilBoundary::placeDripWater() {
     water_.computeFluxes();
 }
 
-void SoilBoundary::warn(const char* text, double value, int digits) const {
+void SoilBoundary::warn(const char *text, double value, int digits) const {
     if (addWarning_)
         addWarning_(std::string(text) + formatSignificant(value, digits));
 }
@@ -328,7 +328,7 @@ std::string SoilBoundary::formatSignificant(double value, int digits) {
     char buffer[64];
     // The exponent of the value once rounded to the digits asked for.
     std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
-    const char* mark = std::strchr(buffer, 'e');
+    const char *mark = std::strchr(buffer, 'e');
     const int exponent = mark != nullptr ? std::atoi(mark + 1) : 0;
     std::string text;
     std::string exponentText;

@@ -37,8 +37,8 @@ void SoilModel::initialise() {
     // The mesh first: every later module sizes its state from it.
     const RunList &files = owner_.runList();
     const SoilGridFiles gridFiles{owner_.resolve(files.soilGridFile()), files.soilGridFile(),
-                                  owner_.resolve(files.soilLayersFile()),
-                                  files.soilLayersFile(), owner_.resolve(kListingFile)};
+                                  owner_.resolve(files.soilLayersFile()), files.soilLayersFile(),
+                                  owner_.resolve(kListingFile)};
     const int irrigationValueCount = owner_.events().irrigationValueCount();
     grid_ = std::make_unique<SoilGrid>(s);
     grid_->initialise(gridFiles, owner_.rowSpacing(), irrigationValueCount);
@@ -178,7 +178,7 @@ void SoilModel::stepRootsAndNitrogen() {
 
     nitrate_->uptake(owner_.nitrateDemand(), *roots_, water);
 
-    const FertilizationEvent* event = owner_.todayFertilization();
+    const FertilizationEvent *event = owner_.todayFertilization();
     const FertilizerApplication fertilizer =
         event != nullptr ? FertilizerApplication::of(*event) : FertilizerApplication{};
     NitrogenInputs nitrogen;

@@ -51,18 +51,18 @@ public:
     double hourStart() const { return hourStart_; } // soil time, days
     double hourEnd() const { return hourEnd_; }     // soil time, days
 
-    const SoilContext& context() const { return *context_; }
-    SoilContext& context() { return *context_; }
-    const SoilGrid& grid() const { return *grid_; }
-    const SoilWater& water() const { return *water_; }
-    SoilWater& water() { return *water_; }
-    const SoilBoundary& boundary() const { return *boundary_; }
-    SoilBoundary& boundary() { return *boundary_; }
-    const SoilHeat& heat() const { return *heat_; }
-    const SoilGas& gas() const { return *gas_; }
-    const SoilRoots& roots() const { return *roots_; }
-    const SoilNitrate& nitrate() const { return *nitrate_; }
-    const SoilNitrogen& nitrogen() const { return *nitrogen_; }
+    const SoilContext &context() const { return *context_; }
+    SoilContext &context() { return *context_; }
+    const SoilGrid &grid() const { return *grid_; }
+    const SoilWater &water() const { return *water_; }
+    SoilWater &water() { return *water_; }
+    const SoilBoundary &boundary() const { return *boundary_; }
+    SoilBoundary &boundary() { return *boundary_; }
+    const SoilHeat &heat() const { return *heat_; }
+    const SoilGas &gas() const { return *gas_; }
+    const SoilRoots &roots() const { return *roots_; }
+    const SoilNitrate &nitrate() const { return *nitrate_; }
+    const SoilNitrogen &nitrogen() const { return *nitrogen_; }
 
     // The roots' results for the plant, and the nitrate uptake of the last sub-step.
     double potentialUptake() const;

@@ -16,10 +16,10 @@ namespace tavo {
 
 namespace {
 
-constexpr double kMilesPerDayToKmPerHour = 1.6093; // km per mile; the day's 24 hours follow
+constexpr double kKilometresPerMile = 1.6093;
 
 // The whitespace-separated tokens of one line.
-void splitTokens(const std::string &line, std::vector<std::string_view> &tokens) {
+void splitTokens(const std::string& line, std::vector<std::string_view>& tokens) {
     tokens.clear();
     std::size_t i = 0;
     while (i < line.size()) {
@@ -45,41 +45,17 @@ HumiditySwitch parseHumiditySwitch(std::string_view token) {
     return HumiditySwitch::Unrecognised;
 }
 
-// One line of a weather file being read, for the values and the messages about them.
-class RecordLine {
-public:
-    RecordLine(const std::string &file, int line, const std::vector<std::string_view> &tokens)
-        : file_(file), line_(line), tokens_(tokens) {}
-
-    double number(std::size_t position, const char *what) const {
-        if (position >= tokens_.size())
-            throwInputError(file_, line_,
-                            std::string("expected ") + what + ", found the end of the line");
-        const std::optional<double> value = parseDouble(tokens_[position]);
-        if (!value)
-            throwInputError(file_, line_,
-                            std::string("expected ") + what + " as a number, found \"" +
-                                std::string(tokens_[position]) + "\"");
-        return *value;
-    }
-
-private:
-    const std::string &file_;
-    int line_;
-    const std::vector<std::string_view> &tokens_;
-};
-
 } // namespace
 
-DailyWeather::DailyWeather(const PhysicalConstants &constants, double latitude, double timeStep)
+DailyWeather::DailyWeather(const PhysicalConstants& constants, double latitude, double timeStep)
     : constants_(constants), latitude_(latitude), timeStep_(timeStep) {
     humiditySwitch_.fill(HumiditySwitch::Unrecognised);
 }
 
-int DailyWeather::load(const std::filesystem::path &firstFile, const std::string &firstName,
-                       const std::filesystem::path &secondFile, const std::string &secondName,
-                       int startDay, int emergenceDay, int endDay, int &lastDay,
-                       const WarningSink &warn) {
+int DailyWeather::load(const std::filesystem::path& firstFile, const std::string& firstName,
+                       const std::filesystem::path& secondFile, const std::string& secondName,
+                       int startDay, int emergenceDay, int endDay, int& lastDay,
+                       const WarningSink& warn) {
     lastDay = startDay - 1;
     if (!readFile(firstFile, firstName, lastDay, emergenceDay, endDay, warn))
         return (lastDay + 1) * 256 + 1;
@@ -91,8 +67,8 @@ int DailyWeather::load(const std::filesystem::path &firstFile, const std::string
     return 0;
 }
 
-bool DailyWeather::readFile(const std::filesystem::path &path, const std::string &displayName,
-                            int &lastDay, int emergenceDay, int endDay, const WarningSink &warn) {
+bool DailyWeather::readFile(const std::filesystem::path& path, const std::string& displayName,
+                            int& lastDay, int emergenceDay, int endDay, const WarningSink& warn) {
     std::error_code error;
     if (displayName.empty() || std::filesystem::is_directory(path, error))
         return false;
@@ -142,33 +118,42 @@ bool DailyWeather::readFile(const std::filesystem::path &path, const std::string
                             "expected a day of year from 0 to " + std::to_string(kWeatherDays - 1) +
                                 ", found " + std::to_string(day));
 
-        const RecordLine record(displayName, lineNumber, tokens);
+        // The value at a position of the record, in the unit of the file.
+        const auto number = [&](std::size_t position, const char* what) {
+            if (position >= tokens.size())
+                throwInputError(displayName, lineNumber,
+                                std::string("expected ") + what + ", found the end of the line");
+            const std::optional<double> value = parseDouble(tokens[position]);
+            if (!value)
+                throwInputError(displayName, lineNumber,
+                                std::string("expected ") + what + " as a number, found \"" +
+                                    std::string(tokens[position]) + "\"");
+            return *value;
+        };
         const auto d = static_cast<std::size_t>(day);
-        radiationLy_[d] = record.number(2, "the solar radiation (Langley/day)");
-        maxTempF_[d] = record.number(3, "the maximum temperature (F)");
-        minTempF_[d] = record.number(4, "the minimum temperature (F)");
-        rainInches_[d] = record.number(5, "the rain (inches)");
-        windRaw_[d] = record.number(6, "the wind run (miles/day)");
+        radiationLy_[d] = number(2, "the solar radiation (Langley/day)");
+        maxTempF_[d] = number(3, "the maximum temperature (F)");
+        minTempF_[d] = number(4, "the minimum temperature (F)");
+        rainInches_[d] = number(5, "the rain (inches)");
+        windRaw_[d] = number(6, "the wind run (miles/day)");
         humiditySwitch_[d] = humidity;
         humidityFirst_[d] = 0.0;
         humiditySecond_[d] = 0.0;
         switch (humidity) {
         case HumiditySwitch::WetAndDryBulb:
-            humidityFirst_[d] =
-                fahrenheitToCelsius(record.number(7, "the wet-bulb temperature (F)"));
-            humiditySecond_[d] =
-                fahrenheitToCelsius(record.number(8, "the dry-bulb temperature (F)"));
+            humidityFirst_[d] = fahrenheitToCelsius(number(7, "the wet-bulb temperature (F)"));
+            humiditySecond_[d] = fahrenheitToCelsius(number(8, "the dry-bulb temperature (F)"));
             break;
         case HumiditySwitch::DewPoint:
-            record.number(7, "the wet-bulb temperature (F)");
-            record.number(8, "the dry-bulb temperature (F)");
-            humidityFirst_[d] = fahrenheitToCelsius(record.number(9, "the dew point (F)"));
+            number(7, "the wet-bulb temperature (F)");
+            number(8, "the dry-bulb temperature (F)");
+            humidityFirst_[d] = fahrenheitToCelsius(number(9, "the dew point (F)"));
             break;
         case HumiditySwitch::RelativeHumidity:
-            record.number(7, "the wet-bulb temperature (F)");
-            record.number(8, "the dry-bulb temperature (F)");
-            record.number(9, "the dew point (F)");
-            humidityFirst_[d] = record.number(10, "the relative humidity (%)");
+            number(7, "the wet-bulb temperature (F)");
+            number(8, "the dry-bulb temperature (F)");
+            number(9, "the dew point (F)");
+            humidityFirst_[d] = number(10, "the relative humidity (%)");
             break;
         case HumiditySwitch::NoData:
         case HumiditySwitch::Unrecognised:
@@ -179,7 +164,7 @@ bool DailyWeather::readFile(const std::filesystem::path &path, const std::string
         minTemp_[d] = fahrenheitToCelsius(minTempF_[d]);
         radiation_[d] = radiationLy_[d] * constants_.langleyFactor();
         rainCm_[d] = rainInches_[d] * kInchesToCm;
-        windKmh_[d] = windRaw_[d] * kMilesPerDayToKmPerHour / 24.0;
+        windKmh_[d] = windRaw_[d] * kKilometresPerMile / 24.0;
 
         if (emergenceDay <= day && day <= endDay) {
             seasonRadiation_ += radiation_[d] * 1e-6;

@@ -23,20 +23,20 @@ class DailyWeather {
 public:
     using WarningSink = std::function<void(std::string_view)>;
 
-    DailyWeather(const PhysicalConstants &constants, double latitude, double timeStep);
+    DailyWeather(const PhysicalConstants& constants, double latitude, double timeStep);
 
     // Loads the season's records: the first file, then the second one when the first ends before
     // endDay. lastDay ends as the last day read. Returns 0, or, when a day is missing, the result
     // code (first missing day x 256 + the number of the file, 1 or 2).
-    int load(const std::filesystem::path &firstFile, const std::string &firstName,
-             const std::filesystem::path &secondFile, const std::string &secondName, int startDay,
-             int emergenceDay, int endDay, int &lastDay, const WarningSink &warn);
+    int load(const std::filesystem::path& firstFile, const std::string& firstName,
+             const std::filesystem::path& secondFile, const std::string& secondName, int startDay,
+             int emergenceDay, int endDay, int& lastDay, const WarningSink& warn);
 
     // Reads one weather file from day lastDay + 1 on, and at most one record beyond endDay.
     // False when a day is missing or the file cannot be opened. Throws InputError for a record
     // that cannot be read.
-    bool readFile(const std::filesystem::path &path, const std::string &displayName, int &lastDay,
-                  int emergenceDay, int endDay, const WarningSink &warn);
+    bool readFile(const std::filesystem::path& path, const std::string& displayName, int& lastDay,
+                  int emergenceDay, int endDay, const WarningSink& warn);
 
     // Derives the day values of day: sun course, temperature curve, sky and radiation, and the
     // degree-days once the crop has emerged. Throws ModelStop for a negative transmissivity.
@@ -62,7 +62,7 @@ public:
     double maxTemp(int day) const { return at(maxTemp_, day); }   // degrees C
     double minTemp(int day) const { return at(minTemp_, day); }   // degrees C
     std::pair<double, double> humidity(int day) const;
-    HumiditySwitch humiditySwitch(int day) const;
+    HumiditySwitch humiditySwitch(int day) const; // of the file the record came from
     double radiationLy(int day) const { return at(radiationLy_, day); } // Langley per day
     double rainInches(int day) const { return at(rainInches_, day); }   // inches
     double rainCm(int day) const { return at(rainCm_, day); }           // cm
@@ -95,11 +95,11 @@ public:
 
 private:
     using DayTable = std::array<double, kWeatherDays>;
-    static double at(const DayTable &table, int day) {
+    static double at(const DayTable& table, int day) {
         return day >= 0 && day < kWeatherDays ? table[static_cast<std::size_t>(day)] : 0.0;
     }
 
-    const PhysicalConstants &constants_;
+    const PhysicalConstants& constants_;
     double latitude_; // degrees
     double timeStep_; // hours
 

@@ -6,11 +6,10 @@
 
 namespace tavo {
 
-Weather::Weather(Simulation &simulation, double co2Concentration)
-    : constants_(simulation.constants()), co2Concentration_(co2Concentration),
-      simulation_(simulation),
+Weather::Weather(Simulation& simulation, double co2Concentration)
+    : co2Concentration_(co2Concentration), simulation_(simulation),
       table_(simulation.constants(), simulation.field().latitude(), simulation.clock().timeStep()) {
-    const RunList &files = simulation.runList();
+    const RunList& files = simulation.runList();
     // The files are read with their own day count: lastDay stays before the start day, so that
     // the start day is prepared below.
     lastDay_ = simulation.startDay() - 1;
@@ -41,9 +40,9 @@ void Weather::update(int day) {
         const double timeStep = simulation_.clock().timeStep();
         for (double t = 0.0; t < 24.0; t += timeStep)
             hours_.append(std::make_unique<HourlyTemperature>(table_.temperatureAt(t)));
-        current_ = static_cast<const HourlyTemperature *>(hours_.head());
+        current_ = static_cast<const HourlyTemperature*>(hours_.head());
     } else if (current_->next() != nullptr) {
-        current_ = static_cast<const HourlyTemperature *>(current_->next());
+        current_ = static_cast<const HourlyTemperature*>(current_->next());
     }
     airTemperature_ = current_->temperature();
 }
@@ -64,12 +63,12 @@ double Weather::saturationVaporPressure() const {
 }
 
 double Weather::actualVaporPressure() const {
-    const Clock &clock = simulation_.clock();
+    const Clock& clock = simulation_.clock();
     return table_.actualVaporPressure(clock.dayOfYear(), clock.hour());
 }
 
 double Weather::vaporPressureDeficit() const {
-    const Clock &clock = simulation_.clock();
+    const Clock& clock = simulation_.clock();
     return table_.vaporPressureDeficit(clock.dayOfYear(), clock.hour());
 }
 

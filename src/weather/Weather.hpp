@@ -13,9 +13,9 @@ class Simulation;
 class Weather {
 public:
     // Loads the weather files named in the run list; a gap in the days sets the run result.
-    Weather(Simulation &simulation, double co2Concentration);
-    Weather(const Weather &) = delete;
-    Weather &operator=(const Weather &) = delete;
+    Weather(Simulation& simulation, double co2Concentration);
+    Weather(const Weather&) = delete;
+    Weather& operator=(const Weather&) = delete;
 
     // Brings the weather to the clock's day: a new day is prepared and its step temperatures
     // built, otherwise the next step's temperature is taken.
@@ -42,19 +42,18 @@ public:
     double radiationIndex() const { return table_.radiationIndex(); }
     double degreeDays() const { return table_.degreeDays(); } // degrees F x days above 60 F
 
-    const DailyWeather &table() const { return table_; }
-    const ObjectList &hours() const { return hours_; } // the day's step temperatures
+    const DailyWeather& table() const { return table_; }
+    const ObjectList& hours() const { return hours_; } // the day's step temperatures
     int lastDay() const { return lastDay_; }           // day of the last hourly rebuild
 
 private:
-    const PhysicalConstants &constants_;
     ObjectList hours_;
     double co2Concentration_;     // ppm
     double airTemperature_ = 0.0; // degrees C
     int lastDay_ = 0;
-    const HourlyTemperature *current_ = &detached_;
+    const HourlyTemperature* current_ = &detached_;
     HourlyTemperature detached_{0.0}; // stands for the current step until the first pass
-    Simulation &simulation_;
+    Simulation& simulation_;
     DailyWeather table_;
 };
 

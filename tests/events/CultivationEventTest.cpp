@@ -18,10 +18,10 @@ TEST(CultivationEvent, OnlyHoeingCarriesDistanceAndDepth) {
     EventRun run;
     run.write("cult.evt", "2\n120 R\n121 H 12.5 2\n");
     const auto sim = run.build();
-    const ObjectList &events = sim->events().seasonEvents();
+    const ObjectList& events = sim->events().seasonEvents();
     ASSERT_EQ(events.count(), 2);
-    const auto &harrow = *events.atAs<CultivationEvent>(1);
-    const auto &hoe = *events.atAs<CultivationEvent>(2);
+    const auto& harrow = *events.atAs<CultivationEvent>(1);
+    const auto& hoe = *events.atAs<CultivationEvent>(2);
     EXPECT_EQ(harrow.kind(), EventKind::Cultivation);
     EXPECT_EQ(harrow.day(), 120);
     EXPECT_EQ(harrow.methodName(), " ");

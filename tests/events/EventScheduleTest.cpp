@@ -19,7 +19,7 @@ constexpr double kLbPerAcre = 1.120851156194e-05; // g/cm2
 // A season of every kind: a fertilization before the start day, events on the start day (105),
 // four kinds on day 107 read in the order cultivation, irrigation, spray, fertilization files
 // would not give, and a hoeing on day 108.
-void writeSeason(const EventRun &run) {
+void writeSeason(const EventRun& run) {
     run.write("fert.evt", "3\n"
                           "4/10/97 'B' 100 0 0 30 30 0 0 0 0 20.5 old\n"
                           "4/17/97 'N' 80 6 3 50 50 0 0 0 0 15\n"
@@ -31,11 +31,11 @@ void writeSeason(const EventRun &run) {
     run.write("cult.evt", "2\n107 C\n108 H 10 3\n");
 }
 
-const char *kAnalysisPure = "\tChemical analysis:\n"
+const char* kAnalysisPure = "\tChemical analysis:\n"
                             "\t\tpercent nitrate: 100\tpercent ammonium: 0\n"
                             "\t\tpercent organic nitrogen: 0\tpercent carbon: 0\n"
                             "\t\tpercent phosphate: 0\tpercent potash: 0\n";
-const char *kAnalysisHalf = "\tChemical analysis:\n"
+const char* kAnalysisHalf = "\tChemical analysis:\n"
                             "\t\tpercent nitrate: 50\tpercent ammonium: 50\n"
                             "\t\tpercent organic nitrogen: 0\tpercent carbon: 0\n"
                             "\t\tpercent phosphate: 0\tpercent potash: 0\n";
@@ -67,7 +67,7 @@ TEST(EventSchedule, ListsTheSortedSeasonFromTheStartDayInEventsTxt) {
         expected += lines[i] + std::to_string(days[i]) + "\n\n";
     EXPECT_EQ(run.read("events.txt"), expected);
 
-    const EventSchedule &events = sim->events();
+    const EventSchedule& events = sim->events();
     EXPECT_EQ(events.seasonEvents().count(), 7);
     EXPECT_EQ(events.fertilizationCount(), 3);
     EXPECT_EQ(events.sprayCount(), 1);
@@ -82,12 +82,12 @@ TEST(EventSchedule, StartDayEventsAreCostedButNotInTheSeasonSums) {
     EventRun run;
     writeSeason(run);
     const auto sim = run.build();
-    const EventSchedule &events = sim->events();
+    const EventSchedule& events = sim->events();
     // Only the day-107 records count: 80 lb/acre of which 100 % is nitrogen, 1.5 in of water.
     EXPECT_DOUBLE_EQ(events.seasonNitrogen(), 80 * kLbPerAcre * 100.0 / 100.0);
     EXPECT_DOUBLE_EQ(events.seasonIrrigation(), 1.5 * 2.54);
     // The costs take every event from the start day on; the April 10 record is gone.
-    const ManagementCosts &costs = events.costs();
+    const ManagementCosts& costs = events.costs();
     EXPECT_DOUBLE_EQ(costs.fertilizerCost(), 15 + 10);
     EXPECT_DOUBLE_EQ(costs.sprayCost(), 8);
     EXPECT_DOUBLE_EQ(costs.irrigationCost(), 12 * 1.5 + 10 * 2);
@@ -107,7 +107,7 @@ TEST(EventSchedule, WritesOneLinePerDayAndListsEachDaysEventsOnItsDay) {
     EXPECT_EQ(run.read("events.txt"),
               atConstruction + "105 2\n106 0\n107 4\n108 1\n109 0\n110 0\n");
     std::string listed;
-    for (const std::string &lines : seasonListing())
+    for (const std::string& lines : seasonListing())
         listed += lines;
     EXPECT_EQ(summary.str(), listed);
     EXPECT_TRUE(sim->events().seasonEvents().isEmpty());
@@ -146,7 +146,7 @@ TEST(Dispatch, EachKindReachesItsDayPointer) {
 
 TEST(Dispatch, TheLaterOfTwoIrrigationsActsAndOneErrorIsRecorded) {
     EventRun run("1997 38 3.5 0 1.5 33 330 70 4/15/97 12/1/97 4/17/97 1 0\n");
-    run.write("irrig.evt", "Furrow 2 0\n4/17/97 1 0 0 5\n4/17/97 2 0 0 5\n");
+    run.write("irrig.evt", "Furrow 2 2\n4/17/97 1 0 0 0 0 5\n4/17/97 2 0 0 0 0 5\n");
     const auto sim = run.build();
     sim->runSeason();
     ASSERT_NE(sim->todayIrrigation(), nullptr);
@@ -161,7 +161,7 @@ TEST(Dispatch, ReportsEveryDoubledKindInItsOrder) {
     const std::string fertilization = "4/15 'B' 10 0 0 10 0 0 0 0 0 1\n";
     run.write("fert.evt", "2\n" + fertilization + fertilization);
     run.write("spray.evt", "2\n4/15 'B' 'T' 1 1\n4/15 'N' 'T' 1 1\n");
-    run.write("irrig.evt", "Flood 2 0\n4/15 1 0 0 5\n4/15 2 0 0 5\n");
+    run.write("irrig.evt", "Flood 2 2\n4/15 1 0 0 0 0 5\n4/15 2 0 0 0 0 5\n");
     run.write("cult.evt", "2\n105 A\n105 B\n");
     const auto sim = run.build();
     sim->runSeason();
@@ -183,7 +183,7 @@ TEST(EventSchedule, MissingEventFilesGiveNoEventsAndAreNamedOnStandardError) {
     const auto sim = run.build();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(sim->events().seasonEvents().isEmpty());
-    for (const char *name : {"fert.evt", "spray.evt", "irrig.evt", "cult.evt"})
+    for (const char* name : {"fert.evt", "spray.evt", "irrig.evt", "cult.evt"})
         EXPECT_NE(err.find(std::string("\"") + name + "\" not found"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4) << err;
     EXPECT_EQ(run.read("season.wrn"), "*** Warnings ***\n");
@@ -192,17 +192,17 @@ TEST(EventSchedule, MissingEventFilesGiveNoEventsAndAreNamedOnStandardError) {
 }
 
 struct MethodCase {
-    const char *token;
-    const char *method; // as kept
+    const char* token;
+    const char* method; // as kept
     bool known;
 };
 class IrrigationMethod : public testing::TestWithParam<MethodCase> {};
 TEST_P(IrrigationMethod, IsCutAtBlanksAndApostrophesAndChecked) {
-    const MethodCase &c = GetParam();
+    const MethodCase& c = GetParam();
     EventRun run;
     run.write("irrig.evt", std::string(c.token) + " 1 3\n4/16 1 0 0 1 2 3 5\n");
     const auto sim = run.build();
-    const EventSchedule &events = sim->events();
+    const EventSchedule& events = sim->events();
     EXPECT_EQ(events.irrigationMethod(), c.method);
     EXPECT_EQ(events.irrigationValueCount(), 3); // reaches the soil either way
     EXPECT_EQ(events.irrigationCount(), 1);
@@ -225,7 +225,7 @@ TEST(EventSchedule, IrrigationCarriesItsValuesInFileOrder) {
     EventRun run;
     run.write("irrig.evt", "Dripper 1 3\n4/16 1 4 6 0.5 2 3 5\n");
     const auto sim = run.build();
-    const auto &irrigation = *sim->events().seasonEvents().atAs<IrrigationEvent>(1);
+    const auto& irrigation = *sim->events().seasonEvents().atAs<IrrigationEvent>(1);
     ASSERT_EQ(irrigation.concentrations().count(), 3);
     EXPECT_EQ(irrigation.concentration(1)->value(), 0.5);
     EXPECT_EQ(irrigation.concentration(3)->value(), 3.0);
@@ -239,20 +239,20 @@ TEST(EventSchedule, IrrigationCarriesItsValuesInFileOrder) {
 }
 
 struct BadRecordCase {
-    const char *name;
-    const char *file;
-    const char *contents;
-    const char *expectedInMessage;
+    const char* name;
+    const char* file;
+    const char* contents;
+    const char* expectedInMessage;
 };
 class BadRecord : public testing::TestWithParam<BadRecordCase> {};
 TEST_P(BadRecord, IsAnInputErrorNamingFileAndRecord) {
-    const BadRecordCase &c = GetParam();
+    const BadRecordCase& c = GetParam();
     EventRun run;
     run.write(c.file, c.contents);
     try {
         run.build();
         FAIL() << "no error";
-    } catch (const InputError &error) {
+    } catch (const InputError& error) {
         const std::string message = error.what();
         EXPECT_EQ(message.rfind(c.file, 0), 0u) << message;
         EXPECT_NE(message.find(c.expectedInMessage), std::string::npos) << message;
@@ -279,6 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "at most 11 characters"},
                     BadRecordCase{"ShortIrrigationValues", "irrig.evt",
                                   "Flood 1 2\n4/16 1 0 0 0.5\n", "irrigation record 1"},
+                    BadRecordCase{"TooFewIrrigationValues", "irrig.evt",
+                                  "Flood 1 1\n4/16 1 0 0 0.5 5\n",
+                                  "2 or more values in irrigation record 1"},
                     BadRecordCase{"NegativeValueCount", "irrig.evt", "Flood 0 -2\n", "0 or more"},
                     BadRecordCase{"LongIrrigationMethod", "irrig.evt",
                                   "'SprinklerSprinklerSprinkler' 0 0\n", "at most 26 characters"},
@@ -289,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRecordCase{"HoeWithoutDepth", "cult.evt", "1\n106 H 10\n",
                                   "depth of cultivation record 1"},
                     BadRecordCase{"ManagementValues", "manage.val", "12.5 7.25\n", "lint price"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EventSchedule, MalformedRecordEndsTheRunWithStatus2) {
     EventRun run;

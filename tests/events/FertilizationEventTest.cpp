@@ -15,17 +15,17 @@ using test::EventRun;
 
 struct ListingCase {
     char code;
-    const char *methodName;
-    const char *placementLine; // between the first line and the analysis
+    const char* methodName;
+    const char* placementLine; // between the first line and the analysis
 };
 class FertilizationListing : public testing::TestWithParam<ListingCase> {};
 TEST_P(FertilizationListing, ShowsThePlacementItsMethodUses) {
-    const ListingCase &c = GetParam();
+    const ListingCase& c = GetParam();
     EventRun run;
     run.write("fert.evt",
               std::string("1\n6/1 '") + c.code + "' 120 7.5 4 20 30 10 15 5 2.5 33 extra text\n");
     const auto sim = run.build();
-    const auto &event = *sim->events().seasonEvents().atAs<FertilizationEvent>(1);
+    const auto& event = *sim->events().seasonEvents().atAs<FertilizationEvent>(1);
     EXPECT_EQ(event.methodCode(), c.code);
     EXPECT_EQ(event.methodName(), c.methodName);
     EXPECT_DOUBLE_EQ(event.amount(), 120 * 1.120851156194e-05);
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ListingCase{'I', "injected", "\tdepth (in.):4\n"},
                     ListingCase{'K', "knifed", "\tdistance from plant (in.): 7.5  depth (in.):4\n"},
                     ListingCase{'X', "knifed", ""}),
-    [](const auto &info) { return std::string(1, info.param.code); });
+    [](const auto& info) { return std::string(1, info.param.code); });
 
 } // namespace
 } // namespace tavo

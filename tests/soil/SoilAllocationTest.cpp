@@ -26,6 +26,17 @@ void operator delete(void *p) noexcept { std::free(p); }
 void operator delete[](void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+// The non-throwing forms too (temporary buffers of the standard algorithms use them), so that
+// every allocation and release goes through the same pair.
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+    ++allocationCount;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
+void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
 
 namespace tavo {
 namespace {
@@ -34,6 +45,8 @@ TEST(SoilModel, HourlyStepAllocatesNothing) {
     test::RunDirectory dir;
     dir.write("Run.dat", test::runListText());
     dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 4/15/97 4/25/97 4/22/97 1 0");
+    dir.write("weather.wth", test::weatherText());
+    dir.write("manage.val", "0 0 0\n");
     test::writeSoilFiles(dir);
     Simulation simulation(dir.path());
     std::FILE *console = std::tmpfile();

@@ -168,6 +168,8 @@ TEST(SoilModel, UnusableSoilFilesEndTheRunWithStatus2) {
         RunDirectory dir;
         dir.write("Run.dat", test::runListText());
         dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 4/15/97 4/25/97 4/22/97 1 0");
+        dir.write("weather.wth", test::weatherText());
+        dir.write("manage.val", "0 0 0\n");
         test::writeSoilFiles(dir);
         std::filesystem::remove(dir.path() / missing);
         NoFrontEnd frontEnd;

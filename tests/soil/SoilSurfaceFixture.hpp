@@ -19,8 +19,7 @@ struct SurfaceFixture : GridFixture {
     std::vector<std::string> warnings;
 
     // A flat half slab (row spacing 100 cm), 2 cm fine and 10 cm coarse spacing, one layer.
-    explicit SurfaceFixture(double depth = 50.0, int sides = 1,
-                            double rowSpacing = 100.0) {
+    explicit SurfaceFixture(double depth = 50.0, int sides = 1, double rowSpacing = 100.0) {
         build(gridText(sides, 0, 0, 0, 0, 2 / 2.54, 10 / 2.54), "1\n" + layerLine(depth),
               rowSpacing);
         water = std::make_unique<SoilWater>(*context, *grid);
@@ -50,7 +49,7 @@ struct SurfaceFixture : GridFixture {
     }
 
     // Runs the boundary's hourly step at hour h of day d.
-    void hour(int day, int h, const SurfaceConditions& conditions, const DayWater& water) {
+    void hour(int day, int h, const SurfaceConditions &conditions, const DayWater &water) {
         context->timeStep.soilTime = day + h / 24.0;
         boundary->hourlyStep(conditions, water);
     }

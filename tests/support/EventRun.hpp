@@ -13,20 +13,21 @@ namespace tavo::test {
 // values file. Event files are written by each test under the names of runListText.
 class EventRun {
 public:
-    static constexpr const char *kParameters =
+    static constexpr const char* kParameters =
         "1997 38 3.5 0 1.5 33 330 70 4/15/97 12/1/97 4/20/97 1 0\n";
 
-    explicit EventRun(const std::string &parameters = kParameters) {
+    explicit EventRun(const std::string& parameters = kParameters) {
         dir.write("Run.dat", runListText());
         dir.write("run.par", parameters);
         dir.write("manage.val", "12.5 7.25 0.65\n");
+        dir.write("weather.wth", weatherText());
         writeSoilFiles(dir);
     }
 
-    void write(const std::string &name, const std::string &contents) const {
+    void write(const std::string& name, const std::string& contents) const {
         dir.write(name, contents);
     }
-    std::string read(const std::string &name) const { return dir.read(name); }
+    std::string read(const std::string& name) const { return dir.read(name); }
     std::unique_ptr<Simulation> build() const { return std::make_unique<Simulation>(dir.path()); }
 
     RunDirectory dir;
