@@ -65,7 +65,7 @@ void SoilOutput::initialise(const SoilFileResolver& resolve, const SoilOutputInp
     const SoilOutputInputs in = withDefaults(inputs);
     const SoilContext& s = context_;
 
-    // 1. Control file and one series file per observation point.
+    // Control file and one series file per observation point.
     readControlFile(resolve);
     for (int k = 0; k < targetCount_; ++k) {
         char name[32];
@@ -73,7 +73,7 @@ void SoilOutput::initialise(const SoilFileResolver& resolve, const SoilOutputInp
         targetFiles_[k] = create(resolve(name), name);
     }
 
-    // 2., 3. Profile width and the Z files with their headers.
+    // Profile width and the Z files with their headers.
     profileColumns_ = std::min(s.columnCount, 7);
     for (int f = 0; f < kZFileCount; ++f) {
         char name[16];
@@ -83,7 +83,7 @@ void SoilOutput::initialise(const SoilFileResolver& resolve, const SoilOutputInp
     writeHeaders();
     filesOpen_ = 1;
 
-    // 4. Balances start from the initial state.
+    // Balances start from the initial state.
     seepageStep_ = waterInStep_ = evaporationStep_ = 0.0;
     nitrateSeepageStep_ = nitrateUptakeStep_ = waterUptakeStep_ = 0.0;
     cumulativeSeepage_ = cumulativeNitrateSeepage_ = cumulativeWaterIn_ = 0.0;
@@ -240,15 +240,15 @@ void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
     SoilContext& s = context_;
     const double dt = s.timeStep.stepLength;
 
-    // 1. Nodal nitrate uptake, in the right-hand side vector used as scratch.
+    // Nodal nitrate uptake, in the right-hand side vector used as scratch.
     grid_.elementToNodeAverage(in.nitrateUptake.first(s.elementCount),
                                std::span<double>(s.rightHandSide).first(s.nodeCount));
 
-    // 2. One line per observation point.
+    // One line per observation point.
     for (int k = 0; k < targetCount_; ++k)
         writeTarget(k, in);
 
-    // 3. Boundary amounts of the sub-step.
+    // Boundary amounts of the sub-step.
     seepageStep_ = waterInStep_ = evaporationStep_ = 0.0;
     nitrateSeepageStep_ = nitrateUptakeStep_ = waterUptakeStep_ = 0.0;
     for (int i = 0; i < s.boundaryNodeCount; ++i) {
@@ -267,14 +267,14 @@ void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
         }
     }
 
-    // 4. Uptake of water and nitrate by the roots.
+    // Uptake of water and nitrate by the roots.
     for (int e = 0; e < s.elementCount; ++e) {
         const double area = s.elements[e].area;
         waterUptakeStep_ += area * in.uptakeRate[e] * dt;
         nitrateUptakeStep_ += area * in.nitrateUptake[e] * dt;
     }
 
-    // 5. Running sums.
+    // Running sums.
     cumulativeSeepage_ += seepageStep_;
     cumulativeNitrateSeepage_ += nitrateSeepageStep_;
     cumulativeWaterIn_ += waterInStep_;
@@ -282,7 +282,7 @@ void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
     cumulativeEvaporation_ += evaporationStep_;
     cumulativeNitrateUptake_ += nitrateUptakeStep_;
 
-    // 6., 7. Totals and the evaporation of the whole row spacing.
+    // Totals and the evaporation of the whole row spacing.
     totals(in);
     rowEvaporation_ = s.mirrored == 0 ? 2 * cumulativeEvaporation_ : cumulativeEvaporation_;
 }
