@@ -152,6 +152,7 @@ TEST(SoilOutput, ProfileItemsKeepTheirWidths) {
     ASSERT_EQ(nitrogen.size(), 4u);
     EXPECT_EQ(nitrogen[3].size(), 110u);
     EXPECT_EQ(nitrogen[3].substr(0, 10), "  150.0000");
+    EXPECT_EQ(nitrogen[3].substr(20, 10), "5080000000"); // "5080000000.0000" cut
     const std::vector<std::string> water = lines(f.read("Z04.txt"));
     EXPECT_EQ(water[3].size(), 106u);
     EXPECT_EQ(water[3].substr(0, 8), " 150.000");
@@ -420,6 +421,10 @@ TEST_P(Balances, AddTheSubStepAmountsAndTotals) {
                     f.output->denitrifiedTotal(),
                 1e-12);
     f.output->finish();
+    // At most seven columns in the profile tables.
+    const std::vector<std::string> potential = lines(f.read("Z01.txt"));
+    ASSERT_GE(potential.size(), 5u);
+    EXPECT_EQ(potential[4].size(), 5u + 12 * std::min(columns, 7));
 }
 INSTANTIATE_TEST_SUITE_P(SoilOutput, Balances, testing::Values(1, 2));
 
