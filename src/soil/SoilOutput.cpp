@@ -104,7 +104,7 @@ void SoilOutput::readControlFile(const SoilFileResolver& resolve) {
         // Without output times nothing is ever due: the output times stay 0, before any
         // soil time of the season.
         std::fprintf(stderr,
-                     "soil output control file \"%s\" not found: no soil profile output and "
+                     "tavo: soil output control file \"%s\" not found: no soil profile output and "
                      "no observation points in this run\n",
                      kControlFileName);
         nextOutputTime_ = lastOutputTime_ = outputInterval_ = 0.0;

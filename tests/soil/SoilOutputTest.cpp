@@ -11,10 +11,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace tavo {
 namespace {
@@ -585,6 +588,23 @@ TEST(SoilOutputSeason, WaterAndNitrogenBalancesClose) {
     std::printf("relative nitrogen balance error %.3e\n", nitrogenError);
     EXPECT_GT(output.seepageNitrogen(), 0.0);
     EXPECT_LT(nitrogenError, 1e-6);
+}
+
+// A control file that cannot be used stops the run before the season with status 2.
+TEST(SoilOutputSeason, MalformedControlFileEndsTheRunWithStatusTwo) {
+    RainySeason season;
+    season.dir.write("tout.txt", "105 135 1\n1\n-20\n");
+    const std::string command =
+        "cd '" + season.dir.path().string() + "' && '" TAVO_EXECUTABLE "' >/dev/null 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const std::string message = season.dir.read("stderr.txt");
+    EXPECT_NE(
+        message.find(
+            "tout.txt, line 4: expected z of observation point 0 (cm), found the end of the file"),
+        std::string::npos)
+        << message;
 }
 
 } // namespace
