@@ -19,6 +19,7 @@ class SoilGas;
 class SoilRoots;
 class SoilNitrate;
 class SoilNitrogen;
+class SoilOutput;
 
 constexpr int kProcessCount = 4; // slots of maxStepByProcess
 
@@ -99,6 +100,7 @@ struct SoilContext {
     SoilRoots *roots = nullptr;
     SoilNitrate *nitrate = nullptr;
     SoilNitrogen *nitrogen = nullptr;
+    SoilOutput *output = nullptr;
 };
 
 } // namespace tavo

@@ -76,7 +76,33 @@ void SoilModel::initialise() {
     s.gas = gas_.get();
     gas_->initialise();
 
-    // Then the output.
+    output_ = std::make_unique<SoilOutput>(s, *grid_);
+    s.output = output_.get();
+    output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
+                        outputInputs());
+}
+
+// The one place that names what the output reads from each module.
+SoilOutputInputs SoilModel::outputInputs() const {
+    const SoilWaterState water = water_->state();
+    const SoilNitrogen& nitrogen = *nitrogen_;
+    const SoilNitrate& nitrate = *nitrate_;
+    const SoilRoots& roots = *roots_;
+    SoilOutputInputs in;
+    in.waterContent = water.waterContentNew;
+    in.head = water.headNew;
+    in.nitrate = nitrate.nitrate();
+    in.temperature = heat_->temperatures();
+    in.humusNitrogen = nitrogen.humusNitrogens();
+    in.ammonium = nitrogen.ammoniums();
+    in.litterNitrogen = nitrogen.litterNitrogens();
+    in.manureNitrogen = nitrogen.manureNitrogens();
+    in.denitrifiedNitrogen = nitrogen.denitrifiedNitrogens();
+    in.rootMass = roots.rootMasses();
+    in.uptakeRate = roots.uptakeRates();
+    in.growthFactor = roots.growthFactors();
+    in.nitrateUptake = nitrate.elementUptakes(0);
+    return in;
 }
 
 SurfaceConditions SoilModel::surfaceConditions() const {
@@ -125,6 +151,9 @@ void SoilModel::hourlyStep() {
         nitrate_->transport(*grid_, water_->state(), soluteBoundary());
         gas_->step(*water_, *heat_, *boundary_);
         heat_->step(*water_, *boundary_);
+        const SoilOutputInputs outputs = outputInputs();
+        output_->seriesStep(outputs);
+        output_->profileStep(outputs);
         std::fprintf(console_, " %10.6f\n", ts.soilTime);
     }
 }
@@ -208,7 +237,7 @@ void SoilModel::advanceTime(SoilTimeStep &t, int &firstStep, double hourEnd, int
 
 void SoilModel::finish() {
     nitrate_->finish();
-    // The soil output files are closed next.
+    output_->finish();
 }
 
 } // namespace tavo

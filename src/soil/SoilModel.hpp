@@ -1,6 +1,7 @@
 #pragma once
 
 #include "soil/SoilContext.hpp"
+#include "soil/SoilOutput.hpp"
 
 #include <cstdio>
 #include <memory>
@@ -69,6 +70,7 @@ public:
     double rootWeight() const;        // g per plant
     double maxRootDepth() const;      // cm
     double nitrateUptake() const;     // g NO3 per day per cm of row
+    const SoilOutput& output() const { return *output_; }
 
     // The canopy cover the boundary uses for the radiation reaching the soil.
     double plantValueForBoundary() const;
@@ -82,6 +84,8 @@ private:
     void stepRootsAndNitrogen();
     // The surface water input and its solute concentrations for nitrate transport.
     SoluteBoundaryInputs soluteBoundary() const;
+    // What the soil output reads from the other modules.
+    SoilOutputInputs outputInputs() const;
 
     Simulation &owner_;
     std::unique_ptr<SoilContext> context_;
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<SoilRoots> roots_;
     std::unique_ptr<SoilNitrate> nitrate_;
     std::unique_ptr<SoilNitrogen> nitrogen_;
+    std::unique_ptr<SoilOutput> output_;
     int firstStep_ = 1;
     double hourStart_ = 0.0;
     double hourEnd_ = 0.0;

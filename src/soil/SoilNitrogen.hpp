@@ -90,10 +90,19 @@ public:
         return {organicMatter_.data(), static_cast<std::size_t>(context_.nodeCount)};
     }
     double wiltingWaterContent(int layer) const { return wiltingWaterContent_[layer]; }
+    // The pools of every node, for the soil output.
+    std::span<const double> humusNitrogens() const { return nodeView(humusNitrogen_); }
+    std::span<const double> litterNitrogens() const { return nodeView(litterNitrogen_); }
+    std::span<const double> manureNitrogens() const { return nodeView(manureNitrogen_); }
+    std::span<const double> ammoniums() const { return nodeView(ammonium_); }
+    std::span<const double> denitrifiedNitrogens() const { return nodeView(denitrifiedNitrogen_); }
 
 private:
     using NodeArray = std::array<double, kMaxNodes>;
     using LayerArray = std::array<double, kMaxLayers>;
+    std::span<const double> nodeView(const NodeArray &values) const {
+        return {values.data(), static_cast<std::size_t>(context_.nodeCount)};
+    }
 
     // One layer of the soil nitrogen file, converted.
     struct FileLayer {

@@ -60,6 +60,12 @@ public:
     std::span<const double> uptakeRates() const {
         return {context_.uptakeRate.data(), static_cast<std::size_t>(context_.elementCount)};
     }
+    std::span<const double> rootMasses() const {
+        return {rootMass_.data(), static_cast<std::size_t>(context_.elementCount)};
+    }
+    std::span<const double> growthFactors() const {
+        return {growthFactor_.data(), static_cast<std::size_t>(context_.elementCount)};
+    }
     double transpirationDemand() const { return transpirationDemand_; }
     double seedX() const { return seedX_; } // cm
     double seedZ() const { return seedZ_; } // cm
