@@ -22,12 +22,13 @@ constexpr int kNewtonIterationLimit = 1000;
 }
 
 // Cells of a stretch: floor(length / spacing + 0.5), at least 1. Counts beyond the column
-// capacity are returned as capacity + 1 so that the capacity check reports them.
+// capacity are returned as capacity + 1 so that the capacity check reports them; a stretch of
+// negative length gets its one cell before any conversion, whatever its length.
 int cellCount(double length, double spacing) {
     const double cells = std::floor(length / spacing + 0.5);
     if (!(cells <= kMaxColumns))
         return kMaxColumns + 1;
-    return std::max(1, static_cast<int>(cells));
+    return cells < 1.0 ? 1 : static_cast<int>(cells);
 }
 
 std::string text(double value) {

@@ -56,8 +56,8 @@ std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesyste
     if (!count || *count < 0)
         throwInputError(displayName, 1, "expected the number of soil nitrogen layers");
 
+    // The layers grow as their lines are read: the count alone must not size any storage.
     std::vector<FileLayer> layers;
-    layers.reserve(static_cast<std::size_t>(*count) + 1);
     double top = 0.0;
     for (int l = 0; l < *count; ++l) {
         const int lineNumber = l + 2;

@@ -270,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadGridCase{"MissingLayer", gridText(1, 0, 0, 0, 0, 1, 4), "2\n" + layerLine(50),
                     "expected the values of soil layer 2"},
         BadGridCase{"LayersOutOfOrder", gridText(1, 0, 0, 0, 0, 1, 4),
-                    "2\n" + layerLine(50) + layerLine(40), "soil.lyr, line 3: expected a bottom"}),
+                    "2\n" + layerLine(50) + layerLine(40), "soil.lyr, line 3: expected a bottom"},
+        // Found by fuzzing: the middle stretch of minus 4e14 cm once reached a conversion to int.
+        BadGridCase{"HugeBedHeight", "1 0 0 333333333333332 3 1  1 4\n", "1\n" + layerLine(50),
+                    "needs more than 21 node columns"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SoilGrid, MissingFileIsAnInputError) {

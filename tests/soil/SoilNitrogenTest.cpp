@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"ShortFile", "2\n6 20 5 1.5\n", "soil.nit, line 3"},
                     BadFileCase{"ShortLine", "1\n6 20 5\n", "soil.nit, line 2"},
                     BadFileCase{"BadNumber", "1\n6 20 x 1\n", "soil.nit, line 2"},
-                    BadFileCase{"ZeroThickness", "2\n6 20 5 1.5\n6 1 1 1\n", "soil.nit, line 3"}),
+                    BadFileCase{"ZeroThickness", "2\n6 20 5 1.5\n6 1 1 1\n", "soil.nit, line 3"},
+                    BadFileCase{"HugeCountShortFile", "2147483647\n6 20 5 1.5\n",
+                                "soil.nit, line 3"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct FactorCase {
