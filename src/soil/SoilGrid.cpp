@@ -37,6 +37,39 @@ std::string text(double value) {
     return buffer;
 }
 
+constexpr double kMineralDensity = 2.65; // g/cm3, the density that leaves no pore space
+
+// Rejects layer values for which the layer's retention and conductivity curves or its heat
+// properties are undefined: a bulk density leaving no pore space, fractions beyond 0 to 100
+// percent, an exponent of 1 or less, conductivities of 0 or less, water contents that leave
+// the retention curve no range above its dry anchor thetaA.
+void checkLayer(const std::string &file, int line, const std::string &layer, double bulkDensity,
+                double fractionA, double fractionB, const LayerHydraulicValues &h) {
+    const auto require = [&](bool holds, const char *expected, double found) {
+        if (!holds)
+            throwInputError(file, line,
+                            std::string("expected ") + expected + " for " + layer + ", found " +
+                                text(found));
+    };
+    require(bulkDensity > 0.0 && bulkDensity < kMineralDensity,
+            "a bulk density above 0 and below 2.65 g/cm3", bulkDensity);
+    require(fractionA >= 0.0 && fractionA <= 1.0, "fraction A from 0 to 100 percent",
+            fractionA * kPercent);
+    require(fractionB >= 0.0 && fractionB <= 1.0, "fraction B from 0 to 100 percent",
+            fractionB * kPercent);
+    require(h[kThetaS] > 0.0 && h[kThetaS] <= 1.0, "thetaS above 0 and at most 1", h[kThetaS]);
+    require(h[kThetaR] >= 0.0 && h[kThetaR] < h[kThetaS], "thetaR from 0 to below thetaS",
+            h[kThetaR]);
+    require(h[kThetaA] >= 0.0 && h[kThetaA] < h[kThetaS], "thetaA from 0 to below thetaS",
+            h[kThetaA]);
+    require(h[kThetaM] > h[kThetaA], "thetaM above thetaA", h[kThetaM]);
+    require(h[kThetaMatch] > h[kThetaA], "thetaMatch above thetaA", h[kThetaMatch]);
+    require(h[kAlpha] > 0.0, "alpha above 0", h[kAlpha]);
+    require(h[kShapeN] > 1.0, "shapeN above 1", h[kShapeN]);
+    require(h[kKSat] > 0.0, "kSat above 0", h[kKSat]);
+    require(h[kKMatch] > 0.0, "kMatch above 0", h[kKMatch]);
+}
+
 struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
@@ -127,6 +160,8 @@ void SoilGrid::readLayersFile(const SoilGridFiles &files) {
             throwInputError(files.layersFileName, line,
                             "expected a bottom depth below " + text(above) + " cm for " +
                                 layerName + ", found " + text(layerBottom_[l]));
+        checkLayer(files.layersFileName, line, layerName, layerBulkDensity_[l],
+                   layerFractionA_[l], layerFractionB_[l], context_.layerHydraulics[l]);
         reader.restOfLine();
     }
 }

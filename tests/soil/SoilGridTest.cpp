@@ -271,6 +271,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "expected the values of soil layer 2"},
         BadGridCase{"LayersOutOfOrder", gridText(1, 0, 0, 0, 0, 1, 4),
                     "2\n" + layerLine(50) + layerLine(40), "soil.lyr, line 3: expected a bottom"},
+        // Found by fuzzing whole runs: the season's output got NaN, or it did not end.
+        BadGridCase{"NegativeBulkDensity", gridText(1, 0, 0, 0, 0, 1, 4),
+                    "1\n50 -139 40 20 0.078 0.43 0.078 0.43 0.036 1.56 24.96 24.96 0.43\n",
+                    "soil.lyr, line 2: expected a bulk density above 0 and below 2.65 g/cm3 for "
+                    "soil layer 1, found -139"},
+        BadGridCase{"NegativeThetaA", gridText(1, 0, 0, 0, 0, 1, 4),
+                    "2\n" + layerLine(40) +
+                        layerLine(90, "0.078 0.43 -266 0.43 0.036 1.56 24.96 24.96 0.43"),
+                    "soil.lyr, line 3: expected thetaA from 0 to below thetaS for soil layer 2"},
         // Found by fuzzing: the middle stretch of minus 4e14 cm once reached a conversion to int.
         BadGridCase{"HugeBedHeight", "1 0 0 333333333333332 3 1  1 4\n", "1\n" + layerLine(50),
                     "needs more than 21 node columns"}),
