@@ -8,6 +8,9 @@ namespace tavo {
 
 namespace {
 
+constexpr double kFreezingPointF = 32.0;  // F
+constexpr double kBoilingPointF = 212.0;  // F
+
 int readDate(TokenReader& in, const char* what) {
     const std::string token = in.next(what);
     const std::optional<int> day = parseDayOfYear(token);
@@ -34,6 +37,10 @@ RunParameters RunParameters::read(const std::filesystem::path& path,
     p.latitude = in.nextDouble("the latitude (degrees)");
     p.co2Concentration = in.nextDouble("the CO2 concentration (ppm)");
     p.deepSoilTemperature = in.nextDouble("the deep soil temperature (F)");
+    // The soil water is liquid water throughout: beyond that range the soil heat goes to NaN.
+    if (!(p.deepSoilTemperature >= kFreezingPointF && p.deepSoilTemperature <= kBoilingPointF))
+        in.fail("expected a deep soil temperature from 32 to 212 F, found " +
+                std::to_string(p.deepSoilTemperature));
     p.startDay = readDate(in, "the start date");
     p.emergenceDay = readDate(in, "the emergence date");
     p.endDay = readDate(in, "the end date");

@@ -75,6 +75,12 @@ std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesyste
                     "expected a layer's bottom depth, nitrate, ammonium and organic matter");
             value = *parsed;
         }
+        // Amounts below zero (or organic matter beyond the whole soil mass) give the layer
+        // negative pools and heat capacities: the season would end in NaN.
+        if (!(values[1] >= 0.0 && values[2] >= 0.0 && values[3] >= 0.0 && values[3] <= 100.0))
+            throwInputError(displayName, lineNumber,
+                            "expected nitrate and ammonium of at least 0 lb/acre and organic "
+                            "matter from 0 to 100 percent");
         FileLayer layer;
         layer.bottom = values[0] * kInchesToCm;
         const double thickness = layer.bottom - top;

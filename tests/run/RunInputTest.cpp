@@ -212,7 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"LongDate", kList.c_str(),
                      "1997 38 3.5 0 1.5 33 330 70 4/15/1997000 4/25 4/30", "at most 11"},
         BadInputCase{"ZeroTimeStep", kList.c_str(),
-                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0 0", "time step"}),
+                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0 0", "time step"},
+        // Found by fuzzing whole runs: the soil temperatures went to NaN.
+        BadInputCase{"DeepSoilBelowAbsoluteZero", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 -1000 4/15 4/25 4/30 1 0",
+                     "deep soil temperature from 32 to 212 F"},
+        BadInputCase{"DeepSoilOfMillionsOfDegrees", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 80000000.0 4/15 4/25 4/30 1 0",
+                     "run.par, line 1: expected a deep soil temperature"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A front end that records what would be posted to its window.

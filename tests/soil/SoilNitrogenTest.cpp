@@ -93,8 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"ShortLine", "1\n6 20 5\n", "soil.nit, line 2"},
                     BadFileCase{"BadNumber", "1\n6 20 x 1\n", "soil.nit, line 2"},
                     BadFileCase{"ZeroThickness", "2\n6 20 5 1.5\n6 1 1 1\n", "soil.nit, line 3"},
+                    // Found by fuzzing: a huge count sized storage; a negative organic
+                    // matter made the season's soil temperatures NaN.
                     BadFileCase{"HugeCountShortFile", "2147483647\n6 20 5 1.5\n",
-                                "soil.nit, line 3"}),
+                                "soil.nit, line 3"},
+                    BadFileCase{"NegativeOrganicMatter", "1\n12 25 4 -150\n",
+                                "soil.nit, line 2: expected nitrate and ammonium of at least 0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct FactorCase {
