@@ -17,6 +17,10 @@ namespace tavo {
 namespace {
 
 constexpr double kKilometresPerMile = 1.6093;
+// Air temperatures beyond the records measured on Earth, with a margin: the vapour pressure
+// curve has its pole at -395 F, and far above the records the soil's evaporation goes to NaN.
+constexpr double kLowestTemperatureF = -130.0;
+constexpr double kHighestTemperatureF = 140.0;
 
 // The whitespace-separated tokens of one line.
 void splitTokens(const std::string& line, std::vector<std::string_view>& tokens) {
@@ -130,10 +134,21 @@ bool DailyWeather::readFile(const std::filesystem::path& path, const std::string
                                     std::string(tokens[position]) + "\"");
             return *value;
         };
+        // A temperature of the record, in degrees F.
+        const auto temperature = [&](std::size_t position, const char* what) {
+            const double value = number(position, what);
+            if (!(value >= kLowestTemperatureF && value <= kHighestTemperatureF)) {
+                std::ostringstream message;
+                message << "expected " << what << " from " << kLowestTemperatureF << " to "
+                        << kHighestTemperatureF << " F, found " << value;
+                throwInputError(displayName, lineNumber, message.str());
+            }
+            return value;
+        };
         const auto d = static_cast<std::size_t>(day);
         radiationLy_[d] = number(2, "the solar radiation (Langley/day)");
-        maxTempF_[d] = number(3, "the maximum temperature (F)");
-        minTempF_[d] = number(4, "the minimum temperature (F)");
+        maxTempF_[d] = temperature(3, "the maximum temperature (F)");
+        minTempF_[d] = temperature(4, "the minimum temperature (F)");
         rainInches_[d] = number(5, "the rain (inches)");
         windRaw_[d] = number(6, "the wind run (miles/day)");
         humiditySwitch_[d] = humidity;
@@ -141,13 +156,14 @@ bool DailyWeather::readFile(const std::filesystem::path& path, const std::string
         humiditySecond_[d] = 0.0;
         switch (humidity) {
         case HumiditySwitch::WetAndDryBulb:
-            humidityFirst_[d] = fahrenheitToCelsius(number(7, "the wet-bulb temperature (F)"));
-            humiditySecond_[d] = fahrenheitToCelsius(number(8, "the dry-bulb temperature (F)"));
+            humidityFirst_[d] = fahrenheitToCelsius(temperature(7, "the wet-bulb temperature (F)"));
+            humiditySecond_[d] =
+                fahrenheitToCelsius(temperature(8, "the dry-bulb temperature (F)"));
             break;
         case HumiditySwitch::DewPoint:
             number(7, "the wet-bulb temperature (F)");
             number(8, "the dry-bulb temperature (F)");
-            humidityFirst_[d] = fahrenheitToCelsius(number(9, "the dew point (F)"));
+            humidityFirst_[d] = fahrenheitToCelsius(temperature(9, "the dew point (F)"));
             break;
         case HumiditySwitch::RelativeHumidity:
             number(7, "the wet-bulb temperature (F)");

@@ -166,7 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   "the dew point (F), found the end of the line"},
                     BadRecordCase{"MissingDate", "101\n", "the date"},
                     BadRecordCase{"FractionalDay", "101.5 6/2 600 95 65 0 120 62 80 50 35\n",
-                                  "day of year as a whole number, found \"101.5\""}),
+                                  "day of year as a whole number, found \"101.5\""},
+                    // Found by fuzzing whole runs: the soil's evaporation and nitrate went NaN.
+                    BadRecordCase{"MaximumOfThousandsOfDegrees",
+                                  "101 4/3/2012 553.88 84780.0 40.85 0.000 122.9 48.32 62.81 "
+                                  "32.49 31.9\n",
+                                  "the maximum temperature (F) from -130 to 140 F, found 84780"},
+                    BadRecordCase{"MinimumBelowTheVaporPressurePole",
+                                  "101 6/2 600 95 -400 0 120 62 80 50 35\n",
+                                  "the minimum temperature (F) from -130 to 140 F, found -400"},
+                    BadRecordCase{"DewPointOutOfRange", "101 6/2 600 95 65 0 120 62 80 -400 35\n",
+                                  "the dew point (F) from -130"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeatherFiles, EmptyFileIsAnInputError) {
