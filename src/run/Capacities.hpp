@@ -13,6 +13,7 @@ constexpr int kIrrigationMethodLength = 26;  // characters of the irrigation met
 // Entries of the per-day weather tables, days 0 ... 367: a leap year's day 366 and the next-day
 // lookup after it are defined.
 constexpr int kWeatherDays = 368;
+constexpr int kMaxStepsPerDay = 1440; // time steps of a day: one minute at least
 
 constexpr int kMaxNodes = 600;
 constexpr int kMaxElements = 600;

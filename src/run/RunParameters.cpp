@@ -45,8 +45,10 @@ RunParameters RunParameters::read(const std::filesystem::path& path,
     p.emergenceDay = readDate(in, "the emergence date");
     p.endDay = readDate(in, "the end date");
     p.timeStep = in.nextDouble("the time step (hours)");
-    if (!(p.timeStep > 0.0 && p.timeStep <= 24.0))
-        in.fail("expected a time step of more than 0 and at most 24 hours, found " +
+    // At most kMaxStepsPerDay steps a day keep the season's length bounded.
+    if (!(p.timeStep >= 24.0 / kMaxStepsPerDay && p.timeStep <= 24.0))
+        in.fail("expected a time step of at least one minute (" +
+                std::to_string(24.0 / kMaxStepsPerDay) + " hours) and at most 24 hours, found " +
                 std::to_string(p.timeStep));
     p.profilePairCount = in.nextInt("the number of initial soil water pairs");
     if (p.profilePairCount < 0 || p.profilePairCount > kMaxProfilePairs)

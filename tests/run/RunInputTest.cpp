@@ -213,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "1997 38 3.5 0 1.5 33 330 70 4/15/1997000 4/25 4/30", "at most 11"},
         BadInputCase{"ZeroTimeStep", kList.c_str(),
                      "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0 0", "time step"},
-        // Found by fuzzing whole runs: the soil temperatures went to NaN.
+        // Found by fuzzing whole runs: a week of steps of 1e-6 hours ran for hours; the soil
+        // temperatures went to NaN.
+        BadInputCase{"TinyTimeStep", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1e-06 0",
+                     "run.par, line 1: expected a time step of at least one minute"},
         BadInputCase{"DeepSoilBelowAbsoluteZero", kList.c_str(),
                      "1997 38 3.5 0 1.5 33 330 -1000 4/15 4/25 4/30 1 0",
                      "deep soil temperature from 32 to 212 F"},
