@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/FrontEnd.hpp"
+#include "run/RunStreams.hpp"
 
 #include <filesystem>
 #include <ostream>
@@ -17,10 +18,12 @@ enum ExitStatus : int {
 };
 
 // Runs one season in runDirectory (empty for the working directory) and tells the front end how
-// it ended. Errors go to err, one clear message each. Returns the process exit status.
+// it ended. Errors go to err, one clear message each; the run's console lines go to streams.
+// Returns the process exit status.
 class EntryPoint {
 public:
-    static int run(const std::filesystem::path& runDirectory, FrontEnd& frontEnd, std::ostream& err);
+    static int run(const std::filesystem::path& runDirectory, FrontEnd& frontEnd, std::ostream& err,
+                   const RunStreams& streams = {});
 };
 
 } // namespace tavo

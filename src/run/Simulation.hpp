@@ -11,6 +11,7 @@
 #include "run/PhysicalConstants.hpp"
 #include "run/RunList.hpp"
 #include "run/RunParameters.hpp"
+#include "run/RunStreams.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -30,8 +31,8 @@ class SoilModel;
 class Simulation {
 public:
     // Reads "Run.dat" and the run parameter file in runDirectory and builds every model object.
-    // Throws InputError when an input cannot be used.
-    explicit Simulation(const std::filesystem::path& runDirectory);
+    // Throws InputError when an input cannot be used. The run's console lines go to streams.
+    explicit Simulation(const std::filesystem::path& runDirectory, const RunStreams& streams = {});
     ~Simulation();
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
@@ -41,6 +42,10 @@ public:
 
     // A file name of the run placed in the run directory (absolute names stay as they are).
     std::filesystem::path resolve(const std::string& fileName) const;
+
+    // The stream of the soil time lines (null when they are suppressed) and that of the notices.
+    std::FILE* console() const { return streams_.console; }
+    std::ostream& diagnostics() const { return *streams_.diagnostics; }
 
     void setResult(int code) { runResult_ = code; }
     int result() const { return runResult_; }
@@ -134,6 +139,7 @@ private:
     void finishSoil();
 
     std::filesystem::path runDirectory_;
+    RunStreams streams_;
     bool emerged_ = false;
     bool firstPass_ = true;
     bool emergenceHour_ = false;
