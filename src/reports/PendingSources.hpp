@@ -5,41 +5,14 @@ namespace tavo {
 class Simulation;
 
 // ---------------------------------------------------------------------------------------------
-// Values the reports print whose owners are not part of the run yet: the day's carbon and
-// nitrogen allocation figures of the plant's Allocation and the soil output's nitrogen balance
-// and row evaporation. Each returns what its owner holds before it has computed anything (the
-// allocation's initial values, 0 for the soil output). Once an owner is in the run, its
-// functions here forward to it; nothing else in the reports changes.
+// Values the reports print whose owner is not part of the run yet: the soil output's nitrogen
+// balance and row evaporation. Each returns 0, what the soil output holds before it has
+// computed anything. Once the soil output is in the run, each forwards to the accessor of the
+// same name of the SoilModel's output; nothing else in the reports changes.
 // ---------------------------------------------------------------------------------------------
 class PendingSources {
 public:
     explicit PendingSources(const Simulation& simulation) : simulation_(&simulation) {}
-
-    // The plant's daily allocation.
-    double carbonSupplyDemand() const;
-    double nitrogenSupplyDemand() const;
-    double leafCarbonDemand() const;
-    double internodeCarbonDemand() const;
-    double fruitCarbonDemand() const;
-    double totalCarbonDemand() const;
-    double vegetativeCarbonRatio() const;
-    double carbonSupply() const;
-    double carbonToRootsForWater() const;
-    double carbonToFruits() const;
-    double carbonToVegetativeShoot() const;
-    double carbonToRootsForNitrogen() const;
-    double carbonToTaproot() const;
-    double carbonUsed() const;
-    double leafNitrogenDemand() const;
-    double internodeNitrogenDemand() const;
-    double fruitNitrogenDemand() const;
-    double totalNitrogenDemand() const;
-    double vegetativeNitrogenRatio() const;
-    double nitrogenSupply() const;
-    double nitrogenToRoots() const;
-    double nitrogenToFruits() const;
-    double nitrogenToVegetativeShoot() const;
-    double nitrogenUsed() const;
 
     // The soil output's nitrogen balance, g per cm of row of the slab.
     double nitrateNitrogenTotal() const;

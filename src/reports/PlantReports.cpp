@@ -230,6 +230,7 @@ void PlantReports::dailyRecord() {
 }
 
 void PlantReports::writePlantLine() {
+    const Allocation& allocation = plant_.allocation();
     day_ = simulation_.clock().dayOfYear();
     std::ostream& out = plantFile_;
     out << day_ << " "
@@ -247,7 +248,7 @@ void PlantReports::writePlantLine() {
         out << count << " ";
     for (const double value :
          {simulation_.rootWeight(), plant_.taproot().dryWeight(), plant_.yield(),
-          pending_.carbonSupplyDemand(), pending_.nitrogenSupplyDemand(),
+          allocation.carbonSupplyDemand(), allocation.nitrogenSupplyDemand(),
           plant_.leafPhysiology().waterSupplyDemand(), plant_.expansionFactor(),
           plant_.mepiquatChlorideConcentration()})
         out << value << " ";
@@ -271,6 +272,7 @@ void PlantReports::writeWaterLine() {
 }
 
 void PlantReports::writeNitrogenLine() {
+    const Allocation& allocation = plant_.allocation();
     day_ = simulation_.clock().dayOfYear();
     // Grams per cm of row of the slab to pounds per acre.
     const double toPoundsPerAcre =
@@ -284,11 +286,11 @@ void PlantReports::writeNitrogenLine() {
           pending_.uptakeNitrogen(), pending_.allNitrogen(), pending_.nitrogenBalance()})
         out << value / toPoundsPerAcre << " ";
     for (const double value :
-         {pending_.leafNitrogenDemand(), pending_.internodeNitrogenDemand(),
-          pending_.fruitNitrogenDemand(), pending_.totalNitrogenDemand(),
-          pending_.vegetativeNitrogenRatio(), plant_.vegetativeNitrogenStress(),
-          pending_.nitrogenSupply(), pending_.nitrogenToRoots(), pending_.nitrogenToFruits(),
-          pending_.nitrogenToVegetativeShoot(), pending_.nitrogenUsed(), plant_.nitrogenPool(),
+         {allocation.leafNitrogenDemand(), allocation.internodeNitrogenDemand(),
+          allocation.fruitNitrogenDemand(), allocation.totalNitrogenDemand(),
+          allocation.vegetativeNitrogenRatio(), plant_.vegetativeNitrogenStress(),
+          allocation.nitrogenSupply(), allocation.nitrogenToRoots(), allocation.nitrogenToFruits(),
+          allocation.nitrogenToVegetativeShoot(), allocation.nitrogenUsed(), plant_.nitrogenPool(),
           plant_.leafPhysiology().waterTranspiredToday(), plant_.vegetativeNitrogen(),
           plant_.fruitNitrogen(), plant_.nitrogenLostByAbscission(),
           plant_.nitrogenTakenUpInTotal()})
@@ -297,6 +299,7 @@ void PlantReports::writeNitrogenLine() {
 }
 
 void PlantReports::writeCarbonLine() {
+    const Allocation& allocation = plant_.allocation();
     day_ = simulation_.clock().dayOfYear();
     std::ostream& out = carbonFile_;
     out << day_ << " ";
@@ -304,21 +307,21 @@ void PlantReports::writeCarbonLine() {
                                plant_.leafPhysiology().senescenceFactor(),
                                plant_.actualPhotosynthesisSum(),
                                plant_.potentialPhotosynthesisSum(),
-                               pending_.leafCarbonDemand(),
-                               pending_.internodeCarbonDemand(),
-                               pending_.fruitCarbonDemand(),
-                               pending_.totalCarbonDemand(),
-                               pending_.vegetativeCarbonRatio(),
+                               allocation.leafCarbonDemand(),
+                               allocation.internodeCarbonDemand(),
+                               allocation.fruitCarbonDemand(),
+                               allocation.totalCarbonDemand(),
+                               allocation.vegetativeCarbonRatio(),
                                plant_.carbonFixedToday(),
-                               pending_.carbonSupply(),
-                               pending_.carbonToRootsForWater(),
-                               pending_.carbonToFruits(),
-                               pending_.carbonToVegetativeShoot(),
-                               pending_.carbonToRootsForNitrogen(),
-                               pending_.carbonToTaproot(),
-                               pending_.carbonUsed(),
+                               allocation.carbonSupply(),
+                               allocation.carbonToRootsForWater(),
+                               allocation.carbonToFruits(),
+                               allocation.carbonToVegetativeShoot(),
+                               allocation.carbonToRootsForNitrogen(),
+                               allocation.carbonToTaproot(),
+                               allocation.carbonUsed(),
                                plant_.carbonSurplusToday(),
-                               plant_.allocation().carbonToPool(),
+                               allocation.carbonToPool(),
                                plant_.carbonPool()})
         out << value << " ";
     out << "\n";
@@ -326,6 +329,7 @@ void PlantReports::writeCarbonLine() {
 
 // One row of the daily table, the header again before every fourteenth, then the day's errors.
 void PlantReports::writeTableRow() {
+    const Allocation& allocation = plant_.allocation();
     tableLines_ += 1;
     if (tableLines_ == 14) {
         writeTableHeader();
@@ -337,7 +341,7 @@ void PlantReports::writeTableRow() {
                  plant_.mainStemNodes(), plant_.plantHeight() / kInchesToCm,
                  plant_.leafPhysiology().leafAreaIndexOfRow(), plant_.fruitingNodes(),
                  plant_.squares(), plant_.greenBolls(), plant_.openBolls(),
-                 pending_.nitrogenSupplyDemand(), pending_.carbonSupplyDemand(),
+                 allocation.nitrogenSupplyDemand(), allocation.carbonSupplyDemand(),
                  plant_.leafPhysiology().waterSupplyDemand(), simulation_.weather().degreeDays());
     simulation_.writeErrors(tableFile_.get());
 }
