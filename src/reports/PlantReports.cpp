@@ -30,16 +30,16 @@ constexpr double kPoundsPerBale = 480.0;
 PlantReports::PlantReports(Simulation& simulation, const Plant& plant)
     : simulation_(simulation), plant_(plant), pending_(simulation) {
     const RunList& names = simulation_.runList();
-    open(dayFile_, names.plantOutputFile(), "plant output file, line 14 of Run.dat");
+    open(dayFile_, names.plantOutputFile(), "day file, line 14 of Run.dat");
     const std::filesystem::path tablePath = simulation_.resolve(names.dailyTableFile());
     tableFile_.reset(std::fopen(tablePath.string().c_str(), "w+"));
     if (!tableFile_)
         throw InputError(tablePath.string() +
                          ": cannot be opened for writing (daily table file, line 15 of Run.dat)");
-    open(plantFile_, names.plantFile(), "plant file");
-    open(waterFile_, names.waterFile(), "plant water file");
-    open(carbonFile_, names.carbonFile(), "plant carbon file");
-    open(nitrogenFile_, names.nitrogenFile(), "plant nitrogen file");
+    open(plantFile_, names.plantFile(), "plant file, named after line 15 of Run.dat");
+    open(waterFile_, names.waterFile(), "water file, named after line 15 of Run.dat");
+    open(carbonFile_, names.carbonFile(), "carbon file, named after line 15 of Run.dat");
+    open(nitrogenFile_, names.nitrogenFile(), "nitrogen file, named after line 15 of Run.dat");
     open(seasonLineFile_, names.seasonLineFile(), "season line file, line 17 of Run.dat");
     open(summaryFile_, names.seasonSummaryFile(), "season summary file, line 16 of Run.dat");
 
