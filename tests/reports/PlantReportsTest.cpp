@@ -143,7 +143,7 @@ TEST(PlantReports, ShortSeasonWritesEveryFileInItsStructure) {
     for (std::size_t i = 2; i < plant.size(); ++i) {
         EXPECT_EQ(firstInt(plant[i]), 113 + static_cast<int>(i));
         // Two blanks after the day, one after every value.
-        EXPECT_EQ(plant[i].substr(3, 3).substr(0, 2), "  ");
+        EXPECT_EQ(plant[i].substr(3, 2), "  ");
         EXPECT_NE(plant[i][5], ' ');
         EXPECT_EQ(plant[i].back(), ' ');
         EXPECT_EQ(tokenCount(plant[i]), 30);
@@ -166,7 +166,8 @@ TEST(PlantReports, ShortSeasonWritesEveryFileInItsStructure) {
         ASSERT_EQ(lines.size(), 4u) << name;
         for (std::size_t i = 1; i < lines.size(); ++i) {
             EXPECT_EQ(firstInt(lines[i]), 114 + static_cast<int>(i)) << name;
-            EXPECT_EQ(lines[i].substr(3, 2), " " + lines[i].substr(4, 1)) << name;
+            EXPECT_EQ(lines[i][3], ' ') << name;
+            EXPECT_NE(lines[i][4], ' ') << name;
             EXPECT_EQ(tokenCount(lines[i]), tokens) << name;
         }
     }
@@ -192,11 +193,15 @@ TEST(PlantReports, ShortSeasonWritesEveryFileInItsStructure) {
     EXPECT_EQ(summary.substr(0, kSummaryHeader.size()), kSummaryHeader);
     EXPECT_NE(summary.find("\nDate Emerged:  April 25 1997 \n"), std::string::npos);
     EXPECT_NE(summary.find("\nDate of Harvest:  April 27 1997 \n"), std::string::npos);
+    // Three days of 500 Ly from emergence on.
+    EXPECT_NE(summary.find("\nSolar Radiation Integral Over Season (Langleys):  1500\n"),
+              std::string::npos);
     EXPECT_EQ(summary.substr(summary.size() - 17), "*** Warnings ***\n");
 
     const std::vector<std::string> seasonLine = linesOf(dir.read("season.lin"));
     ASSERT_EQ(seasonLine.size(), 1u);
     EXPECT_EQ(tokenCount(seasonLine[0]), 9);
+    EXPECT_EQ(seasonLine[0].substr(0, 19), "38  3.50004  62.79 ");
     EXPECT_EQ(seasonLine[0].substr(seasonLine[0].size() - 2), "  ");
 }
 
