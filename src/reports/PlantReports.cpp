@@ -12,6 +12,7 @@
 #include "run/RunList.hpp"
 #include "run/Simulation.hpp"
 #include "soil/SoilModel.hpp"
+#include "soil/SoilOutput.hpp"
 #include "weather/Weather.hpp"
 
 namespace tavo {
@@ -28,7 +29,7 @@ constexpr double kPoundsPerBale = 480.0;
 } // namespace
 
 PlantReports::PlantReports(Simulation& simulation, const Plant& plant)
-    : simulation_(simulation), plant_(plant), pending_(simulation) {
+    : simulation_(simulation), plant_(plant) {
     const RunList& names = simulation_.runList();
     open(dayFile_, names.plantOutputFile(), "day file, line 14 of Run.dat");
     const std::filesystem::path tablePath = simulation_.resolve(names.dailyTableFile());
@@ -275,15 +276,17 @@ void PlantReports::writeNitrogenLine() {
     const Allocation& allocation = plant_.allocation();
     day_ = simulation_.clock().dayOfYear();
     // Grams per cm of row of the slab to pounds per acre.
+    const SoilOutput& soilOutput = simulation_.soil().output();
     const double toPoundsPerAcre =
         kPoundsPerAcreToGramsPerSquareCm * simulation_.soil().context().slabWidth;
     std::ostream& out = nitrogenFile_;
     out << day_ << " ";
     for (const double value :
-         {pending_.nitrateNitrogenTotal(), pending_.ammoniumNitrogenTotal(),
-          pending_.humusNitrogenTotal(), pending_.manureNitrogenTotal(),
-          pending_.litterNitrogenTotal(), pending_.denitrifiedTotal(), pending_.seepageNitrogen(),
-          pending_.uptakeNitrogen(), pending_.allNitrogen(), pending_.nitrogenBalance()})
+         {soilOutput.nitrateNitrogenTotal(), soilOutput.ammoniumNitrogenTotal(),
+          soilOutput.humusNitrogenTotal(), soilOutput.manureNitrogenTotal(),
+          soilOutput.litterNitrogenTotal(), soilOutput.denitrifiedTotal(),
+          soilOutput.seepageNitrogen(), soilOutput.uptakeNitrogen(), soilOutput.allNitrogen(),
+          soilOutput.nitrogenBalance()})
         out << value / toPoundsPerAcre << " ";
     for (const double value :
          {allocation.leafNitrogenDemand(), allocation.internodeNitrogenDemand(),
@@ -383,8 +386,8 @@ void PlantReports::writeSeasonSummary() {
     std::ostream& out = summaryFile_;
 
     const double transpired = leaf.waterTranspired() / kInchesToCm;
-    const double evaporated =
-        pending_.rowEvaporation() * 2 / simulation_.field().rowSpacing() / kInchesToCm;
+    const double evaporated = simulation_.soil().output().rowEvaporation() * 2 /
+                              simulation_.field().rowSpacing() / kInchesToCm;
     out << "\n";
     out << "Date Emerged:  " << CalendarDate(simulation_.emergenceDay(), year).longDate() << "\n";
     out << "Date of First Square:  " << CalendarDate(plant_.firstSquareDay(), year).longDate()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "reports/PendingSources.hpp"
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +76,6 @@ private:
     int day_ = 0;                     // the clock's day of year at the last record
     int tableLines_ = 0;              // daily table rows since its last header
     double evapotranspiration_ = 0.0; // inches, season water transpired + evaporated
-    PendingSources pending_;
 };
 
 } // namespace tavo

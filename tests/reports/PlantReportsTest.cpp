@@ -4,6 +4,8 @@
 #include "run/FrontEnd.hpp"
 #include "run/InputError.hpp"
 #include "run/Simulation.hpp"
+#include "soil/SoilModel.hpp"
+#include "soil/SoilOutput.hpp"
 #include "support/PlantRun.hpp"
 #include "support/RunDirectory.hpp"
 
@@ -97,6 +99,10 @@ TEST(PlantReports, RunEndingBeforeEmergenceWritesOnlyHeadersAndTheSeasonSummary)
     Simulation simulation(dir.path());
     simulation.addWarning("a warning of the run");
     EXPECT_EQ(simulation.runSeason(), 0);
+    // The soil evaporates from the start day on, whether the crop has emerged or not.
+    ASSERT_GT(simulation.soil().output().rowEvaporation(), 0.0);
+    std::ostringstream evaporated;
+    evaporated << simulation.soil().output().rowEvaporation() * 2 / (38 * 2.54) / 2.54;
 
     EXPECT_EQ(dir.read("season.plt"), kPlantHeader);
     EXPECT_EQ(dir.read("season.wtr"), kWaterHeader);
@@ -115,7 +121,9 @@ TEST(PlantReports, RunEndingBeforeEmergenceWritesOnlyHeadersAndTheSeasonSummary)
                                            "Solar Radiation Intercepted by Plants (Langleys):  0\n"
                                            "Rainfall Over Season (inches):  0\n"
                                            "Water transpired (inches):  0\n"
-                                           "Water evaporated from soil surface (inches):  0\n"
+                                           "Water evaporated from soil surface (inches):  " +
+                                           evaporated.str() +
+                                           "\n"
                                            "Fertilizer Nitrogen Applied (lb/acre):  0\n"
                                            "Irrigation Applied (inches):  0\n"
                                            "Yield (bales/acre):  0\n"
@@ -128,7 +136,8 @@ TEST(PlantReports, RunEndingBeforeEmergenceWritesOnlyHeadersAndTheSeasonSummary)
                                            "Return on Lint (per acre) at $0.65/lb: $0\n\n"
                                            "*** Warnings ***\n"
                                            "April 15    a warning of the run\n");
-    EXPECT_EQ(dir.read("season.lin"), "38  3.50004  0  0  0  0  0  0  0  \n");
+    EXPECT_EQ(dir.read("season.lin"),
+              "38  3.50004  0  0  0  " + evaporated.str() + "  0  0  0  \n");
 }
 
 // Every output file of a short season: emergence on April 25 (day 115), end on April 27.
@@ -171,6 +180,20 @@ TEST(PlantReports, ShortSeasonWritesEveryFileInItsStructure) {
             EXPECT_EQ(tokenCount(lines[i]), tokens) << name;
         }
     }
+
+    // The last nitrogen line holds the soil's balance as the season ended, in pounds per acre.
+    const SoilOutput& soil = simulation.soil().output();
+    std::ostringstream balance;
+    balance << "117";
+    for (const double value :
+         {soil.nitrateNitrogenTotal(), soil.ammoniumNitrogenTotal(), soil.humusNitrogenTotal(),
+          soil.manureNitrogenTotal(), soil.litterNitrogenTotal(), soil.denitrifiedTotal(),
+          soil.seepageNitrogen(), soil.uptakeNitrogen(), soil.allNitrogen(),
+          soil.nitrogenBalance()})
+        balance << " " << value / (1.120851156194e-05 * simulation.soil().context().slabWidth);
+    EXPECT_GT(soil.allNitrogen(), 0.0);
+    EXPECT_EQ(linesOf(dir.read("season.nit")).back().substr(0, balance.str().size() + 1),
+              balance.str() + " ");
 
     const std::vector<std::string> days = linesOf(dir.read("plant.out"));
     ASSERT_EQ(days.size(), 3u);
@@ -257,7 +280,7 @@ TEST(PlantReports, SummaryListsTheEventsAsDispatchedAndTheTableTheDaysErrors) {
     RunDirectory dir;
     writePlantRun(dir, plantRunParameters("4/24/97", "4/25/97", "4/27/97"));
     dir.write("manage.val", "12.5 7.25 0.65\n");
-    dir.write("irrig.evt", "Furrow 2 0\n4/26/97 1 0 0 5\n4/26/97 2 0 0 5\n");
+    dir.write("irrig.evt", "Furrow 2 2\n4/26/97 1 0 0 0 0 5\n4/26/97 2 0 0 0 0 5\n");
     Simulation simulation(dir.path());
     simulation.runSeason();
 
@@ -269,7 +292,7 @@ TEST(PlantReports, SummaryListsTheEventsAsDispatchedAndTheTableTheDaysErrors) {
               std::string::npos)
         << summary;
     EXPECT_NE(summary.find("Irrigation Applied (inches):  3\n"), std::string::npos);
-    EXPECT_NE(summary.find("Total Cost of Irrigation/acre:  "), std::string::npos);
+    EXPECT_NE(summary.find("Total Cost of Irrigation/acre:  15\n"), std::string::npos);
 
     const std::vector<std::string> table = linesOf(dir.read("season.out"));
     ASSERT_EQ(table.size(), 12u);
