@@ -17,6 +17,8 @@ class Seed;
 class Fruit : public Organ {
 public:
     static constexpr double kNitrogenPercent = 3.25;
+    // A fruit of this dry weight (g) or more stops growing.
+    static constexpr double kFullWeight = 6.0;
 
     explicit Fruit(FruitingNode &node);
     ~Fruit() override;
@@ -28,6 +30,8 @@ public:
 
     // Moves the fruit to a stage (FruitStage).
     void setStage(double stage) { stage_ = stage; }
+    // Carbon needed per unit of new fruit dry matter: protein, and oil from the second day on.
+    double fruitCarbonCost() const;
 
     bool hasBurr() const { return hasBurr_; }
     bool hasFlowered() const { return flowered_; }
@@ -45,6 +49,9 @@ public:
     Seed &seed() const { return *seed_; }
 
 private:
+    // The boll falls: its node no longer holds it and it needs nothing more.
+    void shedBoll();
+
     bool hasBurr_ = false;
     bool flowered_ = false;
     bool hasLint_ = false;

@@ -19,6 +19,9 @@ public:
 
     // Initial length (cm) of an internode at position (n, b) on the plant.
     static double initialLengthAt(int n, int b);
+    // Weight of the leaves the internode carries: those held by its node and the nodes above it
+    // on its axis, with the leaves of their branches.
+    double carriedLeafWeight() const;
 
     double growthDuration() const { return growthDuration_; } // days
     double initialLength() const { return initialLength_; }   // cm
