@@ -15,6 +15,9 @@ class Seed;
 // real whose integer part is the fruit stage code (1 square, 2 flower, 3 and 4 green boll, 5 open
 // boll, 6 shed square, 7 shed boll). Every fruit is also in the plant's fruits list.
 class Fruit : public Organ {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     static constexpr double kNitrogenPercent = 3.25;
     // A fruit of this dry weight (g) or more stops growing.

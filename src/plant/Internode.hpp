@@ -8,6 +8,9 @@ class Node;
 
 // The stem segment of a node; its length and weight grow during its growth period.
 class Internode : public Organ {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     static constexpr double kNitrogenPercent = 2.0;
 

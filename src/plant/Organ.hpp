@@ -27,6 +27,9 @@ enum OrganKind : int {
 // Base of every part of the plant's organ tree. Its virtual operations carry the daily processes
 // down the tree and the environment (weather, plant, clock) up from the main stem.
 class Organ {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     Organ(int kind, Organ *parent);
     Organ(const Organ &) = delete;
