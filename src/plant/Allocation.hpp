@@ -9,6 +9,9 @@ namespace tavo {
 // shoot, the taproot; the rest fills the carbon pool and any excess goes to the roots. Carbon and
 // nitrogen are plain per-plant quantities (g per plant).
 class Allocation : public PlantProcess {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     explicit Allocation(Plant &plant);
 
