@@ -7,6 +7,7 @@
 #include "soil/SoilModel.hpp"
 #include "soil/SoilOutput.hpp"
 #include "support/PlantRun.hpp"
+#include "support/PlantTestAccess.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,35 @@ TEST(PlantReports, SummaryListsTheEventsAsDispatchedAndTheTableTheDaysErrors) {
     EXPECT_EQ(table[10], "ERROR:  more than one irrigation event on this day");
     EXPECT_EQ(table[11].substr(0, 8), "04/27/97");
     EXPECT_TRUE(simulation.errorList().isEmpty());
+}
+
+// The return on lint is the gross return of the yield: the costs are listed, not taken off.
+TEST(PlantReports, ReturnOnLintIsYieldTimes480TimesLintPrice) {
+    RunDirectory dir;
+    writePlantRun(dir, plantRunParameters());
+    dir.write("manage.val", "12.5 7.25 0.65\n");
+    Simulation simulation(dir.path());
+    PlantTestAccess::openBollWeight(simulation.plant()) = 40.0;
+    const double yield = simulation.plant().yield();
+    ASSERT_GT(yield, 1.0);
+    simulation.reports().finish();
+
+    std::ostringstream expected;
+    expected << "Yield (bales/acre):  " << yield << "\n\n\n\n"
+             << "Total Cost of Fertilizer/acre:  0\n"
+                "Total Cost of Irrigation/acre:  0\n"
+                "Total Cost of Spray applications/acre:  0\n"
+                "Cost of Management Consultant/acre:  7.25\n"
+                "Cost of Pest Consultant/acre:  12.5\n\n"
+                "Return on Lint (per acre) at $0.65/lb: $"
+             << yield * 480 * 0.65 << "\n\n*** Warnings ***\n";
+    const std::string summary = dir.read("summary.out");
+    ASSERT_GE(summary.size(), expected.str().size());
+    EXPECT_EQ(summary.substr(summary.size() - expected.str().size()), expected.str());
+    std::ostringstream yieldText;
+    yieldText << "  " << yield << "  \n";
+    const std::string seasonLine = dir.read("season.lin");
+    EXPECT_EQ(seasonLine.substr(seasonLine.size() - yieldText.str().size()), yieldText.str());
 }
 
 // The output files of the run, as named in its run list.
