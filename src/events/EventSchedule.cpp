@@ -23,6 +23,8 @@ namespace tavo {
 namespace {
 
 constexpr const char* kListingFile = "events.txt";
+// Values an irrigation record must carry: ammonium and at least one solute (nitrate).
+constexpr int kMinIrrigationValues = 2;
 
 constexpr std::array<std::string_view, 4> kIrrigationMethods = {"Sprinkler", "Flood", "Furrow",
                                                                 "Dripper"};
@@ -135,6 +137,12 @@ void EventSchedule::readIrrigation() {
     for (int record = 1; record <= irrigationCount_; ++record) {
         auto event = std::make_unique<IrrigationEvent>(*this);
         event->read(*input, recordName("irrigation", record));
+        // The soil takes the first value as ammonium and one more per soil solute (at least one).
+        if (irrigationValueCount_ < kMinIrrigationValues)
+            input->fail("expected " + std::to_string(kMinIrrigationValues) + " or more values in " +
+                        recordName("irrigation", record) +
+                        " (ammonium, then nitrate and any further solutes), found " +
+                        std::to_string(irrigationValueCount_));
         if (event->day() > simulation_->startDay())
             seasonIrrigation_ += event->amount();
         seasonEvents_.append(std::move(event));

@@ -13,6 +13,13 @@ namespace tavo {
 class SoilModel;
 class SoilGrid;
 class SoilWater;
+class SoilBoundary;
+class SoilHeat;
+class SoilGas;
+class SoilRoots;
+class SoilNitrate;
+class SoilNitrogen;
+class SoilOutput;
 
 constexpr int kProcessCount = 4; // slots of maxStepByProcess
 
@@ -87,6 +94,13 @@ struct SoilContext {
     SoilModel *model = nullptr;
     SoilGrid *grid = nullptr;
     SoilWater *water = nullptr;
+    SoilBoundary *boundary = nullptr;
+    SoilHeat *heat = nullptr;
+    SoilGas *gas = nullptr;
+    SoilRoots *roots = nullptr;
+    SoilNitrate *nitrate = nullptr;
+    SoilNitrogen *nitrogen = nullptr;
+    SoilOutput *output = nullptr;
 };
 
 } // namespace tavo

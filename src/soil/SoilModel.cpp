@@ -1,8 +1,15 @@
 #include "soil/SoilModel.hpp"
 
 #include "run/Simulation.hpp"
+#include "soil/SoilBoundary.hpp"
+#include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"
+#include "soil/SoilHeat.hpp"
+#include "soil/SoilNitrate.hpp"
+#include "soil/SoilNitrogen.hpp"
+#include "soil/SoilRoots.hpp"
 #include "soil/SoilWater.hpp"
+#include "weather/Weather.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +19,7 @@ namespace tavo {
 namespace {
 constexpr double kHoursPerDay = 24.0;
 constexpr char kListingFile[] = "gridbldr.txt";
+constexpr char kNitrateUptakeFile[] = "Z08.txt";
 } // namespace
 
 SoilModel::SoilModel(Simulation &owner, std::FILE *console)
@@ -31,9 +39,7 @@ void SoilModel::initialise() {
     const SoilGridFiles gridFiles{owner_.resolve(files.soilGridFile()), files.soilGridFile(),
                                   owner_.resolve(files.soilLayersFile()), files.soilLayersFile(),
                                   owner_.resolve(kListingFile)};
-    // Irrigation records carry no solute concentrations until the event schedule reports
-    // its irrigation value count.
-    const int irrigationValueCount = 0;
+    const int irrigationValueCount = owner_.events().irrigationValueCount();
     grid_ = std::make_unique<SoilGrid>(s);
     grid_->initialise(gridFiles, owner_.rowSpacing(), irrigationValueCount);
 
@@ -43,7 +49,83 @@ void SoilModel::initialise() {
         owner.profilePairCount(), [&owner](double depth) { return owner.initialWater(depth); },
         [&owner](std::string_view text) { owner.addWarning(text); });
 
-    // Then, in this order: boundary, roots, nitrate, nitrogen, heat, gas, output.
+    boundary_ = std::make_unique<SoilBoundary>(s, *grid_, *water_);
+    s.boundary = boundary_.get();
+    boundary_->initialise([&owner](std::string_view text) { owner.addWarning(text); });
+
+    roots_ = std::make_unique<SoilRoots>(s);
+    roots_->initialise(*grid_, owner_.events().plantingDepth());
+
+    nitrate_ = std::make_unique<SoilNitrate>(s);
+    nitrate_->initialise(owner_.resolve(kNitrateUptakeFile));
+
+    nitrogen_ = std::make_unique<SoilNitrogen>(s);
+    std::array<double, kMaxLayers> saturated{};
+    for (int l = 0; l < s.materialCount; ++l)
+        saturated[l] = water_->saturatedWaterContent(l);
+    nitrogen_->initialise(*grid_, owner_.resolve(files.soilNitrogenFile()),
+                          files.soilNitrogenFile(), water_->state().waterContentNew, saturated,
+                          *nitrate_, [&owner](std::string_view text) { owner.addWarning(text); });
+    boundary_->setSoluteTargets(nitrate_->nitrate(), nitrogen_->ammoniums());
+
+    heat_ = std::make_unique<SoilHeat>(s, *grid_);
+    s.heat = heat_.get();
+    heat_->initialise(nitrogen_->organicMatters(), owner_.deepSoilTemperature());
+
+    gas_ = std::make_unique<SoilGas>(s, *grid_);
+    s.gas = gas_.get();
+    gas_->initialise();
+
+    output_ = std::make_unique<SoilOutput>(s, *grid_);
+    s.output = output_.get();
+    output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
+                        outputInputs());
+}
+
+// The one place that names what the output reads from each module.
+SoilOutputInputs SoilModel::outputInputs() const {
+    const SoilWaterState water = water_->state();
+    const SoilNitrogen& nitrogen = *nitrogen_;
+    const SoilNitrate& nitrate = *nitrate_;
+    const SoilRoots& roots = *roots_;
+    SoilOutputInputs in;
+    in.waterContent = water.waterContentNew;
+    in.head = water.headNew;
+    in.nitrate = nitrate.nitrate();
+    in.temperature = heat_->temperatures();
+    in.humusNitrogen = nitrogen.humusNitrogens();
+    in.ammonium = nitrogen.ammoniums();
+    in.litterNitrogen = nitrogen.litterNitrogens();
+    in.manureNitrogen = nitrogen.manureNitrogens();
+    in.denitrifiedNitrogen = nitrogen.denitrifiedNitrogens();
+    in.rootMass = roots.rootMasses();
+    in.uptakeRate = roots.uptakeRates();
+    in.growthFactor = roots.growthFactors();
+    in.nitrateUptake = nitrate.elementUptakes(0);
+    return in;
+}
+
+SurfaceConditions SoilModel::surfaceConditions() const {
+    SurfaceConditions hour;
+    hour.deepSoilTemperature = owner_.deepSoilTemperature();
+    hour.canopyCover = owner_.canopyCoverFraction();
+    hour.radiationCanopyCover = plantValueForBoundary();
+    hour.radiation = owner_.hourlyRadiation();
+    hour.windSpeed = owner_.windSpeed();
+    hour.plantHeight = owner_.plantHeight();
+    hour.rowSpacing = owner_.rowSpacing();
+    hour.saturationSlope = owner_.saturationSlope();
+    hour.vaporPressureDeficit = owner_.vaporPressureDeficit();
+    hour.airTemperature = owner_.airTemperature();
+    hour.longwaveTerm = owner_.longwaveTerm();
+    hour.seedX = 0.0; // the plant row
+    return hour;
+}
+
+double SoilModel::plantValueForBoundary() const { return owner_.canopyCoverFraction(); }
+
+double SoilModel::todaysWeatherValue() const {
+    return owner_.weather().dailyRain(owner_.clock().dayOfYear());
 }
 
 void SoilModel::hourlyStep() {
@@ -56,16 +138,72 @@ void SoilModel::hourlyStep() {
     // Whatever was left of the previous hour is dropped.
     ts.soilTime = hourStart_;
 
-    // The boundary module's hourly surface conditions come here.
+    boundary_->hourlyStep(surfaceConditions(),
+                          DayWater::of(todaysWeatherValue(), owner_.todayIrrigation(),
+                                       owner_.events().irrigationMethod()));
 
     while (0.1 * ts.stepLength < hourEnd_ - ts.soilTime) {
         // Sub-step: roots, nitrate uptake and nitrogen transformations come before the time
         // advances; nitrate transport, gas, heat and output after the water flow.
+        stepRootsAndNitrogen();
         advanceTime();
         water_->step();
+        nitrate_->transport(*grid_, water_->state(), soluteBoundary());
+        gas_->step(*water_, *heat_, *boundary_);
+        heat_->step(*water_, *boundary_);
+        const SoilOutputInputs outputs = outputInputs();
+        output_->seriesStep(outputs);
+        output_->profileStep(outputs);
         std::fprintf(console_, " %10.6f\n", ts.soilTime);
     }
 }
+
+// The first three processes of a sub-step, over the previous sub-step's length: roots, nitrate
+// uptake, nitrogen transformations.
+void SoilModel::stepRootsAndNitrogen() {
+    const SoilWaterState water = water_->state();
+    RootInputs roots;
+    roots.plantHeight = owner_.plantHeight();
+    roots.transpiration = owner_.plantTranspiration();
+    roots.rootGrowthSupply = owner_.rootGrowthSupply();
+    roots.plantsPerMetreOfRow = owner_.field().plantsPerMetreOfRow();
+    roots.rootConstant = rootConstant();
+    roots.head = water.headNew;
+    roots.conductivity = water.conductivity;
+    roots.waterContent = water.waterContentNew;
+    roots.temperature = heat_->temperatures();
+    roots.oxygen = gas_->gasConcentrations(0);
+    roots.nitrate = nitrate_->nitrate();
+    roots_->step(*grid_, roots);
+
+    nitrate_->uptake(owner_.nitrateDemand(), *roots_, water);
+
+    const FertilizationEvent *event = owner_.todayFertilization();
+    const FertilizerApplication fertilizer =
+        event != nullptr ? FertilizerApplication::of(*event) : FertilizerApplication{};
+    NitrogenInputs nitrogen;
+    nitrogen.waterContentNew = water.waterContentNew;
+    nitrogen.waterContentOld = water.waterContentOld;
+    nitrogen.temperatureNew = heat_->temperatures();
+    nitrogen.temperatureOld = heat_->temperaturesOld();
+    nitrogen.fertilizer = event != nullptr ? &fertilizer : nullptr;
+    nitrogen.fieldRowSpacing = owner_.field().rowSpacing();
+    nitrogen_->step(*grid_, nitrogen, *nitrate_);
+}
+
+SoluteBoundaryInputs SoilModel::soluteBoundary() const {
+    SoluteBoundaryInputs inputs;
+    inputs.waterInput = boundary_->waterInputs();
+    for (int solute = 0; solute < context_->soluteCount; ++solute)
+        inputs.concentration[solute] = boundary_->soluteBoundaryConcentrations(solute);
+    return inputs;
+}
+
+double SoilModel::potentialUptake() const { return roots_->potentialUptake(); }
+double SoilModel::meanSoilPotential() const { return roots_->meanSoilPotential(); }
+double SoilModel::rootWeight() const { return roots_->rootWeight(); }
+double SoilModel::maxRootDepth() const { return roots_->maxRootDepth(); }
+double SoilModel::nitrateUptake() const { return nitrate_->nitrateUptake(); }
 
 void SoilModel::advanceTime() {
     advanceTime(context_->timeStep, firstStep_, hourEnd_, water_->iterationCount());
@@ -98,7 +236,8 @@ void SoilModel::advanceTime(SoilTimeStep &t, int &firstStep, double hourEnd, int
 }
 
 void SoilModel::finish() {
-    // The nitrate uptake file, then the soil output files, are closed here.
+    nitrate_->finish();
+    output_->finish();
 }
 
 } // namespace tavo

@@ -146,7 +146,7 @@ TEST(Dispatch, EachKindReachesItsDayPointer) {
 
 TEST(Dispatch, TheLaterOfTwoIrrigationsActsAndOneErrorIsRecorded) {
     EventRun run("1997 38 3.5 0 1.5 33 330 70 4/15/97 12/1/97 4/17/97 1 0\n");
-    run.write("irrig.evt", "Furrow 2 0\n4/17/97 1 0 0 5\n4/17/97 2 0 0 5\n");
+    run.write("irrig.evt", "Furrow 2 2\n4/17/97 1 0 0 0 0 5\n4/17/97 2 0 0 0 0 5\n");
     const auto sim = run.build();
     sim->runSeason();
     ASSERT_NE(sim->todayIrrigation(), nullptr);
@@ -161,7 +161,7 @@ TEST(Dispatch, ReportsEveryDoubledKindInItsOrder) {
     const std::string fertilization = "4/15 'B' 10 0 0 10 0 0 0 0 0 1\n";
     run.write("fert.evt", "2\n" + fertilization + fertilization);
     run.write("spray.evt", "2\n4/15 'B' 'T' 1 1\n4/15 'N' 'T' 1 1\n");
-    run.write("irrig.evt", "Flood 2 0\n4/15 1 0 0 5\n4/15 2 0 0 5\n");
+    run.write("irrig.evt", "Flood 2 2\n4/15 1 0 0 0 0 5\n4/15 2 0 0 0 0 5\n");
     run.write("cult.evt", "2\n105 A\n105 B\n");
     const auto sim = run.build();
     sim->runSeason();
@@ -279,6 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "at most 11 characters"},
                     BadRecordCase{"ShortIrrigationValues", "irrig.evt",
                                   "Flood 1 2\n4/16 1 0 0 0.5\n", "irrigation record 1"},
+                    BadRecordCase{"TooFewIrrigationValues", "irrig.evt",
+                                  "Flood 1 1\n4/16 1 0 0 0.5 5\n",
+                                  "2 or more values in irrigation record 1"},
                     BadRecordCase{"NegativeValueCount", "irrig.evt", "Flood 0 -2\n", "0 or more"},
                     BadRecordCase{"LongIrrigationMethod", "irrig.evt",
                                   "'SprinklerSprinklerSprinkler' 0 0\n", "at most 26 characters"},

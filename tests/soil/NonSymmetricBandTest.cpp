@@ -1,0 +1,63 @@
+#include "soil/NonSymmetricBand.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace tavo {
+namespace {
+
+struct BandCase {
+    int count;
+    int bandWidth;
+};
+class NonSymmetricBandSolve : public testing::TestWithParam<BandCase> {};
+
+// A non-symmetric, diagonally dominant band system solved and checked against its residual.
+TEST_P(NonSymmetricBandSolve, SolutionSatisfiesTheSystem) {
+    const auto [n, b] = GetParam();
+    auto matrix = std::make_unique<BandMatrix>();
+    NonSymmetricBand band(*matrix, b);
+    std::vector<std::vector<double>> dense(n, std::vector<double>(n, 0.0));
+    for (int i = 0; i < n; ++i) {
+        band.clearRow(i);
+        for (int j = std::max(0, i - b + 1); j <= std::min(n - 1, i + b - 1); ++j) {
+            const double value = i == j ? -(10.0 + i) : 0.5 + 0.1 * i - 0.3 * j;
+            band(i, j) = value;
+            dense[i][j] = value;
+        }
+    }
+    std::vector<double> rhs(n);
+    for (int i = 0; i < n; ++i)
+        rhs[i] = 1.0 + 0.25 * i * i - 2.0 * (i % 3);
+    const std::vector<double> original = rhs;
+    band.solve(rhs, n);
+    for (int i = 0; i < n; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j)
+            sum += dense[i][j] * rhs[j];
+        EXPECT_NEAR(sum, original[i], 1e-12) << "row " << i;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Soil, NonSymmetricBandSolve,
+                         testing::Values(BandCase{1, 1}, BandCase{5, 1}, BandCase{7, 3},
+                                         BandCase{12, 5}, BandCase{4, 4}));
+
+TEST(NonSymmetricBand, StoresTheDiagonalAtColumnBandWidthMinusOne) {
+    auto matrix = std::make_unique<BandMatrix>();
+    NonSymmetricBand band(*matrix, 4);
+    band(5, 5) = 2.0;
+    band(5, 3) = 7.0;
+    band(5, 8) = 9.0;
+    EXPECT_EQ((*matrix)(5, 3), 2.0);
+    EXPECT_EQ((*matrix)(5, 1), 7.0);
+    EXPECT_EQ((*matrix)(5, 6), 9.0);
+    band.clearRow(5);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ((*matrix)(5, c), 0.0);
+}
+
+} // namespace
+} // namespace tavo
