@@ -137,13 +137,13 @@ void Allocation::allocate() {
             vegetativeCarbonRatio_ = left.carbon / shootCarbon;
             vegetativeNitrogenRatio_ = left.nitrogen / shootNitrogen;
             vegetativeSupplyRatio_ = std::min(vegetativeCarbonRatio_, vegetativeNitrogenRatio_);
-            if (vegetativeSupplyRatio_ >= 1.0)
-                vegetativeSupplyRatio_ = 1.0;
-            const double ratio = vegetativeSupplyRatio_;
-            give(left, shootCarbon * ratio, shootNitrogen * ratio);
-            vegetativeNitrogenToday_ += shootNitrogen * ratio;
-            clamp(left);
         }
+        if (vegetativeSupplyRatio_ >= 1.0)
+            vegetativeSupplyRatio_ = 1.0;
+        const double ratio = vegetativeSupplyRatio_;
+        give(left, shootCarbon * ratio, shootNitrogen * ratio);
+        vegetativeNitrogenToday_ += shootNitrogen * ratio;
+        clamp(left);
     } else {
         vegetativeCarbonRatio_ = left.carbon / (shootCarbon + youngCarbon);
         vegetativeNitrogenRatio_ = left.nitrogen / (shootNitrogen + youngNitrogen);
