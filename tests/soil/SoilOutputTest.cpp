@@ -254,7 +254,8 @@ TEST_P(TargetCount, IsLimitedToTen) {
     std::string control =
         std::string("150 151 0.5 rest of the line\n") + GetParam().count + " points\n";
     for (int k = 0; k < 12; ++k)
-        control += "-" + std::to_string(k + 1) + " -" + std::to_string(2 * k + 1) + " cm\n";
+        control.append("-").append(std::to_string(k + 1)).append(" -")
+            .append(std::to_string(2 * k + 1)).append(" cm\n");
     f.start(control);
     EXPECT_EQ(f.output->targetCount(), GetParam().expected);
     f.output->finish();
@@ -547,6 +548,7 @@ struct RainySeason {
         }
         dir.write("weather.wth", weather);
         dir.write("manage.val", "0 0 0\n");
+        dir.write("cultivar.cul", test::cultivarText());
         test::writeSoilFiles(dir);
         dir.write("tout.txt", "105 135 1\n1\n-20 -10\n");
     }
