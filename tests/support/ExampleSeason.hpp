@@ -43,7 +43,7 @@ inline std::string differingFiles(const std::filesystem::path& a, const std::fil
 }
 
 // A short copy of the example season (examples/maricopa) in dir: the same inputs, with the end
-// date replaced by endDate and soil profile output every two days.
+// date replaced by endDate and soil profile output every two days from day 100.
 inline void writeShortExampleSeason(const RunDirectory& dir, const std::string& endDate) {
     const std::filesystem::path example = std::filesystem::path(TAVO_SOURCE_DIR) / "examples" /
                                           "maricopa";
@@ -63,7 +63,11 @@ inline void writeShortExampleSeason(const RunDirectory& dir, const std::string& 
     for (const std::string& token : tokens)
         text += token + "\n";
     dir.write(parameterFile, text);
-    dir.write("tout.txt", "100 130 2\n0\n");
+    // Profile output every two days, at the example's observation points.
+    std::istringstream control(dir.read("tout.txt"));
+    std::string firstLine;
+    std::getline(control, firstLine);
+    dir.write("tout.txt", "100 130 2\n" + std::string(std::istreambuf_iterator<char>(control), {}));
 }
 
 } // namespace tavo::test
