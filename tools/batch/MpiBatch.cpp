@@ -9,6 +9,7 @@
 
 #include <mpi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -120,41 +121,41 @@ int MpiBatch::run(int& argc, char**& argv, const std::vector<std::string>& argum
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
     MPI_Comm_size(MPI_COMM_WORLD, &size);
 
-    // Every rank reads the same command line; rank 0 alone speaks.
+    // The other ranks only run what rank 0 hands out: they need no list of runs of their own.
+    if (rank != kMaster) {
+        work(std::find(arguments.begin(), arguments.end(), "--no-console") == arguments.end());
+        MPI_Finalize();
+        return BatchTool::kExitOk;
+    }
+
     BatchOptions options;
     int status = BatchTool::kExitOk;
+    bool served = false;
     try {
         options = BatchOptions::parse(arguments);
     } catch (const InputError& error) {
-        if (rank == kMaster)
-            err << error.what() << "\n";
+        err << error.what() << "\n";
         status = BatchTool::kExitUsage;
     }
     if (status == BatchTool::kExitOk && options.help) {
-        if (rank == kMaster)
-            out << BatchOptions::usage();
+        out << BatchOptions::usage();
+    } else if (status == BatchTool::kExitOk && size == 1) {
+        options.jobs = 1;
+        status = BatchTool::runTable(options, out, err, errIsTerminal,
+                                     [&options](ResultsTable& table, BatchProgress& progress) {
+                                         LocalBatch::run(options, table, progress);
+                                     });
     } else if (status == BatchTool::kExitOk) {
-        if (rank != kMaster) {
-            work(options.keepConsole);
-        } else if (size == 1) {
-            options.jobs = 1;
-            status = BatchTool::runTable(options, out, err, errIsTerminal,
-                                         [&options](ResultsTable& table, BatchProgress& progress) {
-                                             LocalBatch::run(options, table, progress);
-                                         });
-        } else {
-            bool served = false;
-            status = BatchTool::runTable(
-                options, out, err, errIsTerminal,
-                [&](ResultsTable& table, BatchProgress& progress) {
-                    serve(options, size - 1, &table, &progress);
-                    served = true;
-                });
-            // A results file that could not be created leaves the workers waiting.
-            if (!served)
-                serve(options, size - 1, nullptr, nullptr);
-        }
+        status = BatchTool::runTable(options, out, err, errIsTerminal,
+                                     [&](ResultsTable& table, BatchProgress& progress) {
+                                         serve(options, size - 1, &table, &progress);
+                                         served = true;
+                                     });
     }
+    // Without runs handed out (help, a bad command line, a results file that could not be
+    // created) the workers still wait to be told to end.
+    if (!served)
+        serve(options, size - 1, nullptr, nullptr);
     MPI_Finalize();
     return status;
 }
