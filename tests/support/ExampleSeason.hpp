@@ -45,8 +45,8 @@ inline std::string differingFiles(const std::filesystem::path& a, const std::fil
 // A short copy of the example season (examples/maricopa) in dir: the same inputs, with the end
 // date replaced by endDate and soil profile output every two days from day 100.
 inline void writeShortExampleSeason(const RunDirectory& dir, const std::string& endDate) {
-    const std::filesystem::path example = std::filesystem::path(TAVO_SOURCE_DIR) / "examples" /
-                                          "maricopa";
+    const std::filesystem::path example =
+        std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / "maricopa";
     std::filesystem::copy(example, dir.path(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);

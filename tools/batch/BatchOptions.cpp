@@ -58,9 +58,9 @@ BatchOptions BatchOptions::parse(const std::vector<std::string>& arguments) {
         } else if (argument == "-j" || argument == "--jobs" || argument.rfind("-j", 0) == 0) {
             if (options.jobs != 0)
                 throw InputError("tavo-batch: -j given twice");
-            const std::string text =
-                argument.size() > 2 && argument[1] == 'j' ? argument.substr(2)
-                                                          : value("a number of seasons at a time");
+            const std::string text = argument.size() > 2 && argument[1] == 'j'
+                                         ? argument.substr(2)
+                                         : value("a number of seasons at a time");
             const std::optional<int> jobs = parseInt(text);
             if (!jobs || *jobs < 1)
                 throw InputError("tavo-batch: -j expects a whole number of at least 1, found \"" +
@@ -76,7 +76,8 @@ BatchOptions BatchOptions::parse(const std::vector<std::string>& arguments) {
         } else if (argument == "--mpi") {
             options.mpi = true;
         } else {
-            throw InputError("tavo-batch: unknown option \"" + argument + "\" (see tavo-batch --help)");
+            throw InputError("tavo-batch: unknown option \"" + argument +
+                             "\" (see tavo-batch --help)");
         }
     }
     if (options.help)

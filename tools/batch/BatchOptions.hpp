@@ -8,12 +8,12 @@ namespace tavo {
 
 // The command line of tavo-batch.
 struct BatchOptions {
-    int jobs = 0;                             // seasons run at a time; 0 until set
-    std::filesystem::path output;             // the results table; empty: standard output
-    bool keepConsole = true;                  // false: the soil time lines are suppressed
-    bool mpi = false;                         // rank 0 hands the runs to the other ranks
+    int jobs = 0;                 // seasons run at a time; 0 until set
+    std::filesystem::path output; // the results table; empty: standard output
+    bool keepConsole = true;      // false: the soil time lines are suppressed
+    bool mpi = false;             // rank 0 hands the runs to the other ranks
     bool help = false;
-    std::vector<std::filesystem::path> runs;  // the run directories, in the order given
+    std::vector<std::filesystem::path> runs; // the run directories, in the order given
 
     // Reads the arguments (without the program name). A run argument that is a regular file is
     // a list of run directories, one per line (blank lines and lines from "#" on are skipped,

@@ -9,7 +9,7 @@ namespace tavo {
 
 namespace {
 
-constexpr int kBarWidth = 30;                         // characters
+constexpr int kBarWidth = 30;                          // characters
 constexpr std::chrono::milliseconds kRedrawAfter{500}; // for the elapsed time to move on
 
 } // namespace
@@ -31,8 +31,8 @@ void BatchProgress::finished(const RunRecord& record) {
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f s", record.wallSeconds);
-    out_ << "tavo-batch: [" << finished_ << "/" << total_ << "] " << record.directory
-         << ": exit " << record.status << ", " << seconds;
+    out_ << "tavo-batch: [" << finished_ << "/" << total_ << "] " << record.directory << ": exit "
+         << record.status << ", " << seconds;
     if (!record.error.empty())
         out_ << ": " << record.error;
     out_ << "\n" << std::flush;
@@ -46,8 +46,8 @@ void BatchProgress::tick() {
 void BatchProgress::done() {
     if (terminal_)
         out_ << "\n";
-    out_ << "tavo-batch: " << finished_ << " of " << total_ << " runs, " << failed_
-         << " failed, " << clockText(elapsed()) << " elapsed\n"
+    out_ << "tavo-batch: " << finished_ << " of " << total_ << " runs, " << failed_ << " failed, "
+         << clockText(elapsed()) << " elapsed\n"
          << std::flush;
 }
 

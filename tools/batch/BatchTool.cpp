@@ -7,8 +7,8 @@
 
 namespace tavo {
 
-int BatchTool::run(const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err, bool errIsTerminal) {
+int BatchTool::run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal) {
     BatchOptions options;
     try {
         options = BatchOptions::parse(arguments);

@@ -24,8 +24,8 @@ public:
     // Runs the command given by the arguments (without the program name) on threads; the table
     // goes to out unless --out names a file, progress and messages to err (a bar when
     // errIsTerminal).
-    static int run(const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err, bool errIsTerminal);
+    static int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal);
 
     // Opens the table, runs the scheduler and closes the progress; the exit status.
     static int runTable(const BatchOptions& options, std::ostream& out, std::ostream& err,

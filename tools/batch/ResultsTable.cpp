@@ -4,9 +4,7 @@
 
 namespace tavo {
 
-ResultsTable::ResultsTable(std::ostream& out) : out_(out) {
-    out_ << header() << std::flush;
-}
+ResultsTable::ResultsTable(std::ostream& out) : out_(out) { out_ << header() << std::flush; }
 
 void ResultsTable::add(int index, RunRecord record) {
     waiting_.emplace(index, std::move(record));

@@ -58,8 +58,7 @@ protected:
     static void expectSameFiles(const Ensemble& ensemble) {
         for (std::size_t i = 0; i < ensemble.runs.size(); ++i) {
             EXPECT_FALSE(ensemble.runs[i].read(BatchRun::kConsoleFile).empty());
-            EXPECT_EQ(test::differingFiles(ensemble.runs[i].path(), reference_->runs[i].path()),
-                      "")
+            EXPECT_EQ(test::differingFiles(ensemble.runs[i].path(), reference_->runs[i].path()), "")
                 << "season ending " << kEndDates[i];
         }
     }

@@ -144,11 +144,12 @@ TEST(Batch, CommandLineAndListsOfRunDirectories) {
     EXPECT_EQ(BatchOptions::parse({"-j", "2", "a"}).jobs, 2);
 
     const std::vector<std::vector<std::string>> bad = {
-        {},           {"-j", "0", "a"}, {"-j"},           {"-jx", "a"},
-        {"-j2", "-j3", "a"},            {"--frobnicate", "a"}, {"--out"},
-        {"--mpi", "-j2", "a"}};
+        {},           {"-j", "0", "a"},     {"-j"},
+        {"-jx", "a"}, {"-j2", "-j3", "a"},  {"--frobnicate", "a"},
+        {"--out"},    {"--mpi", "-j2", "a"}};
     for (const auto& arguments : bad)
-        EXPECT_THROW(BatchOptions::parse(arguments), InputError) << testing::PrintToString(arguments);
+        EXPECT_THROW(BatchOptions::parse(arguments), InputError)
+            << testing::PrintToString(arguments);
 }
 
 // Writes a fifteen-day season of the test fixtures in dir; endDate ends it.
@@ -165,7 +166,8 @@ TEST(Batch, EnsembleTableHasOneRowPerRunAndTheBrokenRunsError) {
     writeShortSeason(third, "4/28/97");
     work.write("runs.txt", first.path().string() + "\n" + broken.path().string() + "\n" +
                                third.path().string() + "\n");
-    const std::string command = "cd '" + work.path().string() + "' && '" TAVO_BATCH_EXECUTABLE
+    const std::string command = "cd '" + work.path().string() +
+                                "' && '" TAVO_BATCH_EXECUTABLE
                                 "' -j 2 --out results.csv runs.txt 2>progress.txt";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));

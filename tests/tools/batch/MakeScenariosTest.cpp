@@ -67,17 +67,18 @@ TEST_F(MakeScenarios, EachRowChangesOnlyWhatItSays) {
 
 TEST_F(MakeScenarios, UnusableTableCreatesNothing) {
     const char* tables[] = {
-        "end_date,row_spacing\n4/20/97,40\n",       // unknown column
-        "name,end_date\na,4/20/97\na,4/21/97\n",    // a name twice
-        "cultivar_file\nmissing.cul\n",             // no such file
-        "name,end_date\n../up,4/20/97\n",           // not a directory name
-        "name,end_date\n",                          // no scenario
-        "end_date\n4/20/97 4/21/97\n",              // not one value
-        "end_date,year\n4/20/97\n",                 // a short row
+        "end_date,row_spacing\n4/20/97,40\n",    // unknown column
+        "name,end_date\na,4/20/97\na,4/21/97\n", // a name twice
+        "cultivar_file\nmissing.cul\n",          // no such file
+        "name,end_date\n../up,4/20/97\n",        // not a directory name
+        "name,end_date\n",                       // no scenario
+        "end_date\n4/20/97 4/21/97\n",           // not one value
+        "end_date,year\n4/20/97\n",              // a short row
     };
     for (const char* table : tables) {
         EXPECT_EQ(makeScenarios(work, table), 2) << table;
-        EXPECT_NE(work.read("err.txt").find("table.csv"), std::string::npos) << work.read("err.txt");
+        EXPECT_NE(work.read("err.txt").find("table.csv"), std::string::npos)
+            << work.read("err.txt");
         EXPECT_FALSE(work.exists("out")) << table;
     }
 }
