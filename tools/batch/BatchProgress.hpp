@@ -9,7 +9,8 @@
 namespace tavo {
 
 // The progress of a batch on standard error: on a terminal one bar redrawn in place (runs done,
-// failed, elapsed and estimated remaining time); otherwise one plain line per finished run.
+// failed, elapsed and estimated remaining time) with the failed runs named above it; otherwise
+// one plain line per finished run.
 class BatchProgress {
 public:
     BatchProgress(std::ostream& out, int total, bool terminal);
