@@ -13,7 +13,8 @@
 namespace tavo {
 
 Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStreams& streams)
-    : runDirectory_(runDirectory), streams_(streams), constants_(std::make_unique<PhysicalConstants>()) {
+    : runDirectory_(runDirectory), streams_(streams),
+      constants_(std::make_unique<PhysicalConstants>()) {
     runList_ = std::make_unique<RunList>(RunList::read(resolve("Run.dat"), resolve("Run.dat").string()));
     runResult_ = 0;
 
