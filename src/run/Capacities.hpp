@@ -23,5 +23,7 @@ constexpr int kMaxBandWidth = 300;
 constexpr int kMaxBandColumns = 2 * kMaxBandWidth;    // columns of the soil band matrix
 constexpr int kMaxBoundaryNodes = 2 * kMaxColumns;    // surface and bottom node of each column
 constexpr int kMaxSeepageFaces = 1;
+constexpr int kMaxSolutes = 3;                       // mobile solutes in the soil water
+constexpr int kMaxObservationPoints = 10; // soil output points of "tout.txt"
 
 } // namespace tavo

@@ -263,17 +263,16 @@ double Simulation::waterUptakePerPlant() const {
     return rootWaterUptake() * 10000.0 / field_->rowSpacing() / 24.0 / interception;
 }
 
-// The soil roots and nitrate modules are not part of the run yet: until they are, the plant
-// sees no roots, no uptake and a soil water potential of 0.
-double Simulation::rootWeight() const { return 0.0; }
+// Soil-side values the plant reads, from the soil roots and nitrate modules.
+double Simulation::rootWeight() const { return soil_->rootWeight(); }
 
-double Simulation::maxRootDepth() const { return 0.0; }
+double Simulation::maxRootDepth() const { return soil_->maxRootDepth(); }
 
-double Simulation::meanSoilPotential() const { return 0.0; }
+double Simulation::meanSoilPotential() const { return soil_->meanSoilPotential(); }
 
-double Simulation::rootWaterUptake() const { return 0.0; }
+double Simulation::rootWaterUptake() const { return soil_->potentialUptake(); }
 
-double Simulation::rootNitrateUptake() const { return 0.0; }
+double Simulation::rootNitrateUptake() const { return soil_->nitrateUptake(); }
 
 double Simulation::initialWater(double depth) const {
     for (int i = 0; i < kMaxProfilePairs; ++i) {

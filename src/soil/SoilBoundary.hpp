@@ -108,6 +108,15 @@ public:
     double emitterDistance(int node) const { return emitterDistance_[node]; } // cm
     int emitterOrder(int k) const { return emitterOrder_[k]; }
 
+    // Views for nitrate transport: the water input and the solute concentrations entering
+    // at each surface position.
+    std::span<const double> waterInputs() const { return waterInput_; }
+    std::span<const double> soluteBoundaryConcentrations(int solute) const {
+        return std::span<const double>(soluteBoundaryConcentration_)
+            .subspan(static_cast<std::size_t>(solute * context_.columnCount),
+                     static_cast<std::size_t>(context_.columnCount));
+    }
+
 private:
     void setHeatTerms(int j, double shaded, double u, double a, double rowSpacing, double t);
     int targetColumn(double distance) const;

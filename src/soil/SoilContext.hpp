@@ -16,6 +16,10 @@ class SoilWater;
 class SoilBoundary;
 class SoilHeat;
 class SoilGas;
+class SoilRoots;
+class SoilNitrate;
+class SoilNitrogen;
+class SoilOutput;
 
 constexpr int kProcessCount = 4; // slots of maxStepByProcess
 
@@ -93,6 +97,10 @@ struct SoilContext {
     SoilBoundary *boundary = nullptr;
     SoilHeat *heat = nullptr;
     SoilGas *gas = nullptr;
+    SoilRoots *roots = nullptr;
+    SoilNitrate *nitrate = nullptr;
+    SoilNitrogen *nitrogen = nullptr;
+    SoilOutput *output = nullptr;
 };
 
 } // namespace tavo

@@ -35,6 +35,7 @@ public:
     double gasConcentration(int gas, int node) const {
         return gasConcentration_[gas][node]; // g/cm3 of soil air
     }
+    std::span<const double> gasConcentrations(int gas) const { return gasConcentration_[gas]; }
     double airContent(int node) const { return airContent_[node]; }
     double airContentOld(int node) const { return airContentOld_[node]; }
 

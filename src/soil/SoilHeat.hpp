@@ -40,6 +40,7 @@ public:
     double porosity(int node) const { return porosity_[node]; }
     double implicitWeight() const { return implicitWeight_; }
     std::span<const double> temperatures() const { return temperature_; }
+    std::span<const double> temperaturesOld() const { return temperatureOld_; }
 
 private:
     void assemble(const SoilWater &water);

@@ -5,6 +5,9 @@
 #include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilHeat.hpp"
+#include "soil/SoilNitrate.hpp"
+#include "soil/SoilNitrogen.hpp"
+#include "soil/SoilRoots.hpp"
 #include "soil/SoilWater.hpp"
 #include "weather/Weather.hpp"
 
@@ -16,6 +19,7 @@ namespace tavo {
 namespace {
 constexpr double kHoursPerDay = 24.0;
 constexpr char kListingFile[] = "gridbldr.txt";
+constexpr char kNitrateUptakeFile[] = "Z08.txt";
 } // namespace
 
 SoilModel::SoilModel(Simulation &owner, std::FILE *console)
@@ -49,17 +53,56 @@ void SoilModel::initialise() {
     s.boundary = boundary_.get();
     boundary_->initialise([&owner](std::string_view text) { owner.addWarning(text); });
 
-    // Roots, nitrate and nitrogen come here.
+    roots_ = std::make_unique<SoilRoots>(s);
+    roots_->initialise(*grid_, owner_.events().plantingDepth());
+
+    nitrate_ = std::make_unique<SoilNitrate>(s);
+    nitrate_->initialise(owner_.resolve(kNitrateUptakeFile));
+
+    nitrogen_ = std::make_unique<SoilNitrogen>(s);
+    std::array<double, kMaxLayers> saturated{};
+    for (int l = 0; l < s.materialCount; ++l)
+        saturated[l] = water_->saturatedWaterContent(l);
+    nitrogen_->initialise(*grid_, owner_.resolve(files.soilNitrogenFile()),
+                          files.soilNitrogenFile(), water_->state().waterContentNew, saturated,
+                          *nitrate_, [&owner](std::string_view text) { owner.addWarning(text); });
+    boundary_->setSoluteTargets(nitrate_->nitrate(), nitrogen_->ammoniums());
 
     heat_ = std::make_unique<SoilHeat>(s, *grid_);
     s.heat = heat_.get();
-    heat_->initialise({}, owner_.deepSoilTemperature()); // no organic matter yet
+    heat_->initialise(nitrogen_->organicMatters(), owner_.deepSoilTemperature());
 
     gas_ = std::make_unique<SoilGas>(s, *grid_);
     s.gas = gas_.get();
     gas_->initialise();
 
-    // Then the output.
+    output_ = std::make_unique<SoilOutput>(s, *grid_);
+    s.output = output_.get();
+    output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
+                        outputInputs());
+}
+
+// The one place that names what the output reads from each module.
+SoilOutputInputs SoilModel::outputInputs() const {
+    const SoilWaterState water = water_->state();
+    const SoilNitrogen& nitrogen = *nitrogen_;
+    const SoilNitrate& nitrate = *nitrate_;
+    const SoilRoots& roots = *roots_;
+    SoilOutputInputs in;
+    in.waterContent = water.waterContentNew;
+    in.head = water.headNew;
+    in.nitrate = nitrate.nitrate();
+    in.temperature = heat_->temperatures();
+    in.humusNitrogen = nitrogen.humusNitrogens();
+    in.ammonium = nitrogen.ammoniums();
+    in.litterNitrogen = nitrogen.litterNitrogens();
+    in.manureNitrogen = nitrogen.manureNitrogens();
+    in.denitrifiedNitrogen = nitrogen.denitrifiedNitrogens();
+    in.rootMass = roots.rootMasses();
+    in.uptakeRate = roots.uptakeRates();
+    in.growthFactor = roots.growthFactors();
+    in.nitrateUptake = nitrate.elementUptakes(0);
+    return in;
 }
 
 SurfaceConditions SoilModel::surfaceConditions() const {
@@ -102,14 +145,65 @@ void SoilModel::hourlyStep() {
     while (0.1 * ts.stepLength < hourEnd_ - ts.soilTime) {
         // Sub-step: roots, nitrate uptake and nitrogen transformations come before the time
         // advances; nitrate transport, gas, heat and output after the water flow.
+        stepRootsAndNitrogen();
         advanceTime();
         water_->step();
-        // Nitrate transport comes here.
+        nitrate_->transport(*grid_, water_->state(), soluteBoundary());
         gas_->step(*water_, *heat_, *boundary_);
         heat_->step(*water_, *boundary_);
+        const SoilOutputInputs outputs = outputInputs();
+        output_->seriesStep(outputs);
+        output_->profileStep(outputs);
         std::fprintf(console_, " %10.6f\n", ts.soilTime);
     }
 }
+
+// The first three processes of a sub-step, over the previous sub-step's length: roots, nitrate
+// uptake, nitrogen transformations.
+void SoilModel::stepRootsAndNitrogen() {
+    const SoilWaterState water = water_->state();
+    RootInputs roots;
+    roots.plantHeight = owner_.plantHeight();
+    roots.transpiration = owner_.plantTranspiration();
+    roots.rootGrowthSupply = owner_.rootGrowthSupply();
+    roots.plantsPerMetreOfRow = owner_.field().plantsPerMetreOfRow();
+    roots.rootConstant = rootConstant();
+    roots.head = water.headNew;
+    roots.conductivity = water.conductivity;
+    roots.waterContent = water.waterContentNew;
+    roots.temperature = heat_->temperatures();
+    roots.oxygen = gas_->gasConcentrations(0);
+    roots.nitrate = nitrate_->nitrate();
+    roots_->step(*grid_, roots);
+
+    nitrate_->uptake(owner_.nitrateDemand(), *roots_, water);
+
+    const FertilizationEvent *event = owner_.todayFertilization();
+    const FertilizerApplication fertilizer =
+        event != nullptr ? FertilizerApplication::of(*event) : FertilizerApplication{};
+    NitrogenInputs nitrogen;
+    nitrogen.waterContentNew = water.waterContentNew;
+    nitrogen.waterContentOld = water.waterContentOld;
+    nitrogen.temperatureNew = heat_->temperatures();
+    nitrogen.temperatureOld = heat_->temperaturesOld();
+    nitrogen.fertilizer = event != nullptr ? &fertilizer : nullptr;
+    nitrogen.fieldRowSpacing = owner_.field().rowSpacing();
+    nitrogen_->step(*grid_, nitrogen, *nitrate_);
+}
+
+SoluteBoundaryInputs SoilModel::soluteBoundary() const {
+    SoluteBoundaryInputs inputs;
+    inputs.waterInput = boundary_->waterInputs();
+    for (int solute = 0; solute < context_->soluteCount; ++solute)
+        inputs.concentration[solute] = boundary_->soluteBoundaryConcentrations(solute);
+    return inputs;
+}
+
+double SoilModel::potentialUptake() const { return roots_->potentialUptake(); }
+double SoilModel::meanSoilPotential() const { return roots_->meanSoilPotential(); }
+double SoilModel::rootWeight() const { return roots_->rootWeight(); }
+double SoilModel::maxRootDepth() const { return roots_->maxRootDepth(); }
+double SoilModel::nitrateUptake() const { return nitrate_->nitrateUptake(); }
 
 void SoilModel::advanceTime() {
     advanceTime(context_->timeStep, firstStep_, hourEnd_, water_->iterationCount());
@@ -142,7 +236,8 @@ void SoilModel::advanceTime(SoilTimeStep &t, int &firstStep, double hourEnd, int
 }
 
 void SoilModel::finish() {
-    // The nitrate uptake file, then the soil output files, are closed here.
+    nitrate_->finish();
+    output_->finish();
 }
 
 } // namespace tavo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "soil/SoilContext.hpp"
+#include "soil/SoilOutput.hpp"
 
 #include <cstdio>
 #include <memory>
@@ -13,7 +14,11 @@ class SoilWater;
 class SoilBoundary;
 class SoilHeat;
 class SoilGas;
+class SoilRoots;
+class SoilNitrate;
+class SoilNitrogen;
 struct SurfaceConditions;
+struct SoluteBoundaryInputs;
 
 // The soil of one run: owns the shared soil state and the soil modules, creates them in
 // their fixed order and advances them hour by hour in variable sub-steps, printing the soil
@@ -55,6 +60,17 @@ public:
     SoilBoundary &boundary() { return *boundary_; }
     const SoilHeat &heat() const { return *heat_; }
     const SoilGas &gas() const { return *gas_; }
+    const SoilRoots &roots() const { return *roots_; }
+    const SoilNitrate &nitrate() const { return *nitrate_; }
+    const SoilNitrogen &nitrogen() const { return *nitrogen_; }
+
+    // The roots' results for the plant, and the nitrate uptake of the last sub-step.
+    double potentialUptake() const;
+    double meanSoilPotential() const; // bar
+    double rootWeight() const;        // g per plant
+    double maxRootDepth() const;      // cm
+    double nitrateUptake() const;     // g NO3 per day per cm of row
+    const SoilOutput& output() const { return *output_; }
 
     // The canopy cover the boundary uses for the radiation reaching the soil.
     double plantValueForBoundary() const;
@@ -65,6 +81,11 @@ private:
     void initialise();
     // The hour's weather and crop values for the surface boundary.
     SurfaceConditions surfaceConditions() const;
+    void stepRootsAndNitrogen();
+    // The surface water input and its solute concentrations for nitrate transport.
+    SoluteBoundaryInputs soluteBoundary() const;
+    // What the soil output reads from the other modules.
+    SoilOutputInputs outputInputs() const;
 
     Simulation &owner_;
     std::unique_ptr<SoilContext> context_;
@@ -73,6 +94,10 @@ private:
     std::unique_ptr<SoilBoundary> boundary_;
     std::unique_ptr<SoilHeat> heat_;
     std::unique_ptr<SoilGas> gas_;
+    std::unique_ptr<SoilRoots> roots_;
+    std::unique_ptr<SoilNitrate> nitrate_;
+    std::unique_ptr<SoilNitrogen> nitrogen_;
+    std::unique_ptr<SoilOutput> output_;
     int firstStep_ = 1;
     double hourStart_ = 0.0;
     double hourEnd_ = 0.0;

@@ -3,6 +3,7 @@
 #include "run/Capacities.hpp"
 #include "soil/PropertyTables.hpp"
 #include "soil/SoilContext.hpp"
+#include "soil/SoilWaterState.hpp"
 
 #include <array>
 #include <functional>
@@ -58,6 +59,12 @@ public:
     double saturatedConductivity(int layer) const { return saturatedConductivity_[layer]; }
     double minSurfaceHead() const { return minSurfaceHead_; }
     double maxSurfaceHead() const { return maxSurfaceHead_; }
+    // The whole water state of the sub-step as one view, for the solute and nitrogen modules.
+    SoilWaterState state() const {
+        return {headNew_,      headOld_,         waterContentNew_, waterContentOld_,
+                conductivity_, conductivityOld_, fluxX_,           fluxZ_,
+                fluxXOld_,     fluxZOld_,        dripActive_};
+    }
     const PropertyTables &tables() const { return tables_; }
     // The closed-form retention functions of a layer.
     const HydraulicFunctions &hydraulics(int layer) const { return tables_.functions(layer); }

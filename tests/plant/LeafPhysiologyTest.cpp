@@ -75,7 +75,7 @@ TEST_P(Interception, FollowsTheHedgerowLeafAreaIndexAndIsCompleteAbove88) {
 // 3.5 plants per foot give an open canopy, 700 a hedgerow index far above 88 / 1.06.
 INSTANTIATE_TEST_SUITE_P(LeafPhysiology, Interception, testing::Values(3.5, 700.0));
 
-TEST_F(EmergedDay, WithoutRootUptakeEverythingStaysFinite) {
+TEST_F(EmergedDay, FirstDaysKeepEverythingFinite) {
     run(3.5, "4/30/97");
     const LeafPhysiology &p = physiology();
     for (double value :
@@ -86,15 +86,10 @@ TEST_F(EmergedDay, WithoutRootUptakeEverythingStaysFinite) {
           p.senescenceFactor(), p.stomatalConductance(), p.stomatalSensitivityFactor(),
           p.waterSupplyDemand(), plant().potentialNetPhotosynthesis(), plant().expansionFactor()})
         EXPECT_TRUE(std::isfinite(value)) << value;
-    // With no uptake the stomata stay shut, nothing is transpired and the sensitivity factor
-    // has nothing to be calibrated against.
-    EXPECT_DOUBLE_EQ(p.stomatalConductance(), 0.0);
-    EXPECT_DOUBLE_EQ(p.actualTranspiration(), 0.0);
-    EXPECT_DOUBLE_EQ(p.waterTranspired(), 0.0);
-    EXPECT_DOUBLE_EQ(p.stomatalSensitivityFactor(), 10.5);
-    EXPECT_DOUBLE_EQ(p.actualNetPhotosynthesis(),
-                     (p.grossPhotosynthesis() - p.maintenanceRespiration()) *
-                         p.groundLightInterception());
+    // The seedling's roots take up water from the soil, so it transpires.
+    EXPECT_GT(simulation_->waterUptakePerPlant(), 0.0);
+    EXPECT_GE(p.stomatalConductance(), 0.0);
+    EXPECT_GT(p.waterTranspired(), 0.0);
     EXPECT_GT(p.potentialTranspiration(), 0.0);
     EXPECT_DOUBLE_EQ(p.leafTurgor(), p.leafWaterPotential() - p.leafOsmoticPotential());
 }

@@ -1,4 +1,5 @@
 #include "plant/Plant.hpp"
+#include "plant/Taproot.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafPhysiology.hpp"
@@ -216,7 +217,10 @@ TEST_F(Spray, SecondMepiquatAmountReplacesTheFirstAndDilutionSetsTheConcentratio
     EXPECT_DOUBLE_EQ(plant().mepiquatChlorideConcentration(), 0.0);
     plant().diluteGrowthRegulator();
     // Nothing was shed, so the whole amount is spread over the plant's weight.
-    EXPECT_DOUBLE_EQ(plant().mepiquatChlorideConcentration(), amount / plant().shootWeight());
+    const double plantWeight =
+        plant().taproot().dryWeight() + plant().shootWeight() + simulation_->rootWeight();
+    EXPECT_GT(simulation_->rootWeight(), 0.0);
+    EXPECT_DOUBLE_EQ(plant().mepiquatChlorideConcentration(), amount / plantWeight);
 }
 
 TEST_F(Spray, DefoliantMarksAllButTheTwoYoungestLeaves) {

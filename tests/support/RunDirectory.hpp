@@ -64,10 +64,13 @@ inline std::string cultivarText(int cultivarSwitch = 1) {
 }
 
 // A small soil for a run of runListText: a flat half slab in coarse cells over one
-// clay-like layer 100 cm deep.
+// clay-like layer 100 cm deep, without soil profile output.
 inline void writeSoilFiles(const RunDirectory& dir) {
     dir.write("soil.grd", "1 0 0 0 0 2 10\n");
     dir.write("soil.lyr", "1 layer\n100 1.4 40 20 0.05 0.45 0.05 0.45 0.005 1.3 10 10 0.45\n");
+    // Soil output control: no profile output times and no observation points.
+    dir.write("tout.txt", "0 0 0\n0\n");
+    dir.write("soil.nit", "2 layers\n12 30 5 1.5\n40 10 2 0.5\n");
 }
 
 // Every input a run of runListText needs besides its run list and run parameters: a year of

@@ -1,0 +1,393 @@
+#include "soil/SoilNitrate.hpp"
+
+#include "run/InputError.hpp"
+#include "run/PhysicalConstants.hpp"
+#include "soil/NonSymmetricBand.hpp"
+#include "soil/SoilGrid.hpp"
+#include "soil/SoilRoots.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace tavo {
+
+namespace {
+
+int cornerCount(const SoilElement &element) { return element.isTriangle() ? 3 : 4; }
+
+} // namespace
+
+double SoilNitrate::tortuosity(double h) {
+    if (h > -0.2)
+        return 0.67;
+    return std::max(0.59 - 0.12 * std::log10(std::abs(h)), 0.0);
+}
+
+void SoilNitrate::initialise(const std::filesystem::path &uptakeFile) {
+    context_.nitrate = this;
+    if (context_.soluteCount > kMaxSolutes)
+        throw InputError("irrigation file: " + std::to_string(context_.soluteCount + 1) +
+                         " irrigation values per record; at most " +
+                         std::to_string(kMaxSolutes + 1) + " expected");
+    // Every solute takes nitrate's diffusion coefficient and dispersivities.
+    for (int s = 0; s < kMaxSolutes; ++s) {
+        diffusionCoefficient_[s] = 1.73;
+        longitudinalDispersivity_[s].fill(2.0);
+        transverseDispersivity_[s].fill(2.0);
+    }
+    courantLimit_ = 0.5;
+    timeWeight_ = 0.55;
+    timeLevels_ = timeWeight_ >= 0.999 ? 1 : 2;
+    upstreamWeighting_ = 1;
+    nitrateUptake_ = 0.0;
+
+    output_.reset(std::fopen(uptakeFile.string().c_str(), "w"));
+    if (!output_)
+        throw InputError(uptakeFile.string() + ": cannot create the nitrate uptake file");
+    std::fputs("Time       NO3_demand        supNO3       max_act_NO3     max_pas_NO3\n",
+               output_.get());
+}
+
+void SoilNitrate::finish() {
+    if (output_) {
+        std::fflush(output_.get());
+        output_.reset();
+    }
+}
+
+void SoilNitrate::uptake(double demand, const SoilRoots &roots, const SoilWaterState &water) {
+    const int elementCount = context_.elementCount;
+    nitrateUptake_ = 0.0;
+    if (context_.mirrored == 0)
+        demand *= 0.5;
+    std::array<double, kMaxNodes> &c = concentration_[0];
+    ElementArray &uptake = elementUptake_[0];
+
+    double passive = 0.0;
+    for (int e = 0; e < elementCount; ++e) {
+        const SoilElement &element = context_.elements[e];
+        const int n = cornerCount(element);
+        double sum = 0.0;
+        for (int k = 0; k < n; ++k)
+            sum += c[element.corner[k]];
+        elementConcentration_[e] = sum / n;
+        uptake[e] = 0.0;
+    }
+    for (int e = 0; e < elementCount; ++e) {
+        uptake[e] = roots.uptakeRate(e) * elementConcentration_[e];
+        passive += uptake[e] * context_.elements[e].area;
+    }
+
+    double maxActive = 0.0;
+    if (passive <= demand) {
+        double s = 0.0;
+        double m = 0.0;
+        for (int e = 0; e < elementCount; ++e) {
+            const SoilElement &element = context_.elements[e];
+            const int n = cornerCount(element);
+            double head = 0.0;
+            for (int k = 0; k < n; ++k)
+                head += water.headNew[element.corner[k]];
+            activeCoefficient_[e] =
+                tortuosity(head / n) * 1.7 *
+                (roots.youngRootLength(e) / element.area + roots.oldRootDensity(e));
+            maxActiveUptake_[e] = activeCoefficient_[e] * elementConcentration_[e];
+            s += activeCoefficient_[e] * element.area;
+            m += maxActiveUptake_[e] * element.area;
+        }
+        maxActive = m;
+        if (demand <= m + passive) {
+            const std::span<const double> key(elementConcentration_.data(), elementCount);
+            SoilRoots::sortByTwoKeys(elementCount, elementOrder_, key, key);
+            for (int i = 0; i < elementCount; ++i) {
+                const int e = elementOrder_[i];
+                if (!(elementConcentration_[e] > 0.0))
+                    continue;
+                // No active root left: the remaining elements cannot take anything up.
+                if (!(s > 0.0))
+                    break;
+                const double threshold = (m - (demand - passive)) / s;
+                double add = 0.0;
+                if (std::abs(elementConcentration_[e] - threshold) > 3e-16 * std::abs(threshold))
+                    add = (elementConcentration_[e] - threshold) * activeCoefficient_[e];
+                if (add >= 0.0) {
+                    uptake[e] += add;
+                } else {
+                    const double area = context_.elements[e].area;
+                    s -= activeCoefficient_[e] * area;
+                    m -= maxActiveUptake_[e] * area;
+                }
+            }
+        } else {
+            for (int e = 0; e < elementCount; ++e)
+                uptake[e] += maxActiveUptake_[e];
+        }
+    } else {
+        maxActive = 0.0;
+        if (demand > 0.0 && passive > 0.0) {
+            for (int e = 0; e < elementCount; ++e)
+                uptake[e] *= demand / passive;
+        }
+    }
+
+    for (int e = 0; e < elementCount; ++e)
+        nitrateUptake_ += uptake[e] * context_.elements[e].area;
+    if (context_.mirrored == 0)
+        nitrateUptake_ *= 2.0;
+
+    if (output_)
+        std::fprintf(output_.get(), "%10.5f  %14.5e  %14.5e  %14.5e  %14.5e\n",
+                     context_.timeStep.soilTime, demand, nitrateUptake_, maxActive, passive);
+}
+
+void SoilNitrate::transport(const SoilGrid &grid, const SoilWaterState &water,
+                            const SoluteBoundaryInputs &boundary) {
+    for (int s = 0; s < context_.soluteCount; ++s)
+        transportSolute(s, grid, water, boundary);
+}
+
+void SoilNitrate::computeDispersion(int solute, const SoilGrid &grid, const SoilWaterState &water) {
+    for (int n = 0; n < context_.nodeCount; ++n) {
+        const int layer = grid.nodeLayer(n);
+        const double lambdaL = longitudinalDispersivity_[solute][layer];
+        const double lambdaT = transverseDispersivity_[solute][layer];
+        const double diffusion =
+            tortuosity(water.headNew[n]) * water.waterContentNew[n] * diffusionCoefficient_[solute];
+        const double vx = velocityX_[n];
+        const double vz = velocityZ_[n];
+        const double speed = water.dripActive == 1 ? 0.0 : std::sqrt(vx * vx + vz * vz);
+        if (speed <= 0.0) {
+            dispersionXX_[n] = diffusion;
+            dispersionZZ_[n] = diffusion;
+            dispersionXZ_[n] = 0.0;
+        } else {
+            dispersionXX_[n] = (lambdaT * vz * vz + lambdaL * vx * vx) / speed + diffusion;
+            dispersionZZ_[n] = (lambdaT * vx * vx + lambdaL * vz * vz) / speed + diffusion;
+            dispersionXZ_[n] = (lambdaL - lambdaT) * vx * vz / speed;
+        }
+    }
+}
+
+void SoilNitrate::computeUpstreamWeights(const SoilGrid &grid, const SoilWaterState &water) {
+    if (water.dripActive != 0)
+        return;
+    int triangle = 0;
+    for (int e = 0; e < context_.elementCount; ++e) {
+        const SoilElement &element = context_.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
+            const std::array<int, 3> corners{element.corner[0], element.corner[t + 1],
+                                             element.corner[t + 2]};
+            for (int r = 0; r < 3; ++r) {
+                const int from = corners[r];
+                const int to = corners[(r + 1) % 3];
+                const int position = r == 0 ? 2 : r - 1;
+                double w = 0.0;
+                const double vxm = (velocityX_[from] + velocityX_[to]) / 2.0;
+                const double vzm = (velocityZ_[from] + velocityZ_[to]) / 2.0;
+                if (std::abs(vxm) >= 1e-30 || std::abs(vzm) >= 1e-30) {
+                    const double angle = element.sideAngle[t][r];
+                    const double d = std::abs(std::atan2(vzm, vxm) - angle);
+                    if (d <= 0.314 || std::abs(d - kPi) <= 0.314) {
+                        const double sx = grid.nodeX(to) - grid.nodeX(from);
+                        const double sz = grid.nodeZ(to) - grid.nodeZ(from);
+                        const double length = std::sqrt(sx * sx + sz * sz);
+                        const double cs = std::cos(angle);
+                        const double sn = std::sin(angle);
+                        const double vtol = 0.001 * std::sqrt(vxm * vxm + vzm * vzm);
+                        const double vs = length * (vzm * sn + vxm * cs);
+                        const double dzz = (dispersionZZ_[from] + dispersionZZ_[to]) / 2.0;
+                        const double dxz = (dispersionXZ_[from] + dispersionXZ_[to]) / 2.0;
+                        const double dxx = (dispersionXX_[from] + dispersionXX_[to]) / 2.0;
+                        const double ds =
+                            2.0 * std::abs(dzz * sn * sn + 2.0 * dxz * sn * cs + dxx * cs * cs);
+                        const double peclet = ds <= 0.0 ? 0.0 : std::abs(vs / ds);
+                        if (ds >= 1e-30 && std::abs(vs) >= vtol && peclet <= 10.0) {
+                            w = 1.0 / std::tanh(vs / ds) - ds / vs;
+                        } else if (std::abs(vs) < vtol) {
+                            w = 0.0;
+                        } else if (vs > vtol) {
+                            w = 1.0;
+                        } else if (vs < -vtol) {
+                            w = -1.0;
+                        }
+                    }
+                }
+                upstreamWeight_[triangle][position] = w;
+            }
+        }
+    }
+}
+
+void SoilNitrate::transportSolute(int solute, const SoilGrid &grid, const SoilWaterState &water,
+                                  const SoluteBoundaryInputs &boundary) {
+    SoilContext &ctx = context_;
+    const int nodeCount = ctx.nodeCount;
+    const double dt = ctx.timeStep.stepLength;
+    const double eps = timeWeight_;
+    std::array<double, kMaxNodes> &c = concentration_[solute];
+    std::copy_n(c.begin(), nodeCount, oldConcentration_.begin());
+    const NodeArray &cOld = oldConcentration_;
+    const bool drip = water.dripActive != 0;
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+
+    // The nodal solute uptake rate, and the cleared system.
+    grid.elementToNodeAverage(
+        std::span<const double>(elementUptake_[solute].data(), ctx.elementCount),
+        std::span<double>(ctx.sinkRate.data(), nodeCount));
+    const NodeArray &sink = ctx.sinkRate;
+    std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
+    std::fill_n(ctx.rightHandSide.begin(), nodeCount, 0.0);
+    ctx.bandMatrix.clear(nodeCount, 2 * ctx.bandWidth - 1);
+
+    for (int level = 1; level <= timeLevels_; ++level) {
+        const bool newLevel = level == timeLevels_;
+        velocityX_ = newLevel ? water.fluxX : water.fluxXOld;
+        velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
+        computeDispersion(solute, grid, water);
+        computeUpstreamWeights(grid, water);
+        const std::span<const double> head = newLevel ? water.headNew : water.headOld;
+        const std::span<const double> theta =
+            newLevel ? water.waterContentNew : water.waterContentOld;
+        const std::span<const double> conductivity =
+            newLevel ? water.conductivity : water.conductivityOld;
+
+        std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
+        if (newLevel)
+            std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
+        double &courant = ctx.timeStep.maxStepByProcess[1];
+        courant = 1e30;
+        double tx = 1e30;
+        double tz = 1e30;
+
+        int triangle = 0;
+        for (int e = 0; e < ctx.elementCount; ++e) {
+            const SoilElement &element = ctx.elements[e];
+            const double lambdaL = longitudinalDispersivity_[solute][element.layer];
+            const double lambdaT = transverseDispersivity_[solute][element.layer];
+            for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
+                const std::array<int, 3> p{element.corner[0], element.corner[t + 1],
+                                           element.corner[t + 2]};
+                const double area = element.triangleArea[t];
+                const double *b = element.b[t];
+                const double *cc = element.c[t];
+
+                double gz = 2.0 * area;
+                double gx = 0.0;
+                double kSum = 0.0;
+                double tortuousWater = 0.0;
+                for (int r = 0; r < 3; ++r) {
+                    gz += head[p[r]] * cc[r];
+                    gx += head[p[r]] * b[r];
+                    kSum += conductivity[p[r]];
+                    tortuousWater += tortuosity(head[p[r]]) * theta[p[r]];
+                }
+                const double diffusion =
+                    diffusionCoefficient_[solute] / (12.0 * area) * tortuousWater;
+                const double gradient = std::sqrt(gx * gx + gz * gz);
+
+                if (newLevel) {
+                    double maxVx = 0.0;
+                    double maxVz = 0.0;
+                    for (int r = 0; r < 3; ++r) {
+                        maxVx = std::max(maxVx,
+                                         std::abs(water.fluxX[p[r]] / water.waterContentNew[p[r]]));
+                        maxVz = std::max(maxVz,
+                                         std::abs(water.fluxZ[p[r]] / water.waterContentNew[p[r]]));
+                    }
+                    if (maxVx > 0.0)
+                        tx = courantLimit_ * element.sideX[t] / maxVx;
+                    if (maxVz > 0.0)
+                        tz = courantLimit_ * element.sideZ[t] / maxVz;
+                    courant = std::min({courant, tx, tz});
+                }
+
+                std::array<double, 3> ux{};
+                std::array<double, 3> uz{};
+                const bool upstream = upstreamWeighting_ == 1 && !drip;
+                if (upstream) {
+                    const double w1 = upstreamWeight_[triangle][0];
+                    const double w2 = upstreamWeight_[triangle][1];
+                    const double w3 = upstreamWeight_[triangle][2];
+                    auto weigh = [&](std::span<const double> v, std::array<double, 3> &u) {
+                        const double v0 = v[p[0]];
+                        const double v1 = v[p[1]];
+                        const double v2 = v[p[2]];
+                        u[0] = 2.0 * v0 * (w2 - w3) + v1 * (w2 - 2.0 * w3) + v2 * (2.0 * w2 - w3);
+                        u[1] = v0 * (2.0 * w3 - w1) + 2.0 * v1 * (w3 - w1) + v2 * (w3 - 2.0 * w1);
+                        u[2] = v0 * (w1 - 2.0 * w2) + v1 * (2.0 * w1 - w2) + 2.0 * v2 * (w1 - w2);
+                    };
+                    weigh(velocityX_, ux);
+                    weigh(velocityZ_, uz);
+                }
+
+                for (int r = 0; r < 3; ++r) {
+                    const int i = p[r];
+                    ctx.lumpedArea[i] +=
+                        (sink[p[0]] + sink[p[1]] + sink[p[2]] + sink[i]) * (-area / 12.0);
+                    if (newLevel)
+                        ctx.nodalSink[i] -= area / 3.0;
+                    for (int q = 0; q < 3; ++q) {
+                        const int j = p[q];
+                        double term = element.stiffness[t][r][q] * diffusion;
+                        if (gradient > 0.0 && !drip) {
+                            term +=
+                                (b[r] * b[q] * (lambdaL * gx * gx + lambdaT * gz * gz) +
+                                 (lambdaL - lambdaT) * element.crossStiffness[t][r][q] * gx * gz +
+                                 cc[r] * cc[q] * (lambdaL * gz * gz + lambdaT * gx * gx)) *
+                                    kSum / (24.0 * area * gradient * area) +
+                                0.5 * (b[r] * gx + cc[r] * gz) * (kSum + conductivity[j]) /
+                                    (24.0 * area);
+                        }
+                        if (upstream)
+                            term += 0.025 * (b[q] * ux[r] + cc[q] * uz[r]);
+                        if (newLevel)
+                            entry(i, j) -= eps * term;
+                        else
+                            ctx.rightHandSide[i] += (1.0 - eps) * term * cOld[j];
+                    }
+                }
+            }
+        }
+
+        for (int n = 0; n < nodeCount; ++n) {
+            if (newLevel) {
+                entry(n, n) += ctx.nodalSink[n] * water.waterContentNew[n] / dt;
+                ctx.rightHandSide[n] += ctx.nodalSink[n] * water.waterContentOld[n] / dt * cOld[n] -
+                                        eps * ctx.lumpedArea[n];
+            } else {
+                ctx.rightHandSide[n] -= (1.0 - eps) * ctx.lumpedArea[n];
+            }
+        }
+    }
+
+    // Boundary conditions.
+    for (int k = 0; k < ctx.boundaryNodeCount; ++k) {
+        const int n = ctx.boundaryNodes[k];
+        if (ctx.waterCode[n] == 0)
+            continue;
+        const double q = ctx.nodalFlux[n];
+        if (ctx.nitrateCode[n] == -4) {
+            const std::span<const double> incoming = boundary.concentration[solute];
+            const double cB = q <= 0.0 ? 0.0 : incoming[k];
+            double extra = 0.0;
+            if (q <= 0.0 && ctx.waterCode[n] == -4 && boundary.waterInput[k] > 0.0)
+                extra = boundary.waterInput[k] * grid.boundaryWidth(k) * incoming[k];
+            ctx.rightHandSide[n] -= q * cB + extra;
+        } else if (ctx.waterCode[n] == 2 || ctx.nitrateCode[n] == -2) {
+            entry(n, n) += eps * q;
+            ctx.rightHandSide[n] -= (1.0 - eps) * q * cOld[n];
+        }
+    }
+
+    if (eps >= 0.001) {
+        entry.solve(std::span<double>(ctx.rightHandSide.data(), nodeCount), nodeCount);
+    } else {
+        for (int n = 0; n < nodeCount; ++n)
+            ctx.rightHandSide[n] /= entry(n, n);
+    }
+    for (int n = 0; n < nodeCount; ++n)
+        c[n] = std::max(ctx.rightHandSide[n], 0.0);
+}
+
+} // namespace tavo

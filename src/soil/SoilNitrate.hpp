@@ -1,0 +1,105 @@
+#pragma once
+
+#include "run/Capacities.hpp"
+#include "soil/SoilContext.hpp"
+#include "soil/SoilWaterState.hpp"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+namespace tavo {
+
+class SoilGrid;
+class SoilRoots;
+
+// What the transport step reads from the surface boundary: per surface position the water
+// input rate (cm/day) and, per solute, the concentration of the water entering there.
+struct SoluteBoundaryInputs {
+    std::span<const double> waterInput;
+    std::array<std::span<const double>, kMaxSolutes> concentration;
+};
+
+// The mobile solutes in the soil water (solute 0 is nitrate, g NO3 per cm3 of water): their
+// uptake by the roots, passive with the water and active down to a common threshold, logged
+// in "Z08.txt", and their transport by advection, dispersion and diffusion with a Galerkin
+// scheme on the linear triangles, upstream weighted and time weighted between the old and the
+// new water state.
+class SoilNitrate {
+public:
+    explicit SoilNitrate(SoilContext &context) : context_(context) {}
+
+    // Sets the constants and creates the uptake file with its header. Throws InputError when
+    // the file cannot be created or the run carries more solutes than the model holds.
+    void initialise(const std::filesystem::path &uptakeFile);
+
+    // Takes nitrate up to meet the demand (g NO3 per day per cm of row, whole row spacing)
+    // and appends one line to "Z08.txt".
+    void uptake(double demand, const SoilRoots &roots, const SoilWaterState &water);
+
+    // Moves every solute over the sub-step just solved by the water flow and sets the
+    // Courant limit of the next sub-step.
+    void transport(const SoilGrid &grid, const SoilWaterState &water,
+                   const SoluteBoundaryInputs &boundary);
+
+    // Flushes and closes "Z08.txt".
+    void finish();
+
+    double nitrateUptake() const { return nitrateUptake_; } // g per day per cm of row
+    double concentration(int solute, int node) const { return concentration_[solute][node]; }
+    double &concentration(int solute, int node) { return concentration_[solute][node]; }
+    std::span<const double> nitrate() const {
+        return {concentration_[0].data(), static_cast<std::size_t>(context_.nodeCount)};
+    }
+    std::span<double> nitrate() {
+        return {concentration_[0].data(), static_cast<std::size_t>(context_.nodeCount)};
+    }
+    double elementUptake(int solute, int element) const { return elementUptake_[solute][element]; }
+    std::span<const double> elementUptakes(int solute) const {
+        return {elementUptake_[solute].data(), static_cast<std::size_t>(context_.elementCount)};
+    }
+
+    // Tortuosity of the soil pores at pressure head h (cm).
+    static double tortuosity(double h);
+
+private:
+    using NodeArray = std::array<double, kMaxNodes>;
+    using ElementArray = std::array<double, kMaxElements>;
+    struct FileCloser {
+        void operator()(std::FILE *file) const { std::fclose(file); }
+    };
+
+    void transportSolute(int solute, const SoilGrid &grid, const SoilWaterState &water,
+                         const SoluteBoundaryInputs &boundary);
+    void computeDispersion(int solute, const SoilGrid &grid, const SoilWaterState &water);
+    void computeUpstreamWeights(const SoilGrid &grid, const SoilWaterState &water);
+
+    SoilContext &context_;
+
+    std::unique_ptr<std::FILE, FileCloser> output_;          // "Z08.txt"
+    std::array<double, kMaxSolutes> diffusionCoefficient_{}; // cm2/day in free water
+    NodeArray dispersionZZ_{};                               // cm2/day
+    NodeArray dispersionXX_{};                               // cm2/day
+    NodeArray dispersionXZ_{};                               // cm2/day
+    ElementArray activeCoefficient_{};
+    ElementArray maxActiveUptake_{};
+    ElementArray elementConcentration_{};
+    double courantLimit_ = 0.5;
+    double timeWeight_ = 0.55;          // weight of the new time level
+    std::span<const double> velocityX_; // cm/day, the current pass's fluxes
+    std::span<const double> velocityZ_;
+    std::array<int, kMaxElements> elementOrder_{};
+    double nitrateUptake_ = 0.0; // g per day per cm of row
+    std::array<std::array<double, kMaxLayers>, kMaxSolutes> longitudinalDispersivity_{}; // cm
+    std::array<std::array<double, kMaxLayers>, kMaxSolutes> transverseDispersivity_{};   // cm
+    std::array<NodeArray, kMaxSolutes> concentration_{};
+    std::array<ElementArray, kMaxSolutes> elementUptake_{}; // g per cm3 of soil per day
+    std::array<std::array<double, 3>, 2 * kMaxElements> upstreamWeight_{};
+    int timeLevels_ = 2;
+    int upstreamWeighting_ = 1;
+    NodeArray oldConcentration_{}; // work copy of the solute at the start of the transport
+};
+
+} // namespace tavo

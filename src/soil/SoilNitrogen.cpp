@@ -1,0 +1,433 @@
+#include "soil/SoilNitrogen.hpp"
+
+#include "events/FertilizationEvent.hpp"
+#include "run/InputError.hpp"
+#include "run/PhysicalConstants.hpp"
+#include "run/TokenReader.hpp"
+#include "soil/HydraulicFunctions.hpp"
+#include "soil/SoilBoundary.hpp"
+#include "soil/SoilGrid.hpp"
+#include "soil/SoilNitrate.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace tavo {
+
+namespace {
+
+constexpr int kSignificantDigits = 15; // digits of the numbers in warnings
+
+// The first whitespace-separated token of a line, or an empty string.
+std::string nextToken(std::istringstream &line) {
+    std::string token;
+    line >> token;
+    return token;
+}
+
+} // namespace
+
+FertilizerApplication FertilizerApplication::of(const FertilizationEvent &event) {
+    FertilizerApplication application;
+    application.methodCode = event.methodCode();
+    application.amount = event.amount();
+    application.distanceFromPlant = event.distanceFromPlant();
+    application.depth = event.depth();
+    application.percentNitrate = event.percentNitrate();
+    application.percentAmmonium = event.percentAmmonium();
+    application.percentOrganicNitrogen = event.percentOrganicNitrogen();
+    application.percentCarbon = event.percentCarbon();
+    return application;
+}
+
+std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesystem::path &file,
+                                                            const std::string &displayName,
+                                                            double profileDepth) const {
+    std::ifstream in(file);
+    if (!in)
+        throwInputError(displayName, 0, "cannot open the soil nitrogen file");
+    std::string text;
+    if (!std::getline(in, text))
+        throwInputError(displayName, 1, "expected the number of soil nitrogen layers");
+    std::istringstream first(text);
+    const std::optional<int> count = parseInt(nextToken(first));
+    if (!count || *count < 0)
+        throwInputError(displayName, 1, "expected the number of soil nitrogen layers");
+
+    std::vector<FileLayer> layers;
+    layers.reserve(static_cast<std::size_t>(*count) + 1);
+    double top = 0.0;
+    for (int l = 0; l < *count; ++l) {
+        const int lineNumber = l + 2;
+        if (!std::getline(in, text))
+            throwInputError(
+                displayName, lineNumber,
+                "expected a layer's bottom depth, nitrate, ammonium and organic matter");
+        std::istringstream line(text);
+        std::array<double, 4> values{};
+        for (double &value : values) {
+            const std::optional<double> parsed = parseDouble(nextToken(line));
+            if (!parsed)
+                throwInputError(
+                    displayName, lineNumber,
+                    "expected a layer's bottom depth, nitrate, ammonium and organic matter");
+            value = *parsed;
+        }
+        FileLayer layer;
+        layer.bottom = values[0] * kInchesToCm;
+        const double thickness = layer.bottom - top;
+        if (!(thickness > 0.0))
+            throwInputError(displayName, lineNumber,
+                            "expected a layer bottom below the bottom of the layer above");
+        layer.nitrate = values[1] * kPoundsPerAcreToGramsPerSquareCm / thickness;
+        layer.ammonium = values[2] * kPoundsPerAcreToGramsPerSquareCm / thickness;
+        layer.organicMatter = values[3] * 0.01;
+        layers.push_back(layer);
+        top = layer.bottom;
+    }
+    // A profile reaching below the file's last layer gets an empty layer down to its bottom.
+    if (profileDepth > top) {
+        FileLayer extra;
+        extra.bottom = profileDepth;
+        layers.push_back(extra);
+    }
+    return layers;
+}
+
+void SoilNitrogen::initialise(const SoilGrid &grid, const std::filesystem::path &nitrogenFile,
+                              const std::string &displayName,
+                              std::span<const double> waterContentNew,
+                              std::span<const double> saturatedWaterContent, SoilNitrate &nitrate,
+                              WarningSink warn) {
+    context_.nitrogen = this;
+    warn_ = std::move(warn);
+    const int nodeCount = context_.nodeCount;
+    const int elementCount = context_.elementCount;
+
+    for (int l = 0; l < context_.materialCount; ++l) {
+        humusRate_[l] = 7e-05;
+        litterRate_[l] = 0.035;
+        denitrificationRate_[l] = 1e-07;
+        nitrificationRate_[l] = 0.2;
+        manureRate_[l] = 0.07;
+        wiltingWaterContent_[l] =
+            HydraulicFunctions(context_.layerHydraulics[l]).waterContentAt(-15000.0);
+        synthesisEfficiency_[l] = 0.6;
+        humificationFraction_[l] = 0.2;
+        carbonNitrogenRatio_[l] = 10.0;
+        immobilizationFraction_[l] = 0.08;
+        nitrateAmmoniumRatio_[l] = 8.0;
+        denitrificationHalfSaturation_[l] = 1e-05;
+        saturatedWaterContent_[l] = saturatedWaterContent[l];
+    }
+
+    const double profileDepth = -grid.rowZ(context_.rowCount - 1);
+    const std::vector<FileLayer> layers = readFile(nitrogenFile, displayName, profileDepth);
+    const int layerCount = static_cast<int>(layers.size());
+
+    // Depth-weighted means of the file quantities over each element's depth range.
+    std::vector<double> elementNitrate(elementCount, 0.0);
+    std::vector<double> elementAmmonium(elementCount, 0.0);
+    std::vector<double> elementOrganic(elementCount, 0.0);
+    if (layerCount > 0) {
+        std::vector<double> d(layerCount + 1, 0.0);
+        for (int k = 1; k <= layerCount; ++k)
+            d[k] = layers[k - 1].bottom;
+        for (int e = 0; e < elementCount; ++e) {
+            const double top = context_.elements[e].minDepth;
+            const double bottom = context_.elements[e].maxDepth;
+            int j1 = layerCount - 1;
+            for (int k = 0; k <= layerCount; ++k) {
+                if (top < d[k]) {
+                    j1 = std::max(k - 1, 0);
+                    break;
+                }
+            }
+            int j2 = layerCount;
+            for (int k = j1 + 1; k <= layerCount; ++k) {
+                if (d[k] >= bottom) {
+                    j2 = k;
+                    break;
+                }
+            }
+            auto mean = [&](auto quantity) {
+                double sum = quantity(layers[j1]) * (d[j1 + 1] - top);
+                for (int k = j1 + 1; k <= j2 - 1; ++k)
+                    sum += quantity(layers[k]) * (d[k + 1] - d[k]);
+                sum += quantity(layers[j2 - 1]) * (bottom - d[j2]);
+                return sum / (bottom - top);
+            };
+            elementNitrate[e] = mean([](const FileLayer &layer) { return layer.nitrate; });
+            elementAmmonium[e] = mean([](const FileLayer &layer) { return layer.ammonium; });
+            elementOrganic[e] = mean([](const FileLayer &layer) { return layer.organicMatter; });
+        }
+    }
+
+    const std::span<double> nodeNitrate = nitrate.nitrate();
+    grid.elementToNodeAverage(elementNitrate, nodeNitrate);
+    grid.elementToNodeAverage(elementAmmonium, std::span<double>(ammonium_.data(), nodeCount));
+    grid.elementToNodeAverage(elementOrganic, std::span<double>(organicMatter_.data(), nodeCount));
+
+    for (int n = 0; n < nodeCount; ++n) {
+        nodeNitrate[n] = (62.0 / 14.0) / waterContentNew[n] * nodeNitrate[n];
+        litterCarbon_[n] = 0.0;
+        litterNitrogen_[n] = 0.0;
+        manureCarbon_[n] = 0.0;
+        manureNitrogen_[n] = 0.0;
+        denitrifiedNitrogen_[n] = 0.0;
+        const double m = organicMatter_[n] * grid.layerBulkDensity(grid.nodeLayer(n));
+        humusCarbon_[n] = 0.4 * m;
+        humusNitrogen_[n] = 0.04 * m;
+    }
+    context_.timeStep.maxStepByProcess[2] = 1.0 / 24.0;
+}
+
+EnvironmentFactors SoilNitrogen::environmentFactors(int layer, double theta,
+                                                    double temperature) const {
+    const double thetaS = saturatedWaterContent_[layer];
+    const double thetaW = wiltingWaterContent_[layer];
+    const double fT = std::pow(3.0, (temperature - 25.0) / 10.0);
+    const double thetaHigh = thetaS - 0.1;
+    const double thetaLow = thetaW + 0.08;
+    double fW = 0.0;
+    if (theta > thetaHigh)
+        fW = 0.6 + 0.4 * std::pow((thetaS - theta) / (thetaS - thetaHigh), 1.0);
+    else if (theta >= thetaLow)
+        fW = 1.0;
+    else if (theta > thetaW)
+        fW = std::pow((theta - thetaW) / (thetaLow - thetaW), 1.0);
+    double fD = 0.0;
+    if (theta > thetaHigh)
+        fD = std::pow((theta - thetaHigh) / (thetaS - thetaHigh), 2.0);
+    return {fW * fT, fD * fT};
+}
+
+void SoilNitrogen::step(const SoilGrid &grid, const NitrogenInputs &inputs, SoilNitrate &nitrate) {
+    applyFertilizer(grid, inputs, nitrate);
+    for (int n = 0; n < context_.nodeCount; ++n)
+        transformNode(grid, n, inputs, nitrate);
+}
+
+void SoilNitrogen::transformNode(const SoilGrid &grid, int n, const NitrogenInputs &inputs,
+                                 SoilNitrate &nitrate) {
+    const int m = grid.nodeLayer(n);
+    const double dt = context_.timeStep.stepLength;
+    const double theta = inputs.waterContentNew[n];
+    double &concentration = nitrate.concentration(0, n);
+
+    const double ch0 = humusCarbon_[n];
+    const double nh0 = humusNitrogen_[n];
+    const double cl0 = litterCarbon_[n];
+    const double nl0 = litterNitrogen_[n];
+    const double cm0 = manureCarbon_[n];
+    const double nm0 = manureNitrogen_[n];
+    const double nh4_0 = ammonium_[n];
+    const double d0 = denitrifiedNitrogen_[n];
+    const double no3_0 = std::max(concentration * theta * 14.0 / 62.0, 0.0);
+    double ch = ch0, nh = nh0, cl = cl0, nl = nl0, cm = cm0, nm = nm0, nh4 = nh4_0, no3 = no3_0;
+    double d = d0;
+
+    const EnvironmentFactors factors =
+        environmentFactors(m, (theta + inputs.waterContentOld[n]) / 2.0,
+                           (inputs.temperatureNew[n] + inputs.temperatureOld[n]) / 2.0);
+    const double fA = factors.decomposition;
+    const double fB = factors.denitrification;
+
+    const double rH = humusRate_[m] * fA * no3_0 / (no3_0 + 1e-05);
+    const double rL = litterRate_[m] * fA;
+    const double rM = manureRate_[m] * fA;
+    const double rN = nitrificationRate_[m] * fA;
+    const double fe = synthesisEfficiency_[m];
+    const double fh = humificationFraction_[m];
+    const double r0 = carbonNitrogenRatio_[m];
+    const double fi = immobilizationFraction_[m];
+
+    for (int pass = 0; pass < 10; ++pass) {
+        const double no3Mean = (no3_0 + no3) / 2.0;
+        const double den =
+            denitrificationRate_[m] * fB * no3Mean / (no3Mean + denitrificationHalfSaturation_[m]);
+        // Humus.
+        const double humC = rH * ((ch0 + ch) / 2.0);
+        const double humN = rH * ((nh0 + nh) / 2.0);
+        // Litter.
+        const double decL = rL * ((cl0 + cl) / 2.0);
+        const double humifL = fe * fh * decL;
+        const double humifLN = humifL / r0;
+        const double minL = rL * ((nl0 + nl) / 2.0);
+        const double demL = fe * decL / r0;
+        // Manure.
+        const double decM = rM * ((cm0 + cm) / 2.0);
+        const double humifM = fe * fh * decM;
+        const double humifMN = humifM / r0;
+        const double minM = rM * ((nm0 + nm) / 2.0);
+        const double demM = fe * decM / r0;
+
+        const double mineralized = humN + minL + minM;
+        const double available = (no3_0 + nh4_0) / dt;
+        // Immobilization, limited by the mineral nitrogen at hand.
+        double immL = demL;
+        double immM = demM;
+        if (mineralized + available < demL + demM + den) {
+            immL = demL <= 0.0 ? 0.0 : fi * available * demL / (demL + demM);
+            immM = demM <= 0.0 ? 0.0 : fi * available * demM / (demL + demM);
+        }
+        // Nitrification.
+        const double nh4Mean = (nh4_0 + nh4) / 2.0;
+        const double nit = rN * std::max(nh4Mean - no3Mean * theta / nitrateAmmoniumRatio_[m], 0.0);
+        // Immobilization from ammonium first, the rest from nitrate.
+        const double supplyNH4 = nh4_0 / dt + mineralized - nit;
+        double immLNH4 = immL;
+        double immMNH4 = immM;
+        double immLNO3 = 0.0;
+        double immMNO3 = 0.0;
+        // Nothing immobilized: nothing to share (guards a zero sum below).
+        if (!(immL + immM <= supplyNH4) && immL + immM != 0.0) {
+            immLNH4 = supplyNH4 * immL / (immL + immM);
+            immMNH4 = supplyNH4 * immM / (immL + immM);
+            immLNO3 = immL - immLNH4;
+            immMNO3 = immM - immMNH4;
+        }
+
+        ch = ch0 + (humifL + humifM - humC) * dt;
+        nh = nh0 + (humifLN + humifMN - humN) * dt;
+        cl = cl0 + (r0 * immL - humifL - decL) * dt;
+        nl = nl0 + (immLNH4 + immLNO3 - humifLN - minL) * dt;
+        cm = cm0 + (r0 * immM - humifM - decM) * dt;
+        nm = nm0 + (immMNH4 + immMNO3 - humifMN - minM) * dt;
+        nh4 = nh4_0 + (mineralized - immLNH4 - immMNH4 - nit) * dt;
+        no3 = no3_0 + (nit - den - immLNO3 - immMNO3) * dt;
+        d = d0 + den * dt;
+
+        for (double *pool : {&ch, &nh, &cl, &nl, &cm, &nm, &nh4, &no3})
+            if (!(*pool > 0.0))
+                *pool = 0.0;
+    }
+
+    humusCarbon_[n] = ch;
+    humusNitrogen_[n] = nh;
+    litterCarbon_[n] = cl;
+    litterNitrogen_[n] = nl;
+    manureCarbon_[n] = cm;
+    manureNitrogen_[n] = nm;
+    ammonium_[n] = nh4;
+    denitrifiedNitrogen_[n] = d;
+    concentration = no3 * 62.0 / (theta * 14.0);
+}
+
+void SoilNitrogen::warn(const std::string &text) const {
+    if (warn_)
+        warn_(text);
+}
+
+void SoilNitrogen::applyFertilizer(const SoilGrid &grid, const NitrogenInputs &inputs,
+                                   SoilNitrate &nitrate) {
+    const double soilTime = context_.timeStep.soilTime;
+    if (inputs.fertilizer == nullptr || soilTime != std::floor(soilTime))
+        return;
+    const FertilizerApplication &event = *inputs.fertilizer;
+    const int nodeCount = context_.nodeCount;
+
+    const double amount = event.amount; // g/cm2
+    const double poundsPerAcre = amount / kPoundsPerAcreToGramsPerSquareCm;
+    if (poundsPerAcre < 0.0 || poundsPerAcre > 500.0)
+        warn("Inappropriate fertilizer amount:  " +
+             SoilBoundary::formatSignificant(poundsPerAcre, kSignificantDigits));
+
+    const double distance = event.distanceFromPlant; // cm
+    const double depth = event.depth;                // cm
+    const char code = event.methodCode;
+    auto checkDistance = [&] {
+        if (distance < 0.0 || distance > inputs.fieldRowSpacing)
+            warn("Inappropriate fertilization distance:  " +
+                 SoilBoundary::formatSignificant(distance / kInchesToCm, kSignificantDigits));
+    };
+    auto checkDepth = [&] {
+        if (depth < 0.0 || depth > 100.0)
+            warn("Inappropriate fertilization depth:  " +
+                 SoilBoundary::formatSignificant(depth / kInchesToCm, kSignificantDigits));
+    };
+    if (code == 'I' || code == 'K') {
+        checkDistance();
+        checkDepth();
+    } else if (code == 'N') {
+        checkDistance();
+    } else if (code == 'R') {
+        checkDepth();
+    }
+
+    double xmin = 1000.0;
+    double zmin = 1000.0;
+    if (code == 'I' || code == 'K') {
+        for (int n = 0; n < nodeCount; ++n)
+            xmin = std::min(xmin, std::abs(std::abs(grid.nodeX(n)) - distance));
+        if (code == 'I') {
+            for (int n = 0; n < nodeCount; ++n)
+                zmin = std::min(zmin, std::abs(-grid.nodeZ(n) - depth));
+        }
+    }
+    if (code != 'B' && code != 'R' && code != 'N' && code != 'K' && code != 'I') {
+        warn("fertilizer application method incorrectly defined");
+        return;
+    }
+
+    int targetCount = 0;
+    for (int n = 0; n < nodeCount; ++n) {
+        const bool surface = context_.waterCode[n] == 4 || context_.waterCode[n] == -4;
+        const double x = grid.nodeX(n);
+        const double z = grid.nodeZ(n);
+        bool target = false;
+        switch (code) {
+        case 'B':
+            target = surface;
+            break;
+        case 'R':
+            target = depth + z > 0.0;
+            break;
+        case 'N':
+            target = surface && std::abs(x) < distance;
+            break;
+        case 'K':
+            target = std::abs(std::abs(x) - distance) == xmin && depth + z > 0.0;
+            break;
+        default: // 'I'
+            target = std::abs(std::abs(x) - distance) == xmin && std::abs(-z - depth) == zmin;
+            break;
+        }
+        if (target)
+            fertilizerNodes_[targetCount++] = n;
+    }
+    double areaSum = 0.0;
+    for (int i = 0; i < targetCount; ++i)
+        areaSum += grid.nodeArea(fertilizerNodes_[i]);
+    // A placement that reaches no node cannot be spread over the nodes' areas.
+    if (!(areaSum > 0.0)) {
+        warn(std::string("Fertilizer application skipped: method ") + code +
+             " reaches no soil node");
+        return;
+    }
+    double f = 0.01 * context_.rowSpacing * amount / areaSum * 3.0;
+    if (context_.mirrored == 0)
+        f *= 0.5;
+
+    auto checkPercentage = [&](double value, const char *text) {
+        if (value < 0.0 || value > 100.0)
+            warn(std::string(text) + SoilBoundary::formatSignificant(value, kSignificantDigits));
+    };
+    checkPercentage(event.percentNitrate, "Inappropriate nitrate percentage:  ");
+    checkPercentage(event.percentAmmonium, "Inappropriate ammonium percentage:  ");
+    checkPercentage(event.percentOrganicNitrogen, "Inappropriate organic nitrogen percentage:  ");
+    checkPercentage(event.percentCarbon, "Inappropriate carbon percentage:  ");
+
+    for (int i = 0; i < targetCount; ++i) {
+        const int n = fertilizerNodes_[i];
+        ammonium_[n] += event.percentAmmonium * f;
+        manureCarbon_[n] += event.percentCarbon * f;
+        manureNitrogen_[n] += event.percentOrganicNitrogen * f;
+        nitrate.concentration(0, n) +=
+            event.percentNitrate * f / inputs.waterContentNew[n] * 62.0 / 14.0;
+    }
+}
+
+} // namespace tavo
