@@ -300,7 +300,8 @@ def main():
             print("\n".join(failures))
             return 1
         images = {"dashboard.png": (1400, 2000), "soil-balances.png": (1400, 1000),
-                  "soil-profile-01.png": (1600, 800), "soil-profile-02.png": (1600, 800)}
+                  "soil-profile-01.png": (1600, 800), "soil-profile-02.png": (1600, 800),
+                  "soil-profiles.png": (1600, 1600)}
         for name, size in images.items():
             check_image(os.path.join(out_dir, name), size)
             check("wrote %s" % os.path.join(out_dir, name) in out, "not listed: %s" % name)
