@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Smoke test of tools/tavo-plot on a small synthetic run directory written here in the output
-formats of the simulator: the images are written, are PNGs of the expected size and are not
-blank; a directory without a run list is an error with exit status 2.
+"""Smoke tests of tools/tavo-plot.
 
-    plot_smoke.py TAVO_PLOT
+    plot_smoke.py TAVO_PLOT                      a small synthetic run directory written here in
+                                                 the output formats of the simulator
+    plot_smoke.py TAVO_PLOT TAVO EXAMPLE_DIR     a copy of the bundled example, run by TAVO
+
+The images are written, are PNGs of the expected size and are not blank; a directory without a
+run list, and a damaged mesh listing, are errors with exit status 2.
 
 Exit status 0 when every check passes, 77 when matplotlib is missing (outside CI), 1 otherwise.
 """
 
 import math
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -282,53 +286,84 @@ def run(tool, *arguments):
     return result.returncode, result.stdout, result.stderr
 
 
+IMAGES = {"dashboard.png": (1400, 2000), "soil-balances.png": (1400, 1000),
+          "soil-profile-01.png": (1600, 800), "soil-profiles.png": (1600, 1600)}
+
+
+def plot(tool, run_dir, out_dir):
+    """Runs the tool; None when it worked, else the exit status for the test."""
+    status, out, err = run(tool, run_dir, "--out", out_dir)
+    if status == 3:
+        if os.environ.get("CI"):
+            print("matplotlib is missing in CI (.ci/run installs python3-matplotlib):\n" + err)
+            return 1
+        print("SKIPPED: " + err.strip())
+        return SKIP
+    if not check(status == 0, "tavo-plot exited with %d:\n%s%s" % (status, out, err)):
+        return 1
+    for name, size in IMAGES.items():
+        check_image(os.path.join(out_dir, name), size)
+        check("wrote %s" % os.path.join(out_dir, name) in out, "not listed: %s" % name)
+    check(err == "", "notes on a complete run: %s" % err)
+    return None
+
+
+def synthetic(tool, top):
+    run_dir = os.path.join(top, "synthetic")
+    os.mkdir(run_dir)
+    write_run(run_dir)
+    out_dir = os.path.join(top, "images")
+    status = plot(tool, run_dir, out_dir)
+    if status is not None:
+        return status
+    check_image(os.path.join(out_dir, "soil-profile-02.png"), (1600, 800))
+    check(not os.path.exists(os.path.join(out_dir, "soil-profile-03.png")),
+          "a profile image for a time the run did not print")
+
+    # A run that ended before emergence still gets its dashboard, in the default folder.
+    early = os.path.join(top, "early")
+    os.mkdir(early)
+    write_run(early, emerged=False)
+    status, out, err = run(tool, early, "--only", "dashboard")
+    check(status == 0, "run before emergence: exit %d\n%s" % (status, err))
+    check_image(os.path.join(early, "plots", "dashboard.png"), (1400, 2000))
+    check(sorted(os.listdir(os.path.join(early, "plots"))) == ["dashboard.png"],
+          "--only dashboard drew more")
+
+    # Not a run directory: one message naming the run list, exit status 2.
+    status, out, err = run(tool, top)
+    check(status == 2, "no Run.dat: exit %d" % status)
+    check("Run.dat" in err and err.count("\n") == 1, "no Run.dat: message %r" % err)
+
+    # A damaged mesh listing names the file and the line.
+    with open(os.path.join(run_dir, "gridbldr.txt"), "w") as f:
+        f.write(gridbldr_text().replace("  Grid", "  Gird"))
+    status, out, err = run(tool, run_dir, "--out", out_dir)
+    check(status == 2 and "gridbldr.txt, line" in err and "expected \"Grid\"" in err,
+          "damaged gridbldr.txt: exit %d, %r" % (status, err))
+    return None
+
+
+def example(tool, tavo, example_dir, top):
+    run_dir = os.path.join(top, "example")
+    shutil.copytree(example_dir, run_dir)
+    result = subprocess.run([tavo, run_dir], capture_output=True, text=True)
+    if not check(result.returncode == 0, "the example run exited with %d:\n%s"
+                 % (result.returncode, result.stderr[-2000:])):
+        return 1
+    return plot(tool, run_dir, os.path.join(top, "images"))
+
+
 def main():
     tool = sys.argv[1]
     with tempfile.TemporaryDirectory(prefix="tavo-plot-") as top:
-        run_dir = os.path.join(top, "synthetic")
-        os.mkdir(run_dir)
-        write_run(run_dir)
-        out_dir = os.path.join(top, "images")
-        status, out, err = run(tool, run_dir, "--out", out_dir)
-        if status == 3:
-            if os.environ.get("CI"):
-                print("matplotlib is missing in CI (.ci/run installs python3-matplotlib):\n" + err)
-                return 1
-            print("SKIPPED: " + err.strip())
-            return SKIP
-        if not check(status == 0, "tavo-plot exited with %d:\n%s%s" % (status, out, err)):
-            print("\n".join(failures))
-            return 1
-        images = {"dashboard.png": (1400, 2000), "soil-balances.png": (1400, 1000),
-                  "soil-profile-01.png": (1600, 800), "soil-profile-02.png": (1600, 800),
-                  "soil-profiles.png": (1600, 1600)}
-        for name, size in images.items():
-            check_image(os.path.join(out_dir, name), size)
-            check("wrote %s" % os.path.join(out_dir, name) in out, "not listed: %s" % name)
-        check(not os.path.exists(os.path.join(out_dir, "soil-profile-03.png")),
-              "a profile image for a time the run did not print")
-        check(err == "", "notes on a complete run: %s" % err)
-
-        # A run that ended before emergence still gets its dashboard, with the default folder.
-        early = os.path.join(top, "early")
-        os.mkdir(early)
-        write_run(early, emerged=False)
-        status, out, err = run(tool, early)
-        check(status == 0, "run before emergence: exit %d\n%s" % (status, err))
-        check_image(os.path.join(early, "plots", "dashboard.png"), (1400, 2000))
-
-        # Not a run directory: one message naming the run list, exit status 2.
-        status, out, err = run(tool, top)
-        check(status == 2, "no Run.dat: exit %d" % status)
-        check("Run.dat" in err and err.count("\n") == 1, "no Run.dat: message %r" % err)
-
-        # A damaged mesh listing names the file and the line.
-        with open(os.path.join(run_dir, "gridbldr.txt"), "w") as f:
-            f.write(gridbldr_text().replace("  Grid", "  Gird"))
-        status, out, err = run(tool, run_dir, "--out", out_dir)
-        check(status == 2 and "gridbldr.txt, line" in err and "expected \"Grid\"" in err,
-              "damaged gridbldr.txt: exit %d, %r" % (status, err))
-    if failures:
+        if len(sys.argv) == 4:
+            status = example(tool, sys.argv[2], sys.argv[3], top)
+        else:
+            status = synthetic(tool, top)
+    if status == SKIP:
+        return SKIP
+    if failures or status:
         print("\n".join(failures))
         return 1
     print("tavo-plot smoke test passed")
