@@ -3,6 +3,7 @@
 #include "plant/Allocation.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"
+#include "reports/PlantReports.hpp"
 #include "run/InputError.hpp"
 #include "weather/Weather.hpp"
 #include "soil/SoilModel.hpp"
@@ -49,6 +50,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
     weather_ = std::make_unique<Weather>(*this, co2Concentration_);
     events_ = std::make_unique<EventSchedule>(*this, plantingDepth_);
     plant_ = std::make_unique<Plant>(*this);
+    reports_ = std::make_unique<PlantReports>(*this, *plant_);
     soil_ = std::make_unique<SoilModel>(*this);
 
     clearDayEvents();
@@ -63,6 +65,7 @@ Simulation::~Simulation() {
     weather_.reset();
     plant_.reset();
     events_.reset();
+    reports_.reset();
     errorList_.clear();
     warningList_.clear();
 }
@@ -171,17 +174,17 @@ void Simulation::advanceSoil() { soil_->hourlyStep(); }
 
 void Simulation::plantHourlyStep() { plant_->hourlyStep(); }
 
-void Simulation::hourlyReport() {}
+void Simulation::hourlyReport() { reports_->hourlyRecord(); }
 
 void Simulation::plantDailyStep() { plant_->dailyStep(); }
 
-void Simulation::dailyReport() {}
+void Simulation::dailyReport() { reports_->dailyRecord(); }
 
 void Simulation::plantEndOfDay() { plant_->endOfDay(); }
 
 void Simulation::startPlantAge() { plant_->emerge(0.0); }
 
-void Simulation::finishReports() {}
+void Simulation::finishReports() { reports_->finish(); }
 
 void Simulation::finishSoil() { soil_->finish(); }
 

@@ -22,6 +22,7 @@
 namespace tavo {
 
 class Plant;
+class PlantReports;
 class Weather;
 class SoilModel;
 
@@ -66,6 +67,8 @@ public:
     Plant& plant() { return *plant_; }
     const EventSchedule& events() const { return *events_; }
     EventSchedule& events() { return *events_; }
+    const PlantReports& reports() const { return *reports_; }
+    PlantReports& reports() { return *reports_; }
 
     // The day's management events; null when the day has none of the kind.
     const FertilizationEvent* todayFertilization() const { return todayFertilization_; }
@@ -163,6 +166,7 @@ private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Weather> weather_;
     std::unique_ptr<Plant> plant_;
+    std::unique_ptr<PlantReports> reports_;
     std::unique_ptr<SoilModel> soil_;
 };
 

@@ -31,6 +31,7 @@ public:
     static double &shedFruitWeightToday(Plant &p) { return p.shedFruitWeightToday_; }
     static double &shootWeight(Plant &p) { return p.shootWeight_; }
     static int &greenBolls(Plant &p) { return p.greenBolls_; }
+    static double &openBollWeight(Plant &p) { return p.openBollWeight_; }
     static void updateVegetativeNitrogen(Plant &p) { p.updateVegetativeNitrogen(); }
 
     // Allocation.
