@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavo {
@@ -117,18 +118,23 @@ TEST(PlantGrowthSeason, CensusAndAllocationBalancesHoldAfterEveryDailyStep) {
     EXPECT_GT(plant.nitrogenLostByAbscission(), 0.0);
 }
 
-// Through the main loop, with the soil delivering no nitrogen: the plant asks the soil for it
-// and supplies carbon for root growth.
+// Through the main loop with the soil: the plant asks the soil for nitrate, takes some up, and
+// supplies carbon for root growth; its taproot follows the rooted depth.
 TEST(PlantGrowthSeason, NitrogenDemandAndRootSupplyReachTheSoil) {
     RunDirectory dir;
     test::writePlantRun(dir, test::plantRunParameters("4/24/97", "4/25/97", "5/31/97"));
     Simulation simulation(dir.path());
+    const double initialNitrogen = simulation.plant().nitrogenTakenUpInTotal();
     simulation.runSeason();
     const Plant &plant = simulation.plant();
     EXPECT_GT(plant.mainStemNodes(), 1);
     EXPECT_GT(plant.nitrogenShortfallThisHour(), 0.0);
     EXPECT_GT(simulation.nitrateDemand(), 0.0);
+    EXPECT_GT(plant.nitrogenTakenUpInTotal(), initialNitrogen);
     EXPECT_GT(simulation.rootGrowthSupply(), 0.0);
+    EXPECT_GT(simulation.rootWeight(), 0.0);
+    EXPECT_DOUBLE_EQ(plant.taproot().depth(), std::min(30.0, simulation.maxRootDepth()));
+    EXPECT_GT(plant.taproot().dryWeight(), 0.0);
     EXPECT_DOUBLE_EQ(plant.nitrogenUptakeToday(), 0.0);
 }
 
