@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -281,6 +282,53 @@ TEST_P(ExampleBalances, PlantCensusHoldsInThePlantAndDayFiles) {
             << "internode and petiole weight, day " << day[0];
         EXPECT_TRUE(near(day[14], day[8] + day[9] + day[13])) << "shoot weight, day " << day[0];
     }
+}
+
+// The whole irrigated example season lands in the published ranges of irrigated Upland cotton
+// that its cultivar was fitted to (examples/maricopa/README.md).
+TEST(ExampleSeasonRanges, MaricopaSeasonIsAgronomicallyPlausible) {
+    RunDirectory dir;
+    ASSERT_NO_FATAL_FAILURE(copyExample(dir, "maricopa"));
+    ASSERT_NO_FATAL_FAILURE(runSimulator(dir));
+    const auto plant = numericRows(dir.read("maricopa.plt"), 30);
+    ASSERT_GT(plant.size(), 150u);
+    const double emergence = plant.front()[0];
+    double firstSquare = 0.0;
+    double firstFlower = 0.0;
+    double height = 0.0;
+    for (const auto& row : plant) {
+        if (firstSquare == 0.0 && row[14] > 0.0)
+            firstSquare = row[0] - emergence;
+        if (firstFlower == 0.0 && row[17] + row[18] + row[19] + row[21] > 0.0)
+            firstFlower = row[0] - emergence;
+        height = std::max(height, row[1]);
+    }
+    double peakLeafAreaIndex = 0.0;
+    // Daily table rows: the date, then days after emergence, nodes, height and the leaf area index.
+    std::istringstream table(dir.read("maricopa.out"));
+    for (std::string line; std::getline(table, line);) {
+        const std::vector<std::string> tokens = tokensOf(line);
+        double value = 0.0;
+        if (tokens.size() == 13 && tokens[0].find('/') != std::string::npos &&
+            parseNumber(tokens[4], value))
+            peakLeafAreaIndex = std::max(peakLeafAreaIndex, value);
+    }
+    const std::vector<double>& last = plant.back();
+    EXPECT_GE(firstSquare, 30.0);
+    EXPECT_LE(firstSquare, 45.0);
+    EXPECT_GE(firstFlower, 50.0);
+    EXPECT_LE(firstFlower, 70.0);
+    EXPECT_GE(height, 80.0);
+    EXPECT_LE(height, 150.0);
+    EXPECT_GE(last[12], 18.0) << "main-stem nodes";
+    EXPECT_LE(last[12], 28.0) << "main-stem nodes";
+    EXPECT_GE(peakLeafAreaIndex, 2.5);
+    EXPECT_LE(peakLeafAreaIndex, 5.0);
+    ASSERT_GT(last[19], 0.0) << "no open bolls";
+    EXPECT_GE(last[9] / last[19], 4.0) << "grams per open boll";
+    EXPECT_LE(last[9] / last[19], 6.0) << "grams per open boll";
+    EXPECT_GE(last[24], 1.5) << "bales per acre";
+    EXPECT_LE(last[24], 3.5) << "bales per acre";
 }
 
 // The irrigated example season. The rainfed bed is not in the table: the water balance of its
