@@ -25,7 +25,8 @@ Exit status:
      or an output file could not be created (the message names it)
   3  the season was not simulated: the run ended with a non-zero result code
      (a gap in the weather files)
-  4  the season stopped: the weather became physically impossible
+  4  the season stopped: the weather became physically impossible, or the soil
+     water flow could not be solved even at its smallest sub-step
   1  an internal error
 )";
 }

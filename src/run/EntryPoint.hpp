@@ -14,7 +14,7 @@ enum ExitStatus : int {
     kExitUnexpected = 1,   // an internal failure
     kExitInputError = 2,   // an input could not be used
     kExitRunResult = 3,    // the run ended with a non-zero result code (a weather gap)
-    kExitModelStop = 4,    // the season stopped: the weather became physically impossible
+    kExitModelStop = 4,    // the season stopped (impossible weather, unsolvable soil water)
 };
 
 // Runs one season in runDirectory (empty for the working directory) and tells the front end how
