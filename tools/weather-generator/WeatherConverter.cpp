@@ -56,7 +56,7 @@ constexpr ColumnSpec kColumns[] = {
 };
 constexpr std::size_t kColumnCount = std::size(kColumns);
 
-const ColumnSpec& spec(Column column) { return kColumns[static_cast<std::size_t>(column)]; }
+const ColumnSpec& columnSpec(Column column) { return kColumns[static_cast<std::size_t>(column)]; }
 
 std::string trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -188,7 +188,7 @@ StationRecords WeatherConverter::read(const std::filesystem::path& csv) {
     for (const Column required :
          {Column::Date, Column::Radiation, Column::MaxTemp, Column::MinTemp, Column::Rain})
         if (!has(required))
-            throwInputError(file, 1, std::string("expected a column named ") + spec(required).name);
+            throwInputError(file, 1, std::string("expected a column named ") + columnSpec(required).name);
     if (has(Column::WindKmPerDay) == has(Column::WindMetresPerSecond))
         throwInputError(file, 1,
                         has(Column::WindKmPerDay)
@@ -242,7 +242,7 @@ StationRecords WeatherConverter::read(const std::filesystem::path& csv) {
 
         // The value of a column, checked against its range.
         const auto value = [&](Column column) {
-            const ColumnSpec& c = spec(column);
+            const ColumnSpec& c = columnSpec(column);
             const std::string& text = fields[*position[static_cast<std::size_t>(column)]];
             const std::optional<double> number = parseDouble(text);
             if (!number)
