@@ -21,10 +21,12 @@ run list "Run.dat" (17 lines of file names) and "tout.txt"; the files named in
 
 Exit status:
   0  the season was simulated
-  2  an input file could not be used (the message names the file and line)
+  2  an input file could not be used (the message names the file and line),
+     or an output file could not be created (the message names it)
   3  the season was not simulated: the run ended with a non-zero result code
      (a gap in the weather files)
-  4  the season stopped: the weather became physically impossible
+  4  the season stopped: the weather became physically impossible, or the soil
+     water flow could not be solved even at its smallest sub-step
   1  an internal error
 )";
 }

@@ -6,6 +6,9 @@ namespace tavo {
 
 // The plant's daily development rates and its pre-fruiting clock.
 class Development : public PlantProcess {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     explicit Development(Plant &plant);
 

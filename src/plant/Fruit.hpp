@@ -15,8 +15,13 @@ class Seed;
 // real whose integer part is the fruit stage code (1 square, 2 flower, 3 and 4 green boll, 5 open
 // boll, 6 shed square, 7 shed boll). Every fruit is also in the plant's fruits list.
 class Fruit : public Organ {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     static constexpr double kNitrogenPercent = 3.25;
+    // A fruit of this dry weight (g) or more stops growing.
+    static constexpr double kFullWeight = 6.0;
 
     explicit Fruit(FruitingNode &node);
     ~Fruit() override;
@@ -28,6 +33,8 @@ public:
 
     // Moves the fruit to a stage (FruitStage).
     void setStage(double stage) { stage_ = stage; }
+    // Carbon needed per unit of new fruit dry matter: protein, and oil from the second day on.
+    double fruitCarbonCost() const;
 
     bool hasBurr() const { return hasBurr_; }
     bool hasFlowered() const { return flowered_; }
@@ -45,6 +52,9 @@ public:
     Seed &seed() const { return *seed_; }
 
 private:
+    // The boll falls: its node no longer holds it and it needs nothing more.
+    void shedBoll();
+
     bool hasBurr_ = false;
     bool flowered_ = false;
     bool hasLint_ = false;

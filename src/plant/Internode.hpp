@@ -8,6 +8,9 @@ class Node;
 
 // The stem segment of a node; its length and weight grow during its growth period.
 class Internode : public Organ {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     static constexpr double kNitrogenPercent = 2.0;
 
@@ -19,6 +22,9 @@ public:
 
     // Initial length (cm) of an internode at position (n, b) on the plant.
     static double initialLengthAt(int n, int b);
+    // Weight of the leaves the internode carries: those held by its node and the nodes above it
+    // on its axis, with the leaves of their branches.
+    double carriedLeafWeight() const;
 
     double growthDuration() const { return growthDuration_; } // days
     double initialLength() const { return initialLength_; }   // cm

@@ -5,6 +5,9 @@
 #include "plant/Node.hpp"
 #include "plant/Petiole.hpp"
 #include "plant/Plant.hpp"
+#include "weather/Weather.hpp"
+
+#include <cmath>
 
 namespace tavo {
 
@@ -28,7 +31,15 @@ void Leaf::actualGrowth() {
     petiole_->actualGrowth();
 }
 
-void Leaf::develop() {}
+void Leaf::develop() {
+    age_ += 1.0;
+    if (!growing_)
+        return;
+    temperatureSum_ += weather().dailyMeanTemperature();
+    growthDuration_ = durationParameter_ / std::pow(temperatureSum_ / age_, 0.9);
+    if (growthDuration_ <= age_)
+        growing_ = false;
+}
 
 double Leaf::dryWeight() const { return blade_->dryWeight() + petiole_->dryWeight(); }
 

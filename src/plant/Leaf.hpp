@@ -13,6 +13,9 @@ class Petiole;
 // A leaf of a node: its blade and its petiole. Every leaf is also in the plant's leaves list, in
 // order of creation.
 class Leaf : public Organ {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     explicit Leaf(Node &node);
     ~Leaf() override;

@@ -1,10 +1,13 @@
 #include "plant/LeafBlade.hpp"
 
+#include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/Node.hpp"
 #include "plant/Plant.hpp"
 #include "weather/Weather.hpp"
+
+#include <cmath>
 
 namespace tavo {
 
@@ -38,11 +41,38 @@ double LeafBlade::weightForArea(double area) const {
     const double p = 0.0001203 * co2 + 0.4043;
     const double q = 2.381e-06 * co2 + 7.3e-05;
     const double d = today.dailyMeanTemperature() - (35.349 - 0.006005 * co2);
-    return (q * d * d + p) * area / 100.0 * specificWeightFactor_;
+    return (q * (d * d) + p) * area / 100.0 * specificWeightFactor_;
 }
 
-void LeafBlade::potentialGrowth() {}
+void LeafBlade::potentialGrowth() {
+    const Leaf &leaf = *leaf_;
+    if (!leaf.isGrowing()) {
+        areaIncrement_ = 0.0;
+        potentialWeightGrowth_ = 0.0;
+        carbonDemand_ = 0.0;
+        nitrogenDemand_ = 0.0;
+        return;
+    }
+    const int m = leaf.node().n() + leaf.node().b();
+    const double potentialArea = initialArea_ + growthSigmoid(leaf.age() / leaf.growthDuration()) *
+                                                    initialArea_ * std::exp(-0.22 * m) *
+                                                    std::pow(m, 2.42) * expansionFactor_;
+    // Mepiquat chloride reduces the expansion, down to 70 %.
+    const double mc = plant().mepiquatChlorideConcentration();
+    areaIncrement_ = (1.0 - 15.0 * 1000.0 * mc / (50.0 * 1000.0 * mc + 0.3)) *
+                     (potentialArea - previousPotentialArea_);
+    if (areaIncrement_ < 0.0)
+        areaIncrement_ = 0.0;
+    previousPotentialArea_ = potentialArea;
+    potentialWeightGrowth_ = weightForArea(areaIncrement_);
+    setDemandsForGrowth(potentialWeightGrowth_, carbonCost(kNitrogenPercent), kNitrogenPercent);
+}
 
-void LeafBlade::actualGrowth() {}
+void LeafBlade::actualGrowth() {
+    const double ratio = plant().allocation().vegetativeSupplyRatio();
+    supplyRatio_ = ratio;
+    leafArea_ += ratio * areaIncrement_;
+    dryWeight_ += ratio * potentialWeightGrowth_;
+}
 
 } // namespace tavo

@@ -13,6 +13,9 @@ class Transpiration;
 // transpiration and leaf water status, the carbon balances of the lower leaves, and the daily
 // leaf window, defoliation and senescence.
 class LeafPhysiology {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     explicit LeafPhysiology(Plant &plant);
     ~LeafPhysiology();

@@ -25,4 +25,6 @@ double Organ::carbonCost(double nitrogenPercent) {
     return (1.0 - protein) * 0.46 + protein * 0.58;
 }
 
+double Organ::growthSigmoid(double x) { return ((38.459 - 10.52 * x) * x + 0.43746) * x; }
+
 } // namespace tavo

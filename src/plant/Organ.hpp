@@ -27,6 +27,9 @@ enum OrganKind : int {
 // Base of every part of the plant's organ tree. Its virtual operations carry the daily processes
 // down the tree and the environment (weather, plant, clock) up from the main stem.
 class Organ {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     Organ(int kind, Organ *parent);
     Organ(const Organ &) = delete;
@@ -44,6 +47,8 @@ public:
 
     // Carbon needed per unit of new dry matter holding nitrogenPercent % nitrogen.
     static double carbonCost(double nitrogenPercent);
+    // The common growth curve of relative age x (0 to 1).
+    static double growthSigmoid(double x);
 
     bool isShed() const { return shed_; }
     bool isTip() const { return tip_; }
@@ -65,6 +70,12 @@ public:
 
 protected:
     Organ *parentOrgan() const { return parent_; }
+    // Carbon and nitrogen needed for a potential growth at a carbon cost per unit weight and a
+    // nitrogen percentage of the new dry matter.
+    void setDemandsForGrowth(double growth, double cost, double nitrogenPercent) {
+        carbonDemand_ = cost * growth;
+        nitrogenDemand_ = nitrogenPercent * growth / 100.0;
+    }
 
     bool shed_ = false;
     bool tip_ = true;

@@ -1,13 +1,29 @@
 #include "plant/Petiole.hpp"
 
+#include "plant/Allocation.hpp"
 #include "plant/Leaf.hpp"
+#include "plant/LeafBlade.hpp"
+#include "plant/Plant.hpp"
 
 namespace tavo {
 
 Petiole::Petiole(Leaf &leaf) : Organ(kPetioleKind, &leaf), leaf_(&leaf) {}
 
-void Petiole::potentialGrowth() {}
+void Petiole::potentialGrowth() {
+    // The petiole grows towards a weight set by the blade's weight after its potential growth.
+    const LeafBlade &blade = leaf_->blade();
+    const double bladeWeight = blade.dryWeight() + blade.potentialWeightGrowth();
+    const double target = 0.072 * (bladeWeight * bladeWeight) / (0.04 * bladeWeight + 0.18);
+    potentialWeightGrowth_ = target - dryWeight_;
+    if (potentialWeightGrowth_ < 0.0)
+        potentialWeightGrowth_ = 0.0;
+    setDemandsForGrowth(potentialWeightGrowth_, carbonCost(kNitrogenPercent), kNitrogenPercent);
+}
 
-void Petiole::actualGrowth() {}
+void Petiole::actualGrowth() {
+    const double ratio = plant().allocation().vegetativeSupplyRatio();
+    supplyRatio_ = ratio;
+    dryWeight_ += ratio * potentialWeightGrowth_;
+}
 
 } // namespace tavo

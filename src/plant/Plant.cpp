@@ -10,6 +10,9 @@
 #include "plant/Taproot.hpp"
 #include "run/Simulation.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tavo {
 
 namespace {
@@ -207,10 +210,73 @@ int Plant::fruitingNodes() const { return mainStem_->fruitingNodes(); }
 
 int Plant::leafCount() const { return mainStem_->leafCount(); }
 
-void Plant::updateCarbonPool() {}
+void Plant::updateCarbonPool() {
+    const double timeStep = clock().timeStep();
+    const LeafPhysiology &physiology = *leafPhysiology_;
+    const double photosynthesis = physiology.actualNetPhotosynthesis();
+    const double interception = physiology.groundLightInterception();
+    if (interception > 0.0)
+        actualPhotosynthesisSum_ += timeStep * (photosynthesis / interception) * 60.0;
+    const double fixed =
+        photosynthesis * 0.9818 / simulation_->field().plantsPerSquareMetre() * timeStep;
+    carbonFixedToday_ += fixed;
+    carbonPoolCapacity_ = 0.3 * leafBladeWeight_;
+    const double released = (1.0 - std::pow(0.875, timeStep)) * carbonPool_;
+    if (fixed <= 0.0) {
+        carbonForGrowthThisHour_ = released + fixed;
+        carbonPool_ -= carbonForGrowthThisHour_;
+        if (carbonPool_ < 0.0)
+            carbonPool_ = 0.0;
+    } else {
+        carbonForGrowthThisHour_ = 0.35 * fixed + released;
+        carbonPool_ += 0.65 * fixed - released;
+        if (carbonPool_ > carbonPoolCapacity_) {
+            carbonSurplusToday_ += carbonPool_ - carbonPoolCapacity_;
+            carbonPool_ = carbonPoolCapacity_;
+        }
+    }
+    if (carbonForGrowthThisHour_ < 0.0)
+        carbonForGrowthThisHour_ = 0.0;
+    carbonReleasedToday_ += carbonForGrowthThisHour_;
+}
 
-void Plant::updateHourlyNitrogen() {}
+void Plant::updateHourlyNitrogen() {
+    const double uptake = simulation_->plantNitrogenUptake();
+    // Once a day, at hour 1, the balance starts again from the pool and the tissue's deficit.
+    if (clock().hour() == 1.0) {
+        nitrogenPerUnitCarbon_ = allocation_->nitrogenPerUnitCarbon();
+        nitrogenAvailableThisHour_ = nitrogenPool_ - vegetativeNitrogenDeficit_;
+    } else {
+        nitrogenAvailableThisHour_ += uptake - nitrogenNeededThisHour_;
+    }
+    nitrogenNeededThisHour_ = carbonForGrowthThisHour_ * nitrogenPerUnitCarbon_;
+    const double shortfall = nitrogenNeededThisHour_ - nitrogenAvailableThisHour_;
+    nitrogenShortfallThisHour_ = shortfall > 0.0 ? shortfall : 0.0;
+    nitrogenUptakeToday_ += uptake;
+    nitrogenTakenUpInTotal_ += uptake;
+    nitrogenAvailableToday_ = nitrogenUptakeToday_ + nitrogenPool_ + mobilisableVegetativeNitrogen_;
+}
 
-void Plant::updateVegetativeNitrogen() {}
+void Plant::updateVegetativeNitrogen() {
+    vegetativeNitrogen_ = allocation_->vegetativeNitrogenToday() + vegetativeNitrogenFloor_ -
+                          0.014 * shedLeafWeightToday_ + 0.0195 * shedFruitWeightToday_;
+    nitrogenLostByAbscission_ += 0.014 * shedLeafWeightToday_ + 0.013 * shedFruitWeightToday_;
+    const double capacity =
+        0.02 * internodeWeight_ + 0.035 * leafBladeWeight_ + 0.02 * simulation_->rootWeight();
+    vegetativeNitrogenStress_ = vegetativeNitrogen_ / capacity;
+    nitrogenPool_ = 0.0;
+    if (vegetativeNitrogenStress_ <= 0.0) {
+        vegetativeNitrogenStress_ = 0.0;
+        vegetativeNitrogen_ = 0.0;
+    } else if (vegetativeNitrogenStress_ > 1.0) {
+        nitrogenPool_ = vegetativeNitrogen_ - capacity;
+        vegetativeNitrogenStress_ = 1.0;
+        vegetativeNitrogen_ = capacity;
+    }
+    vegetativeNitrogenDeficit_ = capacity - vegetativeNitrogen_;
+    vegetativeNitrogenFloor_ = std::min(0.6 * capacity, vegetativeNitrogen_);
+    mobilisableVegetativeNitrogen_ = vegetativeNitrogen_ - vegetativeNitrogenFloor_;
+    fruitNitrogen_ += allocation_->fruitNitrogenToday() - 0.0325 * shedFruitWeightToday_;
+}
 
 } // namespace tavo

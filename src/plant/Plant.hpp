@@ -22,6 +22,9 @@ class Weather;
 // the organ tree, and runs their hourly and daily steps in a fixed order. All quantities are per
 // plant; weights are dry weights in grams.
 class Plant {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     // Reads the cultivar file, builds the first main-stem node and takes the census once.
     explicit Plant(Simulation &simulation);

@@ -6,6 +6,9 @@ class Plant;
 
 // The plant's taproot, growing down towards the rooted depth.
 class Taproot {
+    // Tests set the state a case needs through this class.
+    friend class PlantTestAccess;
+
 public:
     explicit Taproot(Plant &plant) : plant_(&plant) {}
 

@@ -8,32 +8,42 @@
 
 namespace tavo {
 
+namespace {
+
+// The soil time lines are printed before any message that follows them.
+void flushConsole(const RunStreams& streams) {
+    if (streams.console)
+        std::fflush(streams.console);
+}
+
+} // namespace
+
 int EntryPoint::run(const std::filesystem::path& runDirectory, FrontEnd& frontEnd,
-                    std::ostream& err) {
+                    std::ostream& err, const RunStreams& streams) {
     const std::optional<FrontEnd::WindowHandle> window =
         frontEnd.findWindow(FrontEnd::kWindowTitle);
     int result = 0;
     int status = kExitOk;
     try {
-        auto simulation = std::make_unique<Simulation>(runDirectory);
+        auto simulation = std::make_unique<Simulation>(runDirectory, streams);
         result = simulation->result();
         if (result == 0)
             result = simulation->runSeason();
         simulation.reset();
     } catch (const InputError& error) {
-        std::fflush(stdout);
+        flushConsole(streams);
         err << "tavo: " << error.what() << "\n";
         return kExitInputError;
     } catch (const ModelStop& stop) {
-        std::fflush(stdout);
+        flushConsole(streams);
         err << "tavo: " << stop.what() << "\n";
         return stop.exitStatus();
     } catch (const std::exception& error) {
-        std::fflush(stdout);
+        flushConsole(streams);
         err << "tavo: internal error: " << error.what() << "\n";
         return kExitUnexpected;
     }
-    std::fflush(stdout);
+    flushConsole(streams);
     if (window)
         frontEnd.postMessage(*window, FrontEnd::kRunFinishedMessage, 0, result);
     if (result != 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/FrontEnd.hpp"
+#include "run/RunStreams.hpp"
 
 #include <filesystem>
 #include <ostream>
@@ -13,14 +14,16 @@ enum ExitStatus : int {
     kExitUnexpected = 1,   // an internal failure
     kExitInputError = 2,   // an input could not be used
     kExitRunResult = 3,    // the run ended with a non-zero result code (a weather gap)
-    kExitModelStop = 4,    // the season stopped: the weather became physically impossible
+    kExitModelStop = 4,    // the season stopped (impossible weather, unsolvable soil water)
 };
 
 // Runs one season in runDirectory (empty for the working directory) and tells the front end how
-// it ended. Errors go to err, one clear message each. Returns the process exit status.
+// it ended. Errors go to err, one clear message each; the run's console lines go to streams.
+// Returns the process exit status.
 class EntryPoint {
 public:
-    static int run(const std::filesystem::path& runDirectory, FrontEnd& frontEnd, std::ostream& err);
+    static int run(const std::filesystem::path& runDirectory, FrontEnd& frontEnd, std::ostream& err,
+                   const RunStreams& streams = {});
 };
 
 } // namespace tavo

@@ -3,6 +3,7 @@
 #include "plant/Allocation.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"
+#include "reports/PlantReports.hpp"
 #include "run/InputError.hpp"
 #include "weather/Weather.hpp"
 #include "soil/SoilModel.hpp"
@@ -11,8 +12,9 @@
 
 namespace tavo {
 
-Simulation::Simulation(const std::filesystem::path& runDirectory)
-    : runDirectory_(runDirectory), constants_(std::make_unique<PhysicalConstants>()) {
+Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStreams& streams)
+    : runDirectory_(runDirectory), streams_(streams),
+      constants_(std::make_unique<PhysicalConstants>()) {
     runList_ = std::make_unique<RunList>(RunList::read(resolve("Run.dat"), resolve("Run.dat").string()));
     runResult_ = 0;
 
@@ -49,6 +51,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory)
     weather_ = std::make_unique<Weather>(*this, co2Concentration_);
     events_ = std::make_unique<EventSchedule>(*this, plantingDepth_);
     plant_ = std::make_unique<Plant>(*this);
+    reports_ = std::make_unique<PlantReports>(*this, *plant_);
     soil_ = std::make_unique<SoilModel>(*this);
 
     clearDayEvents();
@@ -63,6 +66,7 @@ Simulation::~Simulation() {
     weather_.reset();
     plant_.reset();
     events_.reset();
+    reports_.reset();
     errorList_.clear();
     warningList_.clear();
 }
@@ -171,17 +175,17 @@ void Simulation::advanceSoil() { soil_->hourlyStep(); }
 
 void Simulation::plantHourlyStep() { plant_->hourlyStep(); }
 
-void Simulation::hourlyReport() {}
+void Simulation::hourlyReport() { reports_->hourlyRecord(); }
 
 void Simulation::plantDailyStep() { plant_->dailyStep(); }
 
-void Simulation::dailyReport() {}
+void Simulation::dailyReport() { reports_->dailyRecord(); }
 
 void Simulation::plantEndOfDay() { plant_->endOfDay(); }
 
 void Simulation::startPlantAge() { plant_->emerge(0.0); }
 
-void Simulation::finishReports() {}
+void Simulation::finishReports() { reports_->finish(); }
 
 void Simulation::finishSoil() { soil_->finish(); }
 

@@ -11,6 +11,7 @@
 #include "run/PhysicalConstants.hpp"
 #include "run/RunList.hpp"
 #include "run/RunParameters.hpp"
+#include "run/RunStreams.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,7 @@
 namespace tavo {
 
 class Plant;
+class PlantReports;
 class Weather;
 class SoilModel;
 
@@ -30,8 +32,8 @@ class SoilModel;
 class Simulation {
 public:
     // Reads "Run.dat" and the run parameter file in runDirectory and builds every model object.
-    // Throws InputError when an input cannot be used.
-    explicit Simulation(const std::filesystem::path& runDirectory);
+    // Throws InputError when an input cannot be used. The run's console lines go to streams.
+    explicit Simulation(const std::filesystem::path& runDirectory, const RunStreams& streams = {});
     ~Simulation();
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
@@ -41,6 +43,10 @@ public:
 
     // A file name of the run placed in the run directory (absolute names stay as they are).
     std::filesystem::path resolve(const std::string& fileName) const;
+
+    // The stream of the soil time lines (null when they are suppressed) and that of the notices.
+    std::FILE* console() const { return streams_.console; }
+    std::ostream& diagnostics() const { return *streams_.diagnostics; }
 
     void setResult(int code) { runResult_ = code; }
     int result() const { return runResult_; }
@@ -66,6 +72,8 @@ public:
     Plant& plant() { return *plant_; }
     const EventSchedule& events() const { return *events_; }
     EventSchedule& events() { return *events_; }
+    const PlantReports& reports() const { return *reports_; }
+    PlantReports& reports() { return *reports_; }
 
     // The day's management events; null when the day has none of the kind.
     const FertilizationEvent* todayFertilization() const { return todayFertilization_; }
@@ -134,6 +142,7 @@ private:
     void finishSoil();
 
     std::filesystem::path runDirectory_;
+    RunStreams streams_;
     bool emerged_ = false;
     bool firstPass_ = true;
     bool emergenceHour_ = false;
@@ -163,6 +172,7 @@ private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Weather> weather_;
     std::unique_ptr<Plant> plant_;
+    std::unique_ptr<PlantReports> reports_;
     std::unique_ptr<SoilModel> soil_;
 };
 

@@ -13,10 +13,6 @@ constexpr double kNegligibleEntry = 1e-30;
 
 BandMatrix::BandMatrix() : entries_(static_cast<std::size_t>(kMaxNodes) * kMaxBandColumns, 0.0) {}
 
-std::size_t BandMatrix::index(int row, int column) {
-    return static_cast<std::size_t>(row) * kMaxBandColumns + static_cast<std::size_t>(column);
-}
-
 void BandMatrix::clear(int rowCount, int columnCount) {
     for (int r = 0; r < rowCount; ++r) {
         std::fill_n(row(r), columnCount, 0.0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/Capacities.hpp"
+
 #include <span>
 #include <vector>
 
@@ -31,7 +33,10 @@ public:
     void solveSymmetric(std::span<double> rightHandSide, int equationCount, int bandWidth);
 
 private:
-    static std::size_t index(int row, int column);
+    // Inline: every assembly and solve goes through it.
+    static std::size_t index(int row, int column) {
+        return static_cast<std::size_t>(row) * kMaxBandColumns + static_cast<std::size_t>(column);
+    }
 
     std::vector<double> entries_;
 };

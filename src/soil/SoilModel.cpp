@@ -22,6 +22,8 @@ constexpr char kListingFile[] = "gridbldr.txt";
 constexpr char kNitrateUptakeFile[] = "Z08.txt";
 } // namespace
 
+SoilModel::SoilModel(Simulation &owner) : SoilModel(owner, owner.console()) {}
+
 SoilModel::SoilModel(Simulation &owner, std::FILE *console)
     : owner_(owner), context_(std::make_unique<SoilContext>()), console_(console) {
     initialise();
@@ -79,7 +81,7 @@ void SoilModel::initialise() {
     output_ = std::make_unique<SoilOutput>(s, *grid_);
     s.output = output_.get();
     output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
-                        outputInputs());
+                        outputInputs(), owner_.diagnostics());
 }
 
 // The one place that names what the output reads from each module.
@@ -154,7 +156,8 @@ void SoilModel::hourlyStep() {
         const SoilOutputInputs outputs = outputInputs();
         output_->seriesStep(outputs);
         output_->profileStep(outputs);
-        std::fprintf(console_, " %10.6f\n", ts.soilTime);
+        if (console_)
+            std::fprintf(console_, " %10.6f\n", ts.soilTime);
     }
 }
 

@@ -25,8 +25,10 @@ struct SoluteBoundaryInputs;
 // time after every sub-step.
 class SoilModel {
 public:
-    // Builds the soil from the run's files; console receives the soil time lines.
-    explicit SoilModel(Simulation &owner, std::FILE *console = stdout);
+    // Builds the soil from the run's files; the soil time lines go to the run's console.
+    explicit SoilModel(Simulation &owner);
+    // As above, with console receiving the soil time lines (none when null).
+    SoilModel(Simulation &owner, std::FILE *console);
     ~SoilModel();
     SoilModel(const SoilModel &) = delete;
     SoilModel &operator=(const SoilModel &) = delete;

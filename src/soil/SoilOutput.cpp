@@ -61,12 +61,13 @@ SoilOutputInputs SoilOutput::withDefaults(const SoilOutputInputs& inputs) const 
     return bound;
 }
 
-void SoilOutput::initialise(const SoilFileResolver& resolve, const SoilOutputInputs& inputs) {
+void SoilOutput::initialise(const SoilFileResolver& resolve, const SoilOutputInputs& inputs,
+                            std::ostream& notices) {
     const SoilOutputInputs in = withDefaults(inputs);
     const SoilContext& s = context_;
 
     // Control file and one series file per observation point.
-    readControlFile(resolve);
+    readControlFile(resolve, notices);
     for (int k = 0; k < targetCount_; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "Target%1d%s", k, ".txt");
@@ -97,16 +98,14 @@ void SoilOutput::initialise(const SoilFileResolver& resolve, const SoilOutputInp
     initialNitrogenTotal_ = allNitrogen_;
 }
 
-void SoilOutput::readControlFile(const SoilFileResolver& resolve) {
+void SoilOutput::readControlFile(const SoilFileResolver& resolve, std::ostream& notices) {
     const std::filesystem::path path = resolve(kControlFileName);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         // Without output times nothing is ever due: the output times stay 0, before any
         // soil time of the season.
-        std::fprintf(stderr,
-                     "tavo: soil output control file \"%s\" not found: no soil profile output and "
-                     "no observation points in this run\n",
-                     kControlFileName);
+        notices << "tavo: soil output control file \"" << kControlFileName
+                << "\" not found: no soil profile output and no observation points in this run\n";
         nextOutputTime_ = lastOutputTime_ = outputInterval_ = 0.0;
         targetCount_ = 0;
         return;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,9 +52,10 @@ public:
 
     // Reads "tout.txt", opens the target and Z files, writes the Z headers and takes the
     // initial totals. A missing "tout.txt" gives no profile output and no observation point
-    // (noted on standard error); a malformed one, or an observation point that no complete
-    // mesh cell holds, throws InputError.
-    void initialise(const SoilFileResolver& resolve, const SoilOutputInputs& inputs);
+    // (noted on notices); a malformed one, or an observation point that no complete mesh cell
+    // holds, throws InputError.
+    void initialise(const SoilFileResolver& resolve, const SoilOutputInputs& inputs,
+                    std::ostream& notices = std::cerr);
 
     // After every sub-step: the target lines, the sub-step's balance terms and the totals.
     void seriesStep(const SoilOutputInputs& inputs);
@@ -109,7 +111,7 @@ private:
         std::array<double, 4> weight{};
     };
 
-    void readControlFile(const SoilFileResolver& resolve);
+    void readControlFile(const SoilFileResolver& resolve, std::ostream& notices);
     TargetCell locateTarget(int k) const;
     void writeHeaders();
     void totals(const SoilOutputInputs& inputs);

@@ -414,6 +414,9 @@ void SoilWater::updateAtmosphericNodes(bool lastChance) {
                 s.nodalFlux[n] = potential;
             }
         } else if (code == -4) {
+            // The node's flux is drawn from its held head from the next iteration on; a
+            // sub-step that converges in this iteration keeps the flux it had under flux
+            // control (the hour's potential), and the water balance books that one.
             if (headNew_[n] <= minSurfaceHead_) {
                 code = 4;
                 headNew_[n] = minSurfaceHead_;

@@ -3,6 +3,7 @@
 #include "run/Simulation.hpp"
 #include "soil/SoilModel.hpp"
 
+#include "allocation/AllocationCount.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,10 @@
 namespace {
 long allocationCount = 0;
 } // namespace
+
+namespace tavo::test {
+long countedAllocations() { return allocationCount; }
+} // namespace tavo::test
 
 void *operator new(std::size_t size) {
     ++allocationCount;

@@ -56,6 +56,9 @@ class Interception : public EmergedDay, public testing::WithParamInterface<doubl
 
 TEST_P(Interception, FollowsTheHedgerowLeafAreaIndexAndIsCompleteAbove88) {
     run(GetParam());
+    // The daily step has grown the plant since the last hour: intercept again for the plant as
+    // it is now.
+    physiology().updateCanopyPhotosynthesis();
     const double rowSpacing = simulation_->field().rowSpacing();
     const double plantsPerMetre = simulation_->field().plantsPerMetreOfRow();
     const double leafArea = plant().leafArea();

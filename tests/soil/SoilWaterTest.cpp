@@ -204,6 +204,37 @@ TEST(SoilWater, DryingSurfaceIsHeldAtTheLimitingHeadAndReleasedByRain) {
     EXPECT_EQ(s.waterCode[surface], -4);
 }
 
+// A surface node held at the limiting head returns to flux control every hour with the hour's
+// potential flux. When the sub-step converges in the very iteration that holds it again, its
+// nodal flux is still that potential flux, not the smaller flux the held head drew, so the water
+// balance books more evaporation than the soil lost; later sub-steps book the drawn flux. This
+// is why the balance drifts while the surface is dry; the arithmetic is kept as it is.
+TEST(SoilWater, SubStepThatHoldsTheSurfaceAgainKeepsThePotentialFlux) {
+    constexpr double kHour = 1.0 / 24; // d
+    WaterFixture f;
+    f.initialise({{300, 0.08}});
+    SoilContext &s = *f.context;
+    f.setSurfaceInflow(-200.0);
+    f.run(0.5, 0.001);
+    f.run(kHour, kHour);
+    const int surface = s.boundaryNodes[2];
+    ASSERT_EQ(s.waterCode[surface], 4);
+    const double drawn = s.nodalFlux[surface]; // what the held surface delivers, cm2/day
+
+    // The next hour: flux control again, with a demand half as large again as that.
+    f.setSurfaceInflow(1.5 * drawn / f.grid->boundaryWidth(2));
+    const double potential = s.nodalFlux[surface];
+    const double before = f.storage();
+    const double bookedInflow = f.run(kHour, kHour);
+    ASSERT_EQ(s.waterCode[surface], 4);
+    EXPECT_EQ(s.nodalFlux[surface], potential);
+    EXPECT_LT(before - f.storage(), 0.8 * -bookedInflow);
+
+    f.run(kHour, kHour);
+    EXPECT_EQ(s.waterCode[surface], 4);
+    EXPECT_NEAR(s.nodalFlux[surface], drawn, 0.05 * std::abs(drawn));
+}
+
 TEST(SoilWater, FailedSubStepIsRetriedAtAThird) {
     WaterFixture f;
     f.initialise({{300, 0.08}});

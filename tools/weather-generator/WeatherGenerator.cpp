@@ -3,6 +3,7 @@
 #include "run/CalendarDate.hpp"
 #include "run/InputError.hpp"
 #include "run/PhysicalConstants.hpp"
+#include "weather-generator/Psychrometer.hpp"
 #include "weather-generator/RandomStream.hpp"
 
 #include <algorithm>
@@ -15,29 +16,7 @@ namespace {
 
 constexpr double kSolarConstant = 0.0820;         // MJ/m2 per minute
 constexpr double kMegajoulesPerLangley = 0.04186; // MJ/m2 in one Langley
-constexpr double kPsychrometerConstant = 0.0658;  // kPa per degree C, as the simulator uses
 constexpr double kSqrtTwo = std::numbers::sqrt2;
-
-// Saturation vapour pressure over water, kPa, of the simulator's humidity formulas.
-double saturationPressure(double celsius) {
-    return 0.61 * std::exp(17.27 * celsius / (celsius + 237.3));
-}
-
-// Wet-bulb temperature (degrees C) whose psychrometer reading gives the vapour pressure of the
-// dew point at the dry-bulb temperature: es(Tw) - 0.0658 (Td - Tw) = es(dew point).
-double wetBulbTemperature(double dryBulb, double dewPoint) {
-    const double target = saturationPressure(dewPoint);
-    double low = dewPoint;
-    double high = dryBulb;
-    for (int i = 0; i < 60; ++i) {
-        const double middle = 0.5 * (low + high);
-        if (saturationPressure(middle) - kPsychrometerConstant * (dryBulb - middle) < target)
-            low = middle;
-        else
-            high = middle;
-    }
-    return 0.5 * (low + high);
-}
 
 double normalCdf(double x) { return 0.5 * std::erfc(-x / kSqrtTwo); }
 double normalDensity(double x) {
@@ -359,9 +338,10 @@ std::vector<GeneratedDay> WeatherGenerator::generateYear(int year, std::uint64_t
         day.dewPoint = std::min(normals.dewPoint[i], day.dryBulb);
         const double dryBulb = fahrenheitToCelsius(day.dryBulb);
         const double dewPoint = fahrenheitToCelsius(day.dewPoint);
-        day.wetBulb = celsiusToFahrenheit(wetBulbTemperature(dryBulb, dewPoint));
+        day.wetBulb = celsiusToFahrenheit(Psychrometer::wetBulb(dryBulb, dewPoint));
         day.relativeHumidity =
-            std::min(100.0, 100.0 * saturationPressure(dewPoint) / saturationPressure(dryBulb));
+            std::min(100.0, 100.0 * Psychrometer::saturationPressure(dewPoint) /
+                                   Psychrometer::saturationPressure(dryBulb));
         generated.push_back(day);
     }
     return generated;

@@ -3,6 +3,7 @@
 #include "run/InputError.hpp"
 #include "run/TokenReader.hpp"
 #include "weather-generator/ClimateStatistics.hpp"
+#include "weather-generator/WeatherConverter.hpp"
 #include "weather-generator/WeatherFile.hpp"
 #include "weather-generator/WeatherGenerator.hpp"
 
@@ -18,9 +19,10 @@ namespace {
 
 constexpr const char *kUsage =
     R"(Usage: tavo-weather generate --stats CSV --year YEAR --latitude DEGREES --seed SEED [--out FILE]
+       tavo-weather convert --csv CSV [--out FILE] [--description TEXT]
        tavo-weather --help
 
-Generates a whole year of daily weather in the simulator's weather file format
+generate: a whole year of daily weather in the simulator's weather file format
 ("dew_point" humidity switch) from the monthly climate statistics of a site.
 
   --stats CSV         monthly statistics: a header line of column names, then
@@ -36,7 +38,24 @@ Generates a whole year of daily weather in the simulator's weather file format
                       gives the same weather, other seeds give other years
   --out FILE          the weather file to write (default: standard output)
 
-Exit status: 0 when the file was written, 2 for bad arguments or statistics.
+convert: a station's daily weather in metric units into a weather file.
+
+  --csv CSV           daily records: a header line of column names (any order),
+                      then one line per day, every day once and in order, all in
+                      one calendar year. Columns: date (YYYY-MM-DD),
+                      radiation_MJ_m2, tmax_C, tmin_C, rain_mm, the wind as
+                      wind_km_day or wind_m_s, and optionally dew_point_C and
+                      relative_humidity_percent. The humidity switch is
+                      dew_point when the dew point is given, relative_humidity
+                      when only the relative humidity is, no_data otherwise.
+  --out FILE          the weather file to write (default: standard output)
+  --description TEXT  the rest of the header line (default: the CSV's name)
+
+  A table of the season by month (temperatures, rain, radiation, wind,
+  humidity) goes to standard output when --out is given, else to standard error.
+
+Exit status: 0 when the file was written, 2 for bad arguments, statistics or
+records.
 )";
 
 [[noreturn]] void usageError(const std::string &message) {
@@ -115,6 +134,61 @@ std::string WeatherTool::generate(const GenerateOptions &options) {
                              description.str());
 }
 
+ConvertOptions WeatherTool::parseConvert(const std::vector<std::string> &arguments) {
+    std::optional<std::string> records, out, description;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &name = arguments[i];
+        std::optional<std::string> *slot = nullptr;
+        if (name == "--csv")
+            slot = &records;
+        else if (name == "--out")
+            slot = &out;
+        else if (name == "--description")
+            slot = &description;
+        else
+            usageError("unknown argument \"" + name + "\"");
+        if (slot->has_value())
+            usageError("option " + name + " given twice");
+        if (i + 1 == arguments.size())
+            usageError("option " + name + " needs a value");
+        *slot = arguments[++i];
+    }
+    if (!records)
+        usageError("missing option --csv");
+    if (records->empty())
+        usageError("--csv: expected a file name");
+    ConvertOptions options;
+    options.records = *records;
+    if (out) {
+        if (out->empty())
+            usageError("--out: expected a file name");
+        options.output = *out;
+    }
+    options.description = description ? *description : "";
+    return options;
+}
+
+namespace {
+
+// Writes a weather file's text to the named file, or to out when the name is empty.
+void writeWeatherFile(const std::string &text, const std::filesystem::path &output,
+                      std::ostream &out) {
+    if (output.empty()) {
+        out << text;
+        out.flush();
+        if (!out)
+            throw InputError("cannot write the weather file to standard output");
+        return;
+    }
+    std::ofstream file(output, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file)
+        throwInputError(output.string(), 0, "cannot write the weather file");
+}
+
+} // namespace
+
 int WeatherTool::run(const std::vector<std::string> &arguments, std::ostream &out,
                      std::ostream &err) {
     try {
@@ -123,23 +197,28 @@ int WeatherTool::run(const std::vector<std::string> &arguments, std::ostream &ou
             return kExitOk;
         }
         if (arguments.empty())
-            usageError("expected the command \"generate\"");
-        if (arguments[0] != "generate")
-            usageError("unknown command \"" + arguments[0] + "\", expected \"generate\"");
-        const GenerateOptions options =
-            parseGenerate(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
-        const std::string text = generate(options);
-        if (options.output.empty()) {
-            out << text;
-            out.flush();
-            if (!out)
-                throw InputError("cannot write the weather file to standard output");
+            usageError("expected the command \"generate\" or \"convert\"");
+        const std::vector<std::string> options(arguments.begin() + 1, arguments.end());
+        if (arguments[0] == "generate") {
+            const GenerateOptions generateOptions = parseGenerate(options);
+            writeWeatherFile(generate(generateOptions), generateOptions.output, out);
+        } else if (arguments[0] == "convert") {
+            const ConvertOptions convertOptions = parseConvert(options);
+            const StationRecords records = WeatherConverter::read(convertOptions.records);
+            const std::string description =
+                convertOptions.description.empty()
+                    ? "tavo-weather convert " + convertOptions.records.filename().string()
+                    : convertOptions.description;
+            writeWeatherFile(WeatherConverter::text(records, description), convertOptions.output,
+                             out);
+            const std::string written = convertOptions.output.empty()
+                                            ? std::string("standard output")
+                                            : convertOptions.output.string();
+            (convertOptions.output.empty() ? err : out)
+                << WeatherConverter::summary(records, written);
         } else {
-            std::ofstream file(options.output, std::ios::binary);
-            file << text;
-            file.close();
-            if (!file)
-                throwInputError(options.output.string(), 0, "cannot write the weather file");
+            usageError("unknown command \"" + arguments[0] +
+                       "\", expected \"generate\" or \"convert\"");
         }
         return kExitOk;
     } catch (const InputError &error) {

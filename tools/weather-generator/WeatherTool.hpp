@@ -17,6 +17,13 @@ struct GenerateOptions {
     std::filesystem::path output; // empty: standard output
 };
 
+// What "tavo-weather convert" was asked for.
+struct ConvertOptions {
+    std::filesystem::path records;  // CSV of daily metric weather
+    std::filesystem::path output;   // empty: standard output
+    std::string description;        // rest of the header line; empty: the records' file name
+};
+
 // The command line of tavo-weather.
 class WeatherTool {
 public:
@@ -32,6 +39,10 @@ public:
 
     // The weather file text of the options' year.
     static std::string generate(const GenerateOptions &options);
+
+    // The options after "convert"; throws InputError for a missing, repeated, unknown or
+    // empty option.
+    static ConvertOptions parseConvert(const std::vector<std::string> &arguments);
 };
 
 } // namespace tavo
