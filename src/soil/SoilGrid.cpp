@@ -42,7 +42,7 @@ constexpr double kMineralDensity = 2.65; // g/cm3, the density that leaves no po
 // Rejects layer values for which the layer's retention and conductivity curves or its heat
 // properties are undefined: a bulk density leaving no pore space, fractions beyond 0 to 100
 // percent, an exponent of 1 or less, conductivities of 0 or less, water contents that leave
-// the retention curve no range above its dry anchor thetaA.
+// the retention curve no range above its dry anchor thetaA, or anchors above a water content of 1.
 void checkLayer(const std::string &file, int line, const std::string &layer, double bulkDensity,
                 double fractionA, double fractionB, const LayerHydraulicValues &h) {
     const auto require = [&](bool holds, const char *expected, double found) {
@@ -62,8 +62,10 @@ void checkLayer(const std::string &file, int line, const std::string &layer, dou
             h[kThetaR]);
     require(h[kThetaA] >= 0.0 && h[kThetaA] < h[kThetaS], "thetaA from 0 to below thetaS",
             h[kThetaA]);
-    require(h[kThetaM] > h[kThetaA], "thetaM above thetaA", h[kThetaM]);
-    require(h[kThetaMatch] > h[kThetaA], "thetaMatch above thetaA", h[kThetaMatch]);
+    require(h[kThetaM] > h[kThetaA] && h[kThetaM] <= 1.0, "thetaM above thetaA and at most 1",
+            h[kThetaM]);
+    require(h[kThetaMatch] > h[kThetaA] && h[kThetaMatch] <= 1.0,
+            "thetaMatch above thetaA and at most 1", h[kThetaMatch]);
     require(h[kAlpha] > 0.0, "alpha above 0", h[kAlpha]);
     require(h[kShapeN] > 1.0, "shapeN above 1", h[kShapeN]);
     require(h[kKSat] > 0.0, "kSat above 0", h[kKSat]);

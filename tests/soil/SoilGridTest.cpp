@@ -276,6 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "1\n50 -139 40 20 0.078 0.43 0.078 0.43 0.036 1.56 24.96 24.96 0.43\n",
                     "soil.lyr, line 2: expected a bulk density above 0 and below 2.65 g/cm3 for "
                     "soil layer 1, found -139"},
+        BadGridCase{"ThetaMAboveOne", gridText(1, 0, 0, 0, 0, 1, 4),
+                    "1\n" + layerLine(90, "0.078 0.43 0.078 219 0.036 1.56 24.96 24.96 0.43"),
+                    "soil.lyr, line 2: expected thetaM above thetaA and at most 1 for soil layer 1"},
         BadGridCase{"NegativeThetaA", gridText(1, 0, 0, 0, 0, 1, 4),
                     "2\n" + layerLine(40) +
                         layerLine(90, "0.078 0.43 -266 0.43 0.036 1.56 24.96 24.96 0.43"),
