@@ -14,7 +14,7 @@ namespace {
 
 using namespace tavo;
 
-void PlantSeason(benchmark::State &state) {
+void PlantSeason(benchmark::State& state) {
     test::RunDirectory dir;
     dir.write("Run.dat", test::runListText());
     dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 4/25/97 4/25/97 10/30/97 1 0");
@@ -24,7 +24,7 @@ void PlantSeason(benchmark::State &state) {
         Simulation simulation(dir.path());
         state.ResumeTiming();
         test::stepPlantDays(simulation, 120,
-                            [](Plant &plant) { PlantTestAccess::nitrogenPool(plant) += 0.01; });
+                            [](Plant& plant) { PlantTestAccess::nitrogenPool(plant) += 0.01; });
         benchmark::DoNotOptimize(simulation.plant().fruitingNodes());
     }
 }

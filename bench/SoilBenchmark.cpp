@@ -51,9 +51,9 @@ struct LargeSoil {
     }
 };
 
-void WaterStep(benchmark::State &state) {
+void WaterStep(benchmark::State& state) {
     LargeSoil soil;
-    SoilTimeStep &ts = soil.context->timeStep;
+    SoilTimeStep& ts = soil.context->timeStep;
     ts.soilTime = 100.0;
     long solves = 0;
     for (auto _ : state) {
@@ -70,7 +70,7 @@ void WaterStep(benchmark::State &state) {
 BENCHMARK(WaterStep)->Unit(benchmark::kMicrosecond);
 
 // A diagonally dominant symmetric band system of n equations and band width w.
-void fillBand(BandMatrix &matrix, std::span<double> rhs, int n, int w) {
+void fillBand(BandMatrix& matrix, std::span<double> rhs, int n, int w) {
     for (int a = 0; a < n; ++a) {
         matrix(a, 0) = 4.0 * w;
         for (int d = 1; d < w; ++d)
@@ -79,7 +79,7 @@ void fillBand(BandMatrix &matrix, std::span<double> rhs, int n, int w) {
     }
 }
 
-void BandSolve(benchmark::State &state) {
+void BandSolve(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int w = static_cast<int>(state.range(1));
     auto matrix = std::make_unique<BandMatrix>();

@@ -80,7 +80,7 @@ struct RootedSoil {
     }
 };
 
-void RootStep(benchmark::State &state) {
+void RootStep(benchmark::State& state) {
     RootedSoil soil;
     const RootInputs in = soil.rootInputs();
     for (auto _ : state)
@@ -89,7 +89,7 @@ void RootStep(benchmark::State &state) {
 }
 BENCHMARK(RootStep)->Unit(benchmark::kMicrosecond);
 
-void NitrateUptake(benchmark::State &state) {
+void NitrateUptake(benchmark::State& state) {
     RootedSoil soil;
     soil.roots->step(*soil.grid, soil.rootInputs());
     const SoilWaterState w = soil.water->state();
@@ -98,14 +98,14 @@ void NitrateUptake(benchmark::State &state) {
 }
 BENCHMARK(NitrateUptake)->Unit(benchmark::kMicrosecond);
 
-void NitrateTransport(benchmark::State &state) {
+void NitrateTransport(benchmark::State& state) {
     RootedSoil soil;
     SoilWaterState w = soil.water->state();
     w.fluxZ = soil.fluxZ;
     w.fluxZOld = soil.fluxZ;
     SoluteBoundaryInputs boundary;
     boundary.waterInput = soil.zero;
-    for (auto &c : boundary.concentration)
+    for (auto& c : boundary.concentration)
         c = soil.zero;
     for (auto _ : state)
         soil.nitrate->transport(*soil.grid, w, boundary);
@@ -114,7 +114,7 @@ void NitrateTransport(benchmark::State &state) {
 }
 BENCHMARK(NitrateTransport)->Unit(benchmark::kMicrosecond);
 
-void NitrogenStep(benchmark::State &state) {
+void NitrogenStep(benchmark::State& state) {
     RootedSoil soil;
     const SoilWaterState w = soil.water->state();
     NitrogenInputs in;

@@ -69,7 +69,7 @@ struct SurfaceSoil {
     }
 };
 
-void HeatStep(benchmark::State &state) {
+void HeatStep(benchmark::State& state) {
     SurfaceSoil soil;
     for (auto _ : state)
         soil.heat->step(*soil.water, *soil.boundary);
@@ -78,14 +78,14 @@ void HeatStep(benchmark::State &state) {
 }
 BENCHMARK(HeatStep)->Unit(benchmark::kMicrosecond);
 
-void GasStep(benchmark::State &state) {
+void GasStep(benchmark::State& state) {
     SurfaceSoil soil;
     for (auto _ : state)
         soil.gas->step(*soil.water, *soil.heat, *soil.boundary);
 }
 BENCHMARK(GasStep)->Unit(benchmark::kMicrosecond);
 
-void BoundaryHour(benchmark::State &state) {
+void BoundaryHour(benchmark::State& state) {
     SurfaceSoil soil;
     for (auto _ : state)
         soil.boundary->hourlyStep(soil.hour, DayWater{});

@@ -72,8 +72,8 @@ std::optional<TokenReader> EventSchedule::openEventFile(const std::string& name,
     std::error_code error;
     if (name.empty() || !std::filesystem::exists(path, error)) {
         // A season without events of this kind, but a mistyped name must not pass unnoticed.
-        simulation_->diagnostics() << "tavo: " << kind << " file \"" << name
-                                   << "\" not found: no " << kind << " events in this run\n";
+        simulation_->diagnostics() << "tavo: " << kind << " file \"" << name << "\" not found: no "
+                                   << kind << " events in this run\n";
         return std::nullopt;
     }
     return TokenReader(path, name);

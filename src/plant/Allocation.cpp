@@ -24,16 +24,16 @@ constexpr double kOldBoll = 14.0;
 
 } // namespace
 
-Allocation::Allocation(Plant &plant) : PlantProcess(plant) {}
+Allocation::Allocation(Plant& plant) : PlantProcess(plant) {}
 
-void Allocation::give(Remainder &left, double carbon, double nitrogen) {
+void Allocation::give(Remainder& left, double carbon, double nitrogen) {
     left.carbon -= carbon;
     carbonUsed_ += carbon;
     left.nitrogen -= nitrogen;
     nitrogenUsed_ += nitrogen;
 }
 
-void Allocation::clamp(Remainder &left) {
+void Allocation::clamp(Remainder& left) {
     if (left.carbon <= kSpent)
         left.carbon = 0.0;
     if (left.nitrogen <= kSpent)
@@ -41,8 +41,8 @@ void Allocation::clamp(Remainder &left) {
 }
 
 void Allocation::allocate() {
-    Plant &plant = this->plant();
-    const std::vector<Fruit *> &fruits = plant.fruits();
+    Plant& plant = this->plant();
+    const std::vector<Fruit*>& fruits = plant.fruits();
 
     fruitNitrogenToday_ = 0.0;
     vegetativeNitrogenToday_ = 0.0;
@@ -77,7 +77,7 @@ void Allocation::allocate() {
     double oldCarbon = 0.0;
     double oldNitrogen = 0.0;
     bool anyOld = false;
-    for (const Fruit *fruit : fruits) {
+    for (const Fruit* fruit : fruits) {
         if (fruit->bollAge() >= kOldBoll) {
             anyOld = true;
             oldCarbon += fruit->carbonDemand();
@@ -89,7 +89,7 @@ void Allocation::allocate() {
             oldCarbon <= 0.0
                 ? 0.0
                 : std::min({left.nitrogen / oldNitrogen, left.carbon / oldCarbon, 1.0});
-        for (Fruit *fruit : fruits)
+        for (Fruit* fruit : fruits)
             if (fruit->bollAge() >= kOldBoll)
                 fruit->setSupplyRatio(ratio);
         give(left, ratio * oldCarbon, ratio * oldNitrogen);
@@ -100,7 +100,7 @@ void Allocation::allocate() {
     // Middle-aged bolls one by one in list order; the young fruits' demands are summed.
     double youngCarbon = 0.0;
     double youngNitrogen = 0.0;
-    for (Fruit *fruit : fruits) {
+    for (Fruit* fruit : fruits) {
         const double age = fruit->bollAge();
         if (age >= kMiddleAgedBoll && age < kOldBoll) {
             const double carbon = fruit->carbonDemand();
@@ -121,7 +121,7 @@ void Allocation::allocate() {
     nitrogenToFruits_ = nitrogenUsed_ - nitrogenToRoots_;
 
     // The vegetative shoot, together with the young fruits.
-    const MainStem &stem = plant.mainStem();
+    const MainStem& stem = plant.mainStem();
     leafCarbonDemand_ = stem.leafCarbonDemand();
     internodeCarbonDemand_ = stem.internodeCarbonDemand();
     leafNitrogenDemand_ = stem.leafNitrogenDemand();
@@ -157,7 +157,7 @@ void Allocation::allocate() {
         vegetativeNitrogenToday_ += shootNitrogen * ratio;
         fruitNitrogenToday_ += ratio * youngNitrogen;
         clamp(left);
-        for (Fruit *fruit : fruits)
+        for (Fruit* fruit : fruits)
             if (fruit->bollAge() < kMiddleAgedBoll)
                 fruit->setSupplyRatio(vegetativeSupplyRatio_);
     }
@@ -217,7 +217,7 @@ void Allocation::allocate() {
     // Demand sums and the supply/demand ratios of the day.
     fruitCarbonDemand_ = 0.0;
     fruitNitrogenDemand_ = 0.0;
-    for (const Fruit *fruit : fruits) {
+    for (const Fruit* fruit : fruits) {
         fruitCarbonDemand_ += fruit->carbonDemand();
         fruitNitrogenDemand_ += fruit->nitrogenDemand();
     }

@@ -13,7 +13,7 @@ class Allocation : public PlantProcess {
     friend class PlantTestAccess;
 
 public:
-    explicit Allocation(Plant &plant);
+    explicit Allocation(Plant& plant);
 
     // The day's carbon and nitrogen allocation, after the organs' potential growth and before
     // their actual growth.
@@ -61,9 +61,9 @@ private:
         double nitrogen = 0.0;
     };
     // Takes carbon and nitrogen from what is left and books them as used.
-    void give(Remainder &left, double carbon, double nitrogen);
+    void give(Remainder& left, double carbon, double nitrogen);
     // Remainders at or below 1e-8 become 0, so that no negative remainder builds up.
-    static void clamp(Remainder &left);
+    static void clamp(Remainder& left);
 
     double carbonToPool_ = 0.0;
     double fruitNitrogenToday_ = 0.0;

@@ -11,7 +11,7 @@ class Node;
 // run over the nodes first to last; a node appended during a walk is visited in the same walk.
 class Axis : public Organ {
 public:
-    Axis(int kind, Organ *parent);
+    Axis(int kind, Organ* parent);
     ~Axis() override;
 
     void shed() override;
@@ -32,14 +32,14 @@ public:
     double sum(double (Node::*quantity)() const) const;
     int sum(int (Node::*quantity)() const) const;
 
-    const ObjectList &nodes() const { return nodes_; }
+    const ObjectList& nodes() const { return nodes_; }
     int nodeListCount() const { return nodes_.count(); }
-    Node *firstNode() const;
-    Node *lastNode() const;
-    Node *nodeAt(int position) const; // 1-based; nullptr outside 1 ... count
+    Node* firstNode() const;
+    Node* lastNode() const;
+    Node* nodeAt(int position) const; // 1-based; nullptr outside 1 ... count
 
 protected:
-    Node &appendNode(std::unique_ptr<Node> node);
+    Node& appendNode(std::unique_ptr<Node> node);
 
 private:
     template <class Operation> void walk(Operation operation);

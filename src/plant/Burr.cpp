@@ -6,7 +6,7 @@
 
 namespace tavo {
 
-Burr::Burr(Fruit &fruit) : Organ(kBurrKind, &fruit), fruit_(&fruit) {}
+Burr::Burr(Fruit& fruit) : Organ(kBurrKind, &fruit), fruit_(&fruit) {}
 
 void Burr::potentialGrowth() { std::cout << "pot growth burr\n"; }
 

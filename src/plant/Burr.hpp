@@ -10,15 +10,15 @@ class Fruit;
 // report that they ran.
 class Burr : public Organ {
 public:
-    explicit Burr(Fruit &fruit);
+    explicit Burr(Fruit& fruit);
 
     void potentialGrowth() override;
     void actualGrowth() override;
 
-    Fruit &fruit() const { return *fruit_; }
+    Fruit& fruit() const { return *fruit_; }
 
 private:
-    Fruit *fruit_; // not owned
+    Fruit* fruit_; // not owned
 };
 
 } // namespace tavo

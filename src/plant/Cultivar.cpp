@@ -8,7 +8,7 @@ namespace tavo {
 
 namespace {
 
-constexpr const char *kParameterNames[Cultivar::kParameterCount] = {
+constexpr const char* kParameterNames[Cultivar::kParameterCount] = {
     "the main-stem node rate factor (a number)",  "the internode duration parameter (a number)",
     "the internode elongation factor (a number)", "the stem weight factor (a number)",
     "the leaf duration parameter (a number)",     "the blade expansion factor (a number)",
@@ -19,7 +19,7 @@ constexpr const char *kParameterNames[Cultivar::kParameterCount] = {
 
 } // namespace
 
-Cultivar Cultivar::read(const std::filesystem::path &path, const std::string &displayName) {
+Cultivar Cultivar::read(const std::filesystem::path& path, const std::string& displayName) {
     TokenReader reader(path, displayName);
     std::string name = reader.next("the cultivar name");
     reader.restOfLine();
@@ -30,7 +30,7 @@ Cultivar Cultivar::read(const std::filesystem::path &path, const std::string &di
     return Cultivar(std::move(name), cultivarSwitch, parameters);
 }
 
-Cultivar::Cultivar(std::string name, bool cultivarSwitch, const Parameters &parameters)
+Cultivar::Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters)
     : name_(std::move(name)), switch_(cultivarSwitch), parameters_(parameters) {}
 
 } // namespace tavo

@@ -16,11 +16,11 @@ public:
     // Reads the cultivar file: the name (the rest of its line is skipped), the switch (an
     // integer, nonzero = on) and the eleven factors. Throws InputError naming displayName when
     // the file is missing, short or malformed.
-    static Cultivar read(const std::filesystem::path &path, const std::string &displayName);
+    static Cultivar read(const std::filesystem::path& path, const std::string& displayName);
 
-    Cultivar(std::string name, bool cultivarSwitch, const Parameters &parameters);
+    Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters);
 
-    const std::string &name() const { return name_; }
+    const std::string& name() const { return name_; }
     bool cultivarSwitch() const { return switch_; }
     double parameter(int number) const { return parameters_[static_cast<std::size_t>(number - 1)]; }
 

@@ -12,13 +12,13 @@
 
 namespace tavo {
 
-Development::Development(Plant &plant)
+Development::Development(Plant& plant)
     : PlantProcess(plant), preFruitingRateFactor_(plant.cultivar().preFruitingRateFactor()),
       branchNodeRateFactor_(plant.cultivar().branchNodeRateFactor()),
       mainStemNodeRateFactor_(plant.cultivar().mainStemNodeRateFactor()) {}
 
 void Development::updateRates() {
-    Plant &plant = this->plant();
+    Plant& plant = this->plant();
     const bool cultivarSwitch = plant.cultivar().cultivarSwitch();
     const double t = weather().dailyMeanTemperature();
     temperature_ = t;
@@ -45,7 +45,7 @@ void Development::updateRates() {
     const double d = t - 14.25;
     const double base = (0.0479 - 0.00228 * d) * d;
     if (!firstFlowerSeen_) {
-        for (const Fruit *fruit : plant.fruits()) {
+        for (const Fruit* fruit : plant.fruits()) {
             if (fruit->hasFlowered()) {
                 plant.setFirstFlowerDay(plant.clock().dayOfYear());
                 firstFlowerSeen_ = true;

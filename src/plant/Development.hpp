@@ -10,7 +10,7 @@ class Development : public PlantProcess {
     friend class PlantTestAccess;
 
 public:
-    explicit Development(Plant &plant);
+    explicit Development(Plant& plant);
 
     // Today's rates, before the organ tree develops.
     void updateRates();

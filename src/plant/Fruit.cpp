@@ -13,7 +13,7 @@
 
 namespace tavo {
 
-Fruit::Fruit(FruitingNode &node) : Organ(kFruitKind, &node), node_(&node) {
+Fruit::Fruit(FruitingNode& node) : Organ(kFruitKind, &node), node_(&node) {
     burr_ = std::make_unique<Burr>(*this);
     seed_ = std::make_unique<Seed>(*this);
     lint_ = std::make_unique<Lint>(*this);
@@ -89,7 +89,7 @@ void Fruit::actualGrowth() {
 
 void Fruit::develop() {
     age_ += 1.0;
-    const Development &development = plant().development();
+    const Development& development = plant().development();
     switch (static_cast<int>(stage_)) {
     case 1:
         stage_ += development.squareRate();

@@ -23,7 +23,7 @@ public:
     // A fruit of this dry weight (g) or more stops growing.
     static constexpr double kFullWeight = 6.0;
 
-    explicit Fruit(FruitingNode &node);
+    explicit Fruit(FruitingNode& node);
     ~Fruit() override;
 
     void shed() override;
@@ -40,16 +40,16 @@ public:
     bool hasFlowered() const { return flowered_; }
     bool hasLint() const { return hasLint_; }
     bool hasSeed() const { return hasSeed_; }
-    Burr &burr() const { return *burr_; }
+    Burr& burr() const { return *burr_; }
     double fruitGrowthFactor() const { return fruitGrowthFactor_; }
     double bollAge() const { return bollAge_; } // days since flowering
     double shortfallDays() const { return shortfallDays_; }
     double stage() const { return stage_; } // FruitStage
     double shortfall() const { return shortfall_; }
     double potentialGrowthToday() const { return potentialGrowthToday_; }
-    Lint &lint() const { return *lint_; }
-    FruitingNode &node() const { return *node_; }
-    Seed &seed() const { return *seed_; }
+    Lint& lint() const { return *lint_; }
+    FruitingNode& node() const { return *node_; }
+    Seed& seed() const { return *seed_; }
 
 private:
     // The boll falls: its node no longer holds it and it needs nothing more.
@@ -67,7 +67,7 @@ private:
     double shortfall_ = 0.0;
     double potentialGrowthToday_ = 0.0;
     std::unique_ptr<Lint> lint_;
-    FruitingNode *node_; // not owned
+    FruitingNode* node_; // not owned
     std::unique_ptr<Seed> seed_;
 };
 

@@ -11,17 +11,17 @@ class FruitingBranch : public Axis {
 public:
     static constexpr int kMaxFruitingNodes = 5;
 
-    explicit FruitingBranch(Node &node);
+    explicit FruitingBranch(Node& node);
 
     void addNode() override;
 
-    Node &parentNode() const { return *parentNode_; }
+    Node& parentNode() const { return *parentNode_; }
 
 private:
     // Appends a fruiting node and registers its fruit with the plant.
     void appendFruitingNode(int n, int b, int c);
 
-    Node *parentNode_; // not owned
+    Node* parentNode_; // not owned
 };
 
 } // namespace tavo

@@ -8,7 +8,7 @@
 
 namespace tavo {
 
-FruitingNode::FruitingNode(Axis &axis, int n, int b, int c)
+FruitingNode::FruitingNode(Axis& axis, int n, int b, int c)
     : Node(kFruitingNodeKind, axis, n, b, c) {
     createLeafAndInternode();
     fruit_ = std::make_unique<Fruit>(*this);

@@ -11,7 +11,7 @@ class Fruit;
 // A node of a fruiting branch; it bears one fruit until the fruit is shed.
 class FruitingNode : public Node {
 public:
-    FruitingNode(Axis &axis, int n, int b, int c);
+    FruitingNode(Axis& axis, int n, int b, int c);
     ~FruitingNode() override;
 
     void shed() override;
@@ -30,7 +30,7 @@ public:
 
     bool hasFruit() const { return hasFruit_; }
     // The node's fruit object; it stays after the fruit is shed (hasFruit then false).
-    Fruit &fruit() const { return *fruit_; }
+    Fruit& fruit() const { return *fruit_; }
 
 protected:
     void developCarriedOrgans() override;

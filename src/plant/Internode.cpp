@@ -13,12 +13,12 @@
 
 namespace tavo {
 
-Internode::Internode(Node &node) : Organ(kInternodeKind, &node), node_(&node) {
+Internode::Internode(Node& node) : Organ(kInternodeKind, &node), node_(&node) {
     initialLength_ = initialLengthAt(node.n(), node.b());
     length_ = initialLength_;
     previousPotentialLength_ = initialLength_;
     dryWeight_ = initialLength_ * initialLength_ * 0.0005;
-    const Cultivar &cultivar = plant().cultivar();
+    const Cultivar& cultivar = plant().cultivar();
     durationParameter_ = cultivar.internodeDurationParameter();
     elongationFactor_ = cultivar.internodeElongationFactor();
     weightFactor_ = cultivar.stemWeightFactor();
@@ -58,7 +58,7 @@ void Internode::develop() {
 }
 
 void Internode::potentialGrowth() {
-    Plant &plant = this->plant();
+    Plant& plant = this->plant();
     if (growing_) {
         const double potentialLength = initialLength_ + growthSigmoid(age_ / growthDuration_) *
                                                             initialLength_ * elongationFactor_;
@@ -84,8 +84,8 @@ double Internode::carriedLeafWeight() const {
     // A node's index along its axis (n on the main stem, b or c on a branch) is its position in
     // the axis's list, so the nodes from this one to the tip are the rest of the list.
     double weight = 0.0;
-    for (const ListNode *item = node_; item != nullptr; item = item->next()) {
-        const Node &node = *static_cast<const Node *>(item);
+    for (const ListNode* item = node_; item != nullptr; item = item->next()) {
+        const Node& node = *static_cast<const Node*>(item);
         if (node.hasLeaf())
             weight += node.leaf()->dryWeight();
         if (node.hasBranch())

@@ -14,7 +14,7 @@ class Internode : public Organ {
 public:
     static constexpr double kNitrogenPercent = 2.0;
 
-    explicit Internode(Node &node);
+    explicit Internode(Node& node);
 
     void develop() override;
     void potentialGrowth() override;
@@ -36,7 +36,7 @@ public:
     double potentialWeightGrowth() const { return potentialWeightGrowth_; }
     double weightFactor() const { return weightFactor_; }
     double temperatureSum() const { return temperatureSum_; } // degree C days
-    Node &node() const { return *node_; }
+    Node& node() const { return *node_; }
 
 private:
     double growthDuration_ = 0.0;
@@ -49,7 +49,7 @@ private:
     double potentialWeightGrowth_ = 0.0;
     double weightFactor_;
     double temperatureSum_ = 0.0;
-    Node *node_; // not owned
+    Node* node_; // not owned
 };
 
 } // namespace tavo

@@ -11,7 +11,7 @@
 
 namespace tavo {
 
-Leaf::Leaf(Node &node) : Organ(kLeafKind, &node), node_(&node) {
+Leaf::Leaf(Node& node) : Organ(kLeafKind, &node), node_(&node) {
     petiole_ = std::make_unique<Petiole>(*this);
     blade_ = std::make_unique<LeafBlade>(*this);
     hasBlade_ = true;

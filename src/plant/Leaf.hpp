@@ -17,7 +17,7 @@ class Leaf : public Organ {
     friend class PlantTestAccess;
 
 public:
-    explicit Leaf(Node &node);
+    explicit Leaf(Node& node);
     ~Leaf() override;
 
     void actualGrowth() override;
@@ -48,9 +48,9 @@ public:
     double temperatureSum() const { return temperatureSum_; } // degree C days
     int daysOfNegativeBalance() const { return daysOfNegativeBalance_; }
     int defoliationCountdown() const { return defoliationCountdown_; }
-    LeafBlade &blade() const { return *blade_; }
-    Node &node() const { return *node_; }
-    Petiole &petiole() const { return *petiole_; }
+    LeafBlade& blade() const { return *blade_; }
+    Node& node() const { return *node_; }
+    Petiole& petiole() const { return *petiole_; }
 
 private:
     bool hasBlade_ = false;
@@ -64,7 +64,7 @@ private:
     int daysOfNegativeBalance_ = 0;
     int defoliationCountdown_ = 5;
     std::unique_ptr<LeafBlade> blade_;
-    Node *node_; // not owned
+    Node* node_; // not owned
     std::unique_ptr<Petiole> petiole_;
 };
 

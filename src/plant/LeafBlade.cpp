@@ -11,12 +11,12 @@
 
 namespace tavo {
 
-LeafBlade::LeafBlade(Leaf &leaf) : Organ(kLeafBladeKind, &leaf), leaf_(&leaf) {
-    const Node &node = leaf.node();
+LeafBlade::LeafBlade(Leaf& leaf) : Organ(kLeafBladeKind, &leaf), leaf_(&leaf) {
+    const Node& node = leaf.node();
     leafArea_ = initialAreaAt(node.n() + node.b());
     initialArea_ = leafArea_;
     previousPotentialArea_ = leafArea_;
-    const Cultivar &cultivar = plant().cultivar();
+    const Cultivar& cultivar = plant().cultivar();
     expansionFactor_ = cultivar.bladeExpansionFactor();
     specificWeightFactor_ = cultivar.specificLeafWeightFactor();
     dryWeight_ = weightForArea(leafArea_);
@@ -36,7 +36,7 @@ double LeafBlade::initialAreaAt(int m) {
 }
 
 double LeafBlade::weightForArea(double area) const {
-    const Weather &today = weather();
+    const Weather& today = weather();
     const double co2 = today.co2Concentration();
     const double p = 0.0001203 * co2 + 0.4043;
     const double q = 2.381e-06 * co2 + 7.3e-05;
@@ -45,7 +45,7 @@ double LeafBlade::weightForArea(double area) const {
 }
 
 void LeafBlade::potentialGrowth() {
-    const Leaf &leaf = *leaf_;
+    const Leaf& leaf = *leaf_;
     if (!leaf.isGrowing()) {
         areaIncrement_ = 0.0;
         potentialWeightGrowth_ = 0.0;

@@ -11,7 +11,7 @@ class LeafBlade : public Organ {
 public:
     static constexpr double kNitrogenPercent = 3.5;
 
-    explicit LeafBlade(Leaf &leaf);
+    explicit LeafBlade(Leaf& leaf);
 
     void potentialGrowth() override;
     void actualGrowth() override;
@@ -28,10 +28,10 @@ public:
     double specificWeightFactor() const { return specificWeightFactor_; }
     double initialArea() const { return initialArea_; }                     // cm2
     double previousPotentialArea() const { return previousPotentialArea_; } // cm2
-    Leaf &leaf() const { return *leaf_; }
+    Leaf& leaf() const { return *leaf_; }
 
 private:
-    Leaf *leaf_; // not owned
+    Leaf* leaf_; // not owned
     double leafArea_;
     double areaIncrement_ = 0.0;
     double potentialWeightGrowth_ = 0.0;

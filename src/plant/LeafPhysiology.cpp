@@ -25,7 +25,7 @@ constexpr double kFullInterception = 88.0;
 
 } // namespace
 
-LeafPhysiology::LeafPhysiology(Plant &plant)
+LeafPhysiology::LeafPhysiology(Plant& plant)
     : photosynthesisFactor_(plant.cultivar().photosynthesisFactor()),
       respiration_(std::make_unique<Respiration>(plant)),
       photosynthesis_(std::make_unique<Photosynthesis>(plant)), plant_(&plant),
@@ -50,12 +50,12 @@ void LeafPhysiology::updatePotentialTranspiration() {
 }
 
 void LeafPhysiology::updateCanopyPhotosynthesis() {
-    const Field &field = plant_->simulation().field();
+    const Field& field = plant_->simulation().field();
     const double rowSpacing = field.rowSpacing();
     const double height = plant_->plantHeight();
     const double leafArea = plant_->leafArea();
     const double plantsPerMetre = field.plantsPerMetreOfRow();
-    const Weather &weather = plant_->weather();
+    const Weather& weather = plant_->weather();
 
     // Interception by the hedgerow and by the ground under it.
     const double hedgerowWidth = std::min(rowSpacing, height + 2.0);
@@ -82,7 +82,7 @@ void LeafPhysiology::updateCanopyPhotosynthesis() {
 }
 
 void LeafPhysiology::updateStomatalConductance() {
-    const Weather &weather = plant_->weather();
+    const Weather& weather = plant_->weather();
     const double co2 = weather.co2Concentration();
     const double saturation = weather.saturationVaporPressure();
     const double actual = weather.actualVaporPressure();
@@ -137,7 +137,7 @@ void LeafPhysiology::updateActualPhotosynthesis() {
     if (stomatalConductance_ == 0.0) {
         net = grossPhotosynthesis_ - maintenanceRespiration_;
     } else {
-        const Weather &weather = plant_->weather();
+        const Weather& weather = plant_->weather();
         net = weather.saturationVaporPressure() * weather.co2Concentration() *
               (stomatalConductance_ / weather.actualVaporPressure()) / stomatalSensitivityFactor_ *
               0.044;
@@ -146,7 +146,7 @@ void LeafPhysiology::updateActualPhotosynthesis() {
 }
 
 void LeafPhysiology::updateLeafWater() {
-    const Simulation &simulation = plant_->simulation();
+    const Simulation& simulation = plant_->simulation();
     const double uptake = simulation.waterUptakePerPlant();
     const double soilPotential = simulation.meanSoilPotential();
     // Transpiration per unit of intercepting ground; none without interception.
@@ -180,8 +180,8 @@ double LeafPhysiology::turgorLimitedHoursOf(double turgor, double timeStep) {
 }
 
 void LeafPhysiology::updateLeafCarbonBalances() {
-    const Weather &weather = plant_->weather();
-    const auto &leaves = plant_->leaves();
+    const Weather& weather = plant_->weather();
+    const auto& leaves = plant_->leaves();
     const double totalArea = plant_->leafArea();
     const double radiation = weather.radiation(plant_->clock().hour());
     const double radiationIndex = weather.radiationIndex();
@@ -192,13 +192,13 @@ void LeafPhysiology::updateLeafCarbonBalances() {
 
     double areaAbove = 0.0;
     for (int i = 0; i < evaluated; ++i) {
-        Leaf &leaf = *leaves[static_cast<std::size_t>(i)];
+        Leaf& leaf = *leaves[static_cast<std::size_t>(i)];
         if (leaf.isShed())
             continue;
         // Leaf area index above this leaf; a canopy without leaf area shades nothing.
         const double above =
             totalArea > 0.0 ? (totalArea - areaAbove) * hedgerowLeafAreaIndex_ / totalArea : 0.0;
-        const LeafBlade &blade = leaf.blade();
+        const LeafBlade& blade = leaf.blade();
         areaAbove += blade.leafArea();
 
         const double q = std::exp(-k * above) * k / (1.0 - reflectionShare_);
@@ -220,10 +220,10 @@ void LeafPhysiology::addSeasonSums() {
 }
 
 void LeafPhysiology::defoliate() {
-    const auto &leaves = plant_->leaves();
+    const auto& leaves = plant_->leaves();
     const int count = static_cast<int>(leaves.size());
     for (int i = 1; i <= count - 2; ++i) {
-        Leaf &leaf = *leaves[static_cast<std::size_t>(i - 1)];
+        Leaf& leaf = *leaves[static_cast<std::size_t>(i - 1)];
         if (!leaf.isShed())
             leaf.markForShedding();
     }
@@ -231,12 +231,12 @@ void LeafPhysiology::defoliate() {
 }
 
 void LeafPhysiology::updateLeavesInLight() {
-    const auto &leaves = plant_->leaves();
+    const auto& leaves = plant_->leaves();
     const int count = static_cast<int>(leaves.size());
     const int evaluated = std::min(leavesInLight_, count);
     int last = 0;
     for (int i = 1; i <= evaluated; ++i) {
-        Leaf &leaf = *leaves[static_cast<std::size_t>(i - 1)];
+        Leaf& leaf = *leaves[static_cast<std::size_t>(i - 1)];
         if (leaf.isShed())
             last = i;
         else if (!leaf.dailyCheck())
@@ -248,10 +248,10 @@ void LeafPhysiology::updateLeavesInLight() {
 }
 
 void LeafPhysiology::updateSenescence() {
-    const Field &field = plant_->simulation().field();
+    const Field& field = plant_->simulation().field();
     const double depth = std::min(field.rowSpacing(), plant_->plantHeight());
     const double target = (100.0 / field.plantsPerMetreOfRow()) * depth;
-    const auto &leaves = plant_->leaves();
+    const auto& leaves = plant_->leaves();
     double area = 0.0;
     double areaTimesAge = 0.0;
     for (auto leaf = leaves.rbegin(); leaf != leaves.rend(); ++leaf) {

@@ -17,10 +17,10 @@ class LeafPhysiology {
     friend class PlantTestAccess;
 
 public:
-    explicit LeafPhysiology(Plant &plant);
+    explicit LeafPhysiology(Plant& plant);
     ~LeafPhysiology();
-    LeafPhysiology(const LeafPhysiology &) = delete;
-    LeafPhysiology &operator=(const LeafPhysiology &) = delete;
+    LeafPhysiology(const LeafPhysiology&) = delete;
+    LeafPhysiology& operator=(const LeafPhysiology&) = delete;
 
     // Hourly, in the plant's order.
     void updatePotentialTranspiration();
@@ -82,7 +82,7 @@ public:
     int leavesInLight() const { return leavesInLight_; }
     bool sensitivitySetToday() const { return sensitivitySetToday_; }
 
-    Plant &plant() const { return *plant_; }
+    Plant& plant() const { return *plant_; }
 
 private:
     // Nitrogen factor of photosynthesis from the plant's vegetative nitrogen stress.
@@ -126,7 +126,7 @@ private:
     bool sensitivitySetToday_ = false;
     std::unique_ptr<Respiration> respiration_;
     std::unique_ptr<Photosynthesis> photosynthesis_;
-    Plant *plant_; // not owned
+    Plant* plant_; // not owned
     std::unique_ptr<Transpiration> transpiration_;
 };
 

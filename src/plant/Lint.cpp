@@ -6,7 +6,7 @@
 
 namespace tavo {
 
-Lint::Lint(Fruit &fruit) : Organ(kLintKind, &fruit), fruit_(&fruit) {}
+Lint::Lint(Fruit& fruit) : Organ(kLintKind, &fruit), fruit_(&fruit) {}
 
 void Lint::potentialGrowth() { std::cout << "pot growth Lint\n"; }
 

@@ -10,15 +10,15 @@ class Fruit;
 // ran.
 class Lint : public Organ {
 public:
-    explicit Lint(Fruit &fruit);
+    explicit Lint(Fruit& fruit);
 
     void potentialGrowth() override;
     void actualGrowth() override;
 
-    Fruit &fruit() const { return *fruit_; }
+    Fruit& fruit() const { return *fruit_; }
 
 private:
-    Fruit *fruit_; // not owned
+    Fruit* fruit_; // not owned
 };
 
 } // namespace tavo

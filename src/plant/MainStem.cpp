@@ -9,7 +9,7 @@
 
 namespace tavo {
 
-MainStem::MainStem(Plant &plant) : Axis(kMainStemKind, nullptr), plant_(&plant) {
+MainStem::MainStem(Plant& plant) : Axis(kMainStemKind, nullptr), plant_(&plant) {
     appendNode(std::make_unique<StemNode>(*this, 1, 0, 0));
 }
 
@@ -31,11 +31,11 @@ void MainStem::makeFirstBranches() {
     firstBranchesMade_ = true;
 }
 
-const Weather &MainStem::weather() const { return plant_->weather(); }
+const Weather& MainStem::weather() const { return plant_->weather(); }
 
-Plant &MainStem::plant() const { return *plant_; }
+Plant& MainStem::plant() const { return *plant_; }
 
-const Clock &MainStem::clock() const { return plant_->clock(); }
+const Clock& MainStem::clock() const { return plant_->clock(); }
 
 void MainStem::addNode() {
     auto node = std::make_unique<StemNode>(*this, lastNode()->n() + 1, 0, 0);
@@ -48,8 +48,8 @@ int MainStem::mainStemNodes() const { return nodeListCount(); }
 
 int MainStem::vegetativeBranchNodes() const {
     int count = 0;
-    for (ListNode *item = nodes().head(); item != nullptr; item = item->next()) {
-        const Node &node = *static_cast<const Node *>(item);
+    for (ListNode* item = nodes().head(); item != nullptr; item = item->next()) {
+        const Node& node = *static_cast<const Node*>(item);
         if (node.hasBranch() && node.branch()->kind() == kVegetativeBranchKind)
             count += node.branch()->nodeListCount();
     }
@@ -60,8 +60,8 @@ int MainStem::fruitingNodes() const { return sum(&Node::fruitingNodeCount); }
 
 double MainStem::plantHeight() const {
     double height = 0.0;
-    for (ListNode *item = nodes().head(); item != nullptr; item = item->next())
-        height += static_cast<const Node *>(item)->internode().length();
+    for (ListNode* item = nodes().head(); item != nullptr; item = item->next())
+        height += static_cast<const Node*>(item)->internode().length();
     return height;
 }
 

@@ -10,12 +10,12 @@ class Plant;
 // the clock, and the plant-level sums over the whole tree.
 class MainStem : public Axis {
 public:
-    explicit MainStem(Plant &plant);
+    explicit MainStem(Plant& plant);
 
     void develop() override;
-    const Weather &weather() const override;
-    Plant &plant() const override;
-    const Clock &clock() const override;
+    const Weather& weather() const override;
+    Plant& plant() const override;
+    const Clock& clock() const override;
     void addNode() override;
 
     int mainStemNodes() const;
@@ -39,7 +39,7 @@ private:
     void makeFirstBranches();
 
     bool firstBranchesMade_ = false;
-    Plant *plant_; // not owned
+    Plant* plant_; // not owned
 };
 
 } // namespace tavo

@@ -10,7 +10,7 @@
 
 namespace tavo {
 
-Node::Node(int kind, Axis &axis, int n, int b, int c)
+Node::Node(int kind, Axis& axis, int n, int b, int c)
     : Organ(kind, &axis), c_(c), b_(b), n_(n), axis_(&axis) {}
 
 // The internode, the branch and the leaf go in this order; a shed leaf is still owned here.
@@ -36,7 +36,7 @@ void Node::shed() {
 
 void Node::develop() {
     if (tip_) {
-        const Development &development = plant().development();
+        const Development& development = plant().development();
         nodeProgress_ += b_ == 0 ? development.mainStemNodeRate() : development.branchNodeRate();
         if (nodeProgress_ >= 1.0) {
             axis_->addNode();

@@ -17,7 +17,7 @@ class Leaf;
 // position along a fruiting branch of a vegetative branch (0 otherwise).
 class Node : public Organ, public ListNode {
 public:
-    Node(int kind, Axis &axis, int n, int b, int c);
+    Node(int kind, Axis& axis, int n, int b, int c);
     ~Node() override;
 
     void shed() override;
@@ -46,19 +46,19 @@ public:
     int c() const { return c_; }
     int b() const { return b_; }
     int n() const { return n_; }
-    Internode &internode() const { return *internode_; }
+    Internode& internode() const { return *internode_; }
     // The node's leaf object; it stays after the leaf is shed (hasLeaf then false) for the shed
     // leaf weight. Null where the node never had a leaf.
-    Leaf *leaf() const { return leaf_.get(); }
-    Axis *branch() const { return branch_.get(); }
-    Axis &axis() const { return *axis_; }
+    Leaf* leaf() const { return leaf_.get(); }
+    Axis* branch() const { return branch_.get(); }
+    Axis& axis() const { return *axis_; }
 
     // Makes the branch this node carries. A node carries at most one branch; a second is refused.
-    template <class Branch> Branch *createBranch() {
+    template <class Branch> Branch* createBranch() {
         if (hasBranch_)
             return nullptr;
         auto branch = std::make_unique<Branch>(*this);
-        Branch *made = branch.get();
+        Branch* made = branch.get();
         branch_ = std::move(branch);
         hasBranch_ = true;
         return made;
@@ -89,7 +89,7 @@ protected:
     std::unique_ptr<Axis> branch_;
 
 private:
-    Axis *axis_; // not owned
+    Axis* axis_; // not owned
 };
 
 } // namespace tavo

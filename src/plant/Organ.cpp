@@ -2,7 +2,7 @@
 
 namespace tavo {
 
-Organ::Organ(int kind, Organ *parent) : kind_(kind), parent_(parent) {}
+Organ::Organ(int kind, Organ* parent) : kind_(kind), parent_(parent) {}
 
 void Organ::shed() {}
 
@@ -12,11 +12,11 @@ void Organ::develop() {}
 
 double Organ::dryWeight() const { return dryWeight_; }
 
-const Weather &Organ::weather() const { return parent_->weather(); }
+const Weather& Organ::weather() const { return parent_->weather(); }
 
-Plant &Organ::plant() const { return parent_->plant(); }
+Plant& Organ::plant() const { return parent_->plant(); }
 
-const Clock &Organ::clock() const { return parent_->clock(); }
+const Clock& Organ::clock() const { return parent_->clock(); }
 
 void Organ::potentialGrowth() {}
 

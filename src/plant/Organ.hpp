@@ -31,18 +31,18 @@ class Organ {
     friend class PlantTestAccess;
 
 public:
-    Organ(int kind, Organ *parent);
-    Organ(const Organ &) = delete;
-    Organ &operator=(const Organ &) = delete;
+    Organ(int kind, Organ* parent);
+    Organ(const Organ&) = delete;
+    Organ& operator=(const Organ&) = delete;
     virtual ~Organ() = default;
 
     virtual void shed();
     virtual void actualGrowth();
     virtual void develop();
     virtual double dryWeight() const;
-    virtual const Weather &weather() const;
-    virtual Plant &plant() const;
-    virtual const Clock &clock() const;
+    virtual const Weather& weather() const;
+    virtual Plant& plant() const;
+    virtual const Clock& clock() const;
     virtual void potentialGrowth();
 
     // Carbon needed per unit of new dry matter holding nitrogenPercent % nitrogen.
@@ -69,7 +69,7 @@ public:
     }
 
 protected:
-    Organ *parentOrgan() const { return parent_; }
+    Organ* parentOrgan() const { return parent_; }
     // Carbon and nitrogen needed for a potential growth at a carbon cost per unit weight and a
     // nitrogen percentage of the new dry matter.
     void setDemandsForGrowth(double growth, double cost, double nitrogenPercent) {
@@ -90,7 +90,7 @@ protected:
     double supplyRatio_ = 0.0;
 
 private:
-    Organ *parent_; // not owned; null for the main stem, whose parent is the plant
+    Organ* parent_; // not owned; null for the main stem, whose parent is the plant
 };
 
 } // namespace tavo

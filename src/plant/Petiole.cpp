@@ -7,11 +7,11 @@
 
 namespace tavo {
 
-Petiole::Petiole(Leaf &leaf) : Organ(kPetioleKind, &leaf), leaf_(&leaf) {}
+Petiole::Petiole(Leaf& leaf) : Organ(kPetioleKind, &leaf), leaf_(&leaf) {}
 
 void Petiole::potentialGrowth() {
     // The petiole grows towards a weight set by the blade's weight after its potential growth.
-    const LeafBlade &blade = leaf_->blade();
+    const LeafBlade& blade = leaf_->blade();
     const double bladeWeight = blade.dryWeight() + blade.potentialWeightGrowth();
     const double target = 0.072 * (bladeWeight * bladeWeight) / (0.04 * bladeWeight + 0.18);
     potentialWeightGrowth_ = target - dryWeight_;

@@ -11,17 +11,17 @@ class Petiole : public Organ {
 public:
     static constexpr double kNitrogenPercent = 2.0;
 
-    explicit Petiole(Leaf &leaf);
+    explicit Petiole(Leaf& leaf);
 
     void potentialGrowth() override;
     void actualGrowth() override;
 
     double potentialWeightGrowth() const { return potentialWeightGrowth_; }
-    Leaf &leaf() const { return *leaf_; }
+    Leaf& leaf() const { return *leaf_; }
 
 private:
     double potentialWeightGrowth_ = 0.0;
-    Leaf *leaf_; // not owned
+    Leaf* leaf_; // not owned
 };
 
 } // namespace tavo

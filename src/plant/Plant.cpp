@@ -22,8 +22,8 @@ constexpr double kGramsPerSquareMetreToBalesPerAcre = 0.018584;
 
 } // namespace
 
-Plant::Plant(Simulation &simulation) : simulation_(&simulation) {
-    const std::string &cultivarFile = simulation.runList().cultivarFile();
+Plant::Plant(Simulation& simulation) : simulation_(&simulation) {
+    const std::string& cultivarFile = simulation.runList().cultivarFile();
     cultivar_ =
         std::make_unique<Cultivar>(Cultivar::read(simulation.resolve(cultivarFile), cultivarFile));
     reserveSwitch_ = cultivar_->cultivarSwitch();
@@ -54,9 +54,9 @@ Plant::~Plant() {
     fruits_.clear();
 }
 
-const Clock &Plant::clock() const { return simulation_->clock(); }
+const Clock& Plant::clock() const { return simulation_->clock(); }
 
-const Weather &Plant::weather() const { return simulation_->weather(); }
+const Weather& Plant::weather() const { return simulation_->weather(); }
 
 void Plant::emerge(double daysAfterEmergence) { daysAfterEmergence_ = daysAfterEmergence; }
 
@@ -87,7 +87,7 @@ void Plant::dailyStep() {
     allocation_->allocate();
     carbonPool_ += allocation_->carbonToPool();
     updateVegetativeNitrogen();
-    if (const SprayEvent *spray = simulation_->todaySpray())
+    if (const SprayEvent* spray = simulation_->todaySpray())
         applyGrowthRegulator(spray->materialCode(), spray->methodCode(), spray->amountPerPlant());
     if (growthRegulatorPresent_)
         diluteGrowthRegulator();
@@ -113,7 +113,7 @@ void Plant::census() {
     squares_ = totalFlowers_ = greenBolls_ = openBolls_ = shedSquares_ = shedBolls_ = 0;
     squareWeight_ = flowerWeight_ = greenBollWeight_ = openBollWeight_ = 0.0;
     shedSquareWeight_ = shedBollWeight_ = 0.0;
-    for (const Fruit *fruit : fruits_) {
+    for (const Fruit* fruit : fruits_) {
         const double weight = fruit->dryWeight();
         switch (static_cast<int>(fruit->stage())) {
         case 1:
@@ -212,7 +212,7 @@ int Plant::leafCount() const { return mainStem_->leafCount(); }
 
 void Plant::updateCarbonPool() {
     const double timeStep = clock().timeStep();
-    const LeafPhysiology &physiology = *leafPhysiology_;
+    const LeafPhysiology& physiology = *leafPhysiology_;
     const double photosynthesis = physiology.actualNetPhotosynthesis();
     const double interception = physiology.groundLightInterception();
     if (interception > 0.0)

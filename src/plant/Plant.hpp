@@ -27,10 +27,10 @@ class Plant {
 
 public:
     // Reads the cultivar file, builds the first main-stem node and takes the census once.
-    explicit Plant(Simulation &simulation);
+    explicit Plant(Simulation& simulation);
     ~Plant();
-    Plant(const Plant &) = delete;
-    Plant &operator=(const Plant &) = delete;
+    Plant(const Plant&) = delete;
+    Plant& operator=(const Plant&) = delete;
 
     // The crop emerges: its age since emergence starts at the given value (days).
     void emerge(double daysAfterEmergence);
@@ -47,10 +47,10 @@ public:
     void diluteGrowthRegulator();
 
     // Every leaf and every fruit of the plant, in order of creation; the organ tree owns them.
-    void registerLeaf(Leaf &leaf) { leaves_.push_back(&leaf); }
-    void registerFruit(Fruit &fruit) { fruits_.push_back(&fruit); }
-    const std::vector<Leaf *> &leaves() const { return leaves_; }
-    const std::vector<Fruit *> &fruits() const { return fruits_; }
+    void registerLeaf(Leaf& leaf) { leaves_.push_back(&leaf); }
+    void registerFruit(Fruit& fruit) { fruits_.push_back(&fruit); }
+    const std::vector<Leaf*>& leaves() const { return leaves_; }
+    const std::vector<Fruit*>& fruits() const { return fruits_; }
 
     void setFirstSquareDay(int dayOfYear) { firstSquareDay_ = dayOfYear; }
     void setFirstFlowerDay(int dayOfYear) { firstFlowerDay_ = dayOfYear; }
@@ -65,16 +65,16 @@ public:
     int fruitingNodes() const;
     int leafCount() const;
 
-    Simulation &simulation() const { return *simulation_; }
-    const Clock &clock() const;
-    const Weather &weather() const;
+    Simulation& simulation() const { return *simulation_; }
+    const Clock& clock() const;
+    const Weather& weather() const;
 
-    Allocation &allocation() const { return *allocation_; }
-    LeafPhysiology &leafPhysiology() const { return *leafPhysiology_; }
-    const Cultivar &cultivar() const { return *cultivar_; }
-    Development &development() const { return *development_; }
-    MainStem &mainStem() const { return *mainStem_; }
-    Taproot &taproot() const { return *taproot_; }
+    Allocation& allocation() const { return *allocation_; }
+    LeafPhysiology& leafPhysiology() const { return *leafPhysiology_; }
+    const Cultivar& cultivar() const { return *cultivar_; }
+    Development& development() const { return *development_; }
+    MainStem& mainStem() const { return *mainStem_; }
+    Taproot& taproot() const { return *taproot_; }
 
     bool reserveSwitch() const { return reserveSwitch_; }
     bool growthRegulatorPresent() const { return growthRegulatorPresent_; }
@@ -146,8 +146,8 @@ private:
     std::unique_ptr<Allocation> allocation_;
     bool reserveSwitch_ = false;
     bool growthRegulatorPresent_ = false;
-    std::vector<Leaf *> leaves_;  // not owning
-    std::vector<Fruit *> fruits_; // not owning
+    std::vector<Leaf*> leaves_;  // not owning
+    std::vector<Fruit*> fruits_; // not owning
     std::unique_ptr<LeafPhysiology> leafPhysiology_;
     std::unique_ptr<Cultivar> cultivar_;
     std::unique_ptr<Development> development_;
@@ -208,7 +208,7 @@ private:
     int openBolls_ = 0;
     int squares_ = 0;
     std::unique_ptr<MainStem> mainStem_;
-    Simulation *simulation_; // not owned
+    Simulation* simulation_; // not owned
     std::unique_ptr<Taproot> taproot_;
 };
 

@@ -4,6 +4,6 @@
 
 namespace tavo {
 
-const Weather &PlantProcess::weather() const { return plant_->weather(); }
+const Weather& PlantProcess::weather() const { return plant_->weather(); }
 
 } // namespace tavo

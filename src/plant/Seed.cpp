@@ -6,7 +6,7 @@
 
 namespace tavo {
 
-Seed::Seed(Fruit &fruit) : Organ(kSeedKind, &fruit), fruit_(&fruit) {}
+Seed::Seed(Fruit& fruit) : Organ(kSeedKind, &fruit), fruit_(&fruit) {}
 
 void Seed::potentialGrowth() { std::cout << "pot growth Seed\n"; }
 

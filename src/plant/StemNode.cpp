@@ -8,7 +8,7 @@
 
 namespace tavo {
 
-StemNode::StemNode(Axis &axis, int n, int b, int c) : Node(kStemNodeKind, axis, n, b, c) {
+StemNode::StemNode(Axis& axis, int n, int b, int c) : Node(kStemNodeKind, axis, n, b, c) {
     createLeafAndInternode();
 }
 

@@ -7,7 +7,7 @@ namespace tavo {
 // A node of the main stem or of a vegetative branch; it may carry a branch.
 class StemNode : public Node {
 public:
-    StemNode(Axis &axis, int n, int b, int c);
+    StemNode(Axis& axis, int n, int b, int c);
 
     void potentialGrowth() override;
     void actualGrowth() override;

@@ -15,7 +15,7 @@ constexpr double kMaxDepth = 30.0; // cm
 } // namespace
 
 void Taproot::potentialGrowth() {
-    Plant &plant = *plant_;
+    Plant& plant = *plant_;
     const double demandFactor = 0.006 * plant.shootWeight() + 0.03;
     plant.setTaprootDemandFactor(demandFactor);
     // The taproot follows the rooted depth until fruiting starts.

@@ -10,7 +10,7 @@ class Taproot {
     friend class PlantTestAccess;
 
 public:
-    explicit Taproot(Plant &plant) : plant_(&plant) {}
+    explicit Taproot(Plant& plant) : plant_(&plant) {}
 
     // Today's potential growth, after the organ tree's.
     void potentialGrowth();
@@ -21,14 +21,14 @@ public:
     double dryWeight() const { return dryWeight_; }
     double potentialWeightGrowth() const { return potentialGrowth_; }
     double depth() const { return depth_; } // cm
-    Plant &plant() const { return *plant_; }
+    Plant& plant() const { return *plant_; }
 
 private:
     double carbonDemand_ = 0.0;
     double dryWeight_ = 0.0;
     double potentialGrowth_ = 0.0;
     double depth_ = 0.0; // cm
-    Plant *plant_;       // not owned
+    Plant* plant_;       // not owned
 };
 
 } // namespace tavo

@@ -7,8 +7,8 @@
 namespace tavo {
 
 double Transpiration::potentialRate(double albedo) const {
-    const Weather &now = weather();
-    const Clock &clock = plant().clock();
+    const Weather& now = weather();
+    const Clock& clock = plant().clock();
     const double temperature = now.airTemperature();
     const double radiation = now.radiation(clock.hour());
     const double deficit = now.vaporPressureDeficit();

@@ -5,13 +5,13 @@
 
 namespace tavo {
 
-VegetativeBranch::VegetativeBranch(Node &node)
+VegetativeBranch::VegetativeBranch(Node& node)
     : Axis(kVegetativeBranchKind, &node), parentNode_(&node) {
     appendNode(std::make_unique<StemNode>(*this, node.n(), 1, 0));
 }
 
 void VegetativeBranch::addNode() {
-    const Node &last = *lastNode();
+    const Node& last = *lastNode();
     const int position = last.b() + 1;
     appendNode(std::make_unique<StemNode>(*this, last.n(), position, last.c()));
     if (position > 4)

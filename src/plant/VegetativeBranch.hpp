@@ -11,14 +11,14 @@ class Node;
 // carries a fruiting branch.
 class VegetativeBranch : public Axis {
 public:
-    explicit VegetativeBranch(Node &node);
+    explicit VegetativeBranch(Node& node);
 
     void addNode() override;
 
-    Node &parentNode() const { return *parentNode_; }
+    Node& parentNode() const { return *parentNode_; }
 
 private:
-    Node *parentNode_; // not owned
+    Node* parentNode_; // not owned
 };
 
 } // namespace tavo

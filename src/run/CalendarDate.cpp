@@ -13,7 +13,8 @@ constexpr std::array<const char*, 12> kMonthNames = {
     "July",    "August",   "September", "October", "November", "December"};
 
 // Last day of year of each month in a common year; a leap year adds one from February on.
-constexpr std::array<int, 12> kMonthEnds = {31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+constexpr std::array<int, 12> kMonthEnds = {31,  59,  90,  120, 151, 181,
+                                            212, 243, 273, 304, 334, 365};
 
 std::string twoDigits(int value) {
     char text[16];

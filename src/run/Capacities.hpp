@@ -3,11 +3,11 @@
 // Fixed capacities of the model's inputs and tables. Readers check input against them once.
 namespace tavo {
 
-constexpr int kFileNameField = 120;   // characters of a file-name field; at most 119 are kept
-constexpr int kMessageField = 256;    // characters of a message text; at most 255 are kept
-constexpr int kDateTokenField = 11;   // characters of a date token
-constexpr int kMaxProfilePairs = 10;  // pairs of the initial soil water profile
-constexpr int kRunListLines = 17;     // lines of "Run.dat"
+constexpr int kFileNameField = 120;  // characters of a file-name field; at most 119 are kept
+constexpr int kMessageField = 256;   // characters of a message text; at most 255 are kept
+constexpr int kDateTokenField = 11;  // characters of a date token
+constexpr int kMaxProfilePairs = 10; // pairs of the initial soil water profile
+constexpr int kRunListLines = 17;    // lines of "Run.dat"
 constexpr int kCultivationMethodLength = 21; // characters of a cultivation method
 constexpr int kIrrigationMethodLength = 26;  // characters of the irrigation method token
 // Entries of the per-day weather tables, days 0 ... 367: a leap year's day 366 and the next-day
@@ -21,10 +21,10 @@ constexpr int kMaxRows = 20;
 constexpr int kMaxColumns = 21;
 constexpr int kMaxLayers = 10;
 constexpr int kMaxBandWidth = 300;
-constexpr int kMaxBandColumns = 2 * kMaxBandWidth;    // columns of the soil band matrix
-constexpr int kMaxBoundaryNodes = 2 * kMaxColumns;    // surface and bottom node of each column
+constexpr int kMaxBandColumns = 2 * kMaxBandWidth; // columns of the soil band matrix
+constexpr int kMaxBoundaryNodes = 2 * kMaxColumns; // surface and bottom node of each column
 constexpr int kMaxSeepageFaces = 1;
-constexpr int kMaxSolutes = 3;                       // mobile solutes in the soil water
+constexpr int kMaxSolutes = 3;            // mobile solutes in the soil water
 constexpr int kMaxObservationPoints = 10; // soil output points of "tout.txt"
 
 } // namespace tavo

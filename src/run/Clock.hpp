@@ -13,15 +13,15 @@ public:
     bool advance();
 
     int dayOfYear() const { return date_.dayOfYear(); }
-    double hour() const { return hour_; }             // hours since midnight, start of the step
-    double timeStep() const { return timeStep_; }     // hours
+    double hour() const { return hour_; }         // hours since midnight, start of the step
+    double timeStep() const { return timeStep_; } // hours
     double stepsPerDay() const { return stepsPerDay_; }
     const CalendarDate& date() const { return date_; }
 
 private:
     CalendarDate date_;
-    double hour_ = 0.0;    // hours
-    double timeStep_;      // hours
+    double hour_ = 0.0; // hours
+    double timeStep_;   // hours
     double stepsPerDay_;
 };
 

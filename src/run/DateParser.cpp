@@ -25,8 +25,8 @@ std::optional<int> parseDayOfYear(std::string_view token) {
     std::size_t start = 0;
     while (start <= token.size()) {
         const std::size_t end = token.find_first_of("'/", start);
-        const std::string_view field =
-            token.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view field = token.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!field.empty())
             fields.push_back(field);
         if (end == std::string_view::npos)

@@ -49,8 +49,8 @@ int EntryPoint::run(const std::filesystem::path& runDirectory, FrontEnd& frontEn
     if (result != 0) {
         // Without a front end the result code would otherwise go unseen.
         err << "tavo: the season was not simulated: result code " << result
-            << " (a gap in the weather files: first missing day = " << result / 256
-            << ", file " << result % 256 << ")\n";
+            << " (a gap in the weather files: first missing day = " << result / 256 << ", file "
+            << result % 256 << ")\n";
         status = kExitRunResult;
     }
     return status;

@@ -11,10 +11,10 @@ namespace tavo {
 // Process exit statuses of a run.
 enum ExitStatus : int {
     kExitOk = 0,
-    kExitUnexpected = 1,   // an internal failure
-    kExitInputError = 2,   // an input could not be used
-    kExitRunResult = 3,    // the run ended with a non-zero result code (a weather gap)
-    kExitModelStop = 4,    // the season stopped (impossible weather, unsolvable soil water)
+    kExitUnexpected = 1, // an internal failure
+    kExitInputError = 2, // an input could not be used
+    kExitRunResult = 3,  // the run ended with a non-zero result code (a weather gap)
+    kExitModelStop = 4,  // the season stopped (impossible weather, unsolvable soil water)
 };
 
 // Runs one season in runDirectory (empty for the working directory) and tells the front end how

@@ -15,12 +15,12 @@ public:
     double rowSpacing() const { return rowSpacing_; }
 
 private:
-    double latitude_;              // degrees
+    double latitude_; // degrees
     double plantsPerAcre_;
     double plantsPerMetreOfRow_;
     double plantsPerSquareMetre_;
-    double fieldValue3_;           // kept as read; no process uses it
-    double rowSpacing_;            // cm
+    double fieldValue3_; // kept as read; no process uses it
+    double rowSpacing_;  // cm
 };
 
 } // namespace tavo

@@ -4,7 +4,7 @@ namespace tavo {
 
 constexpr double kSecondsToHours = 0.0002777778;
 constexpr double kLangleyToJoulesPerSquareMetre = 41860.0;
-constexpr double kPi = 3.1416;              // the rounded value every weather formula uses
+constexpr double kPi = 3.1416;               // the rounded value every weather formula uses
 constexpr double kDegreesToRadians = 0.0175; // rounded, not pi / 180
 
 constexpr double kInchesToCm = 2.54;

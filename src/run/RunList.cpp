@@ -10,7 +10,8 @@ RunList::RunList(const std::array<std::string, kRunListLines>& lines) : lines_(l
     // The derived names share the daily table's name up to and including its last point.
     const std::string& table = dailyTableFile();
     const std::size_t point = table.rfind('.');
-    const std::string base = point == std::string::npos ? std::string() : table.substr(0, point + 1);
+    const std::string base =
+        point == std::string::npos ? std::string() : table.substr(0, point + 1);
     plantFile_ = base + "plt";
     carbonFile_ = base + "car";
     nitrogenFile_ = base + "nit";

@@ -18,7 +18,9 @@ public:
     // Builds a run list from names already in hand (blank names for the missing ones).
     explicit RunList(const std::array<std::string, kRunListLines>& lines);
 
-    const std::string& line(int number) const { return lines_[static_cast<std::size_t>(number - 1)]; }
+    const std::string& line(int number) const {
+        return lines_[static_cast<std::size_t>(number - 1)];
+    }
 
     const std::string& weatherFile() const { return line(1); }
     const std::string& secondWeatherFile() const { return line(2); }

@@ -8,8 +8,8 @@ namespace tavo {
 
 namespace {
 
-constexpr double kFreezingPointF = 32.0;  // F
-constexpr double kBoilingPointF = 212.0;  // F
+constexpr double kFreezingPointF = 32.0; // F
+constexpr double kBoilingPointF = 212.0; // F
 
 int readDate(TokenReader& in, const char* what) {
     const std::string token = in.next(what);
@@ -30,7 +30,8 @@ RunParameters RunParameters::read(const std::filesystem::path& path,
     p.year = in.nextInt("the year");
     p.rowSpacing = in.nextDouble("the row spacing (inches)");
     if (!(p.rowSpacing > 0.0))
-        in.fail("expected a row spacing of more than 0 inches, found " + std::to_string(p.rowSpacing));
+        in.fail("expected a row spacing of more than 0 inches, found " +
+                std::to_string(p.rowSpacing));
     p.plantsPerMetreOfRow = in.nextDouble("the plants per foot of row");
     p.fieldValue3 = in.nextDouble("the third field value");
     p.plantingDepth = in.nextDouble("the planting depth (inches)");

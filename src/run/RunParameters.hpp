@@ -24,7 +24,8 @@ struct RunParameters {
     int endDay = 0;                   // day of year
     double timeStep = 0.0;            // hours
     int profilePairCount = 0;
-    std::array<std::pair<double, double>, kMaxProfilePairs> initialWaterProfile{}; // depth cm, value
+    std::array<std::pair<double, double>, kMaxProfilePairs>
+        initialWaterProfile{}; // depth cm, value
 
     // Reads the tokens in their order; throws InputError for a missing file, a missing or
     // malformed token, a bad date or a pair count outside 0 ... 10.

@@ -5,8 +5,8 @@
 #include "plant/Plant.hpp"
 #include "reports/PlantReports.hpp"
 #include "run/InputError.hpp"
-#include "weather/Weather.hpp"
 #include "soil/SoilModel.hpp"
+#include "weather/Weather.hpp"
 
 #include <fstream>
 
@@ -15,7 +15,8 @@ namespace tavo {
 Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStreams& streams)
     : runDirectory_(runDirectory), streams_(streams),
       constants_(std::make_unique<PhysicalConstants>()) {
-    runList_ = std::make_unique<RunList>(RunList::read(resolve("Run.dat"), resolve("Run.dat").string()));
+    runList_ =
+        std::make_unique<RunList>(RunList::read(resolve("Run.dat"), resolve("Run.dat").string()));
     runResult_ = 0;
 
     // The warnings file starts afresh with its title line.

@@ -98,8 +98,8 @@ public:
     double deepSoilTemperature() const { return deepSoilTemperature_; } // degrees C
     double timeStep() const { return timeStep_; }                       // hours
     int profilePairCount() const { return profilePairCount_; }
-    double co2Concentration() const { return co2Concentration_; }       // ppm
-    double plantingDepth() const { return plantingDepth_; }             // cm
+    double co2Concentration() const { return co2Concentration_; } // ppm
+    double plantingDepth() const { return plantingDepth_; }       // cm
 
     // Bridge queries read by the soil modules.
     double rowSpacing() const { return field_->rowSpacing(); } // cm
@@ -120,11 +120,11 @@ public:
     double waterUptakePerPlant() const; // potential water uptake rate per plant
 
     // Soil-side values the plant reads from the soil roots and nitrate modules.
-    double rootWeight() const;          // g per plant
-    double maxRootDepth() const;        // cm
-    double meanSoilPotential() const;   // soil water potential seen by the roots
-    double rootWaterUptake() const;     // the roots' uptake total of the step
-    double rootNitrateUptake() const;   // the roots' nitrate uptake of the step
+    double rootWeight() const;        // g per plant
+    double maxRootDepth() const;      // cm
+    double meanSoilPotential() const; // soil water potential seen by the roots
+    double rootWaterUptake() const;   // the roots' uptake total of the step
+    double rootNitrateUptake() const; // the roots' nitrate uptake of the step
 
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.

@@ -43,8 +43,7 @@ TokenReader::TokenReader(const std::filesystem::path& path, std::string displayN
 }
 
 void TokenReader::skipWhitespace() {
-    while (position_ < text_.size() &&
-           std::isspace(static_cast<unsigned char>(text_[position_]))) {
+    while (position_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[position_]))) {
         if (text_[position_] == '\n')
             ++line_;
         ++position_;
@@ -83,8 +82,8 @@ double TokenReader::nextDouble(const char* expected) {
 
 std::string TokenReader::restOfLine() {
     const std::size_t end = text_.find('\n', position_);
-    std::string rest = text_.substr(position_, end == std::string::npos ? std::string::npos
-                                                                          : end - position_);
+    std::string rest =
+        text_.substr(position_, end == std::string::npos ? std::string::npos : end - position_);
     position_ = end == std::string::npos ? text_.size() : end;
     if (!rest.empty() && rest.back() == '\r')
         rest.pop_back();

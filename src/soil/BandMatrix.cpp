@@ -22,15 +22,15 @@ void BandMatrix::clear(int rowCount, int columnCount) {
 void BandMatrix::solveSymmetric(std::span<double> rightHandSide, int equationCount, int bandWidth) {
     const int n = equationCount;
     const int w = bandWidth;
-    double *rhs = rightHandSide.data();
+    double* rhs = rightHandSide.data();
     // Forward elimination on the upper band.
     for (int a = 0; a < n; ++a) {
-        double *rowA = row(a);
+        double* rowA = row(a);
         const int length = std::min(w, n - a);
         for (int d = 1; d < length; ++d) {
             if (std::abs(rowA[d]) >= kNegligibleEntry) {
                 const int b = a + d;
-                double *rowB = row(b);
+                double* rowB = row(b);
                 const double f = rowA[d] / rowA[0];
                 for (int k = d; k < w; ++k) {
                     rowB[k - d] -= f * rowA[k];
@@ -43,7 +43,7 @@ void BandMatrix::solveSymmetric(std::span<double> rightHandSide, int equationCou
     }
     // Back substitution.
     for (int a = n - 1; a >= 0; --a) {
-        const double *rowA = row(a);
+        const double* rowA = row(a);
         const int length = std::min(w, n - a);
         for (int d = 1; d < length; ++d) {
             rhs[a] -= rowA[d] * rhs[a + d];

@@ -15,15 +15,15 @@ class BandMatrix {
 public:
     BandMatrix();
 
-    double &operator()(int row, int column) { return entries_[index(row, column)]; }
+    double& operator()(int row, int column) { return entries_[index(row, column)]; }
     double operator()(int row, int column) const { return entries_[index(row, column)]; }
-    double *row(int r) { return entries_.data() + index(r, 0); }
-    const double *row(int r) const { return entries_.data() + index(r, 0); }
+    double* row(int r) { return entries_.data() + index(r, 0); }
+    const double* row(int r) const { return entries_.data() + index(r, 0); }
 
     // Entry (n, m), m >= n, of a symmetric matrix stored as its upper band.
-    double &upper(int n, int m) { return (*this)(n, m - n); }
+    double& upper(int n, int m) { return (*this)(n, m - n); }
     // Entry (n, m) of a non-symmetric band matrix of the given band width.
-    double &entry(int n, int m, int bandWidth) { return (*this)(n, bandWidth - 1 + m - n); }
+    double& entry(int n, int m, int bandWidth) { return (*this)(n, bandWidth - 1 + m - n); }
 
     // Sets columns 0..columnCount-1 of rows 0..rowCount-1 to zero.
     void clear(int rowCount, int columnCount);

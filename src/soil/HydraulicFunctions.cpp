@@ -12,7 +12,7 @@ constexpr double kSmallestValue = 1e-37;                 // floor of K, C and th
 constexpr double kDriestHead = -1e37;                    // floor of headFromSaturation
 } // namespace
 
-HydraulicFunctions::HydraulicFunctions(const LayerHydraulicValues &values) : values_(values) {
+HydraulicFunctions::HydraulicFunctions(const LayerHydraulicValues& values) : values_(values) {
     const double thetaS = values_[kThetaS];
     const double thetaA = values_[kThetaA];
     const double thetaM = values_[kThetaM];

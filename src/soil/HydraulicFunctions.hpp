@@ -27,7 +27,7 @@ using LayerHydraulicValues = std::array<double, kHydraulicValueCount>;
 class HydraulicFunctions {
 public:
     HydraulicFunctions() = default;
-    explicit HydraulicFunctions(const LayerHydraulicValues &values);
+    explicit HydraulicFunctions(const LayerHydraulicValues& values);
 
     double hydraulicConductivity(double h) const;
     double waterCapacity(double h) const;

@@ -9,7 +9,7 @@ void NonSymmetricBand::clearRow(int row) { std::fill_n(matrix_.row(row), 2 * ban
 void NonSymmetricBand::solve(std::span<double> rightHandSide, int count) {
     const int n = count;
     const int b = bandWidth_;
-    double *r = rightHandSide.data();
+    double* r = rightHandSide.data();
     if (n <= 0)
         return;
     // Row n shifted so that entry (n, m) is at index m.
@@ -17,11 +17,11 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count) {
 
     // Elimination: the multiplier of row i for pivot row k replaces entry (i, k).
     for (int k = 0; k < n - 1; ++k) {
-        const double *pivotRow = shiftedRow(k);
+        const double* pivotRow = shiftedRow(k);
         const double pivot = pivotRow[k];
         const int lastColumn = std::min(k + b - 1, n - 1);
         for (int i = k + 1; i < n && i - k <= b - 1; ++i) {
-            double *rowI = shiftedRow(i);
+            double* rowI = shiftedRow(i);
             const double f = -rowI[k] / pivot;
             rowI[k] = f;
             for (int m = k + 1; m <= lastColumn; ++m)
@@ -30,7 +30,7 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count) {
     }
     // Forward substitution with the stored multipliers.
     for (int i = 1; i < n; ++i) {
-        const double *rowI = shiftedRow(i);
+        const double* rowI = shiftedRow(i);
         double sum = 0.0;
         for (int k = std::max(0, i - b + 1); k < i; ++k)
             sum += rowI[k] * r[k];
@@ -39,7 +39,7 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count) {
     // Back substitution.
     r[n - 1] /= shiftedRow(n - 1)[n - 1];
     for (int i = n - 2; i >= 0; --i) {
-        const double *rowI = shiftedRow(i);
+        const double* rowI = shiftedRow(i);
         double sum = 0.0;
         const int lastColumn = std::min(n - 1, i + b - 1);
         for (int m = i + 1; m <= lastColumn; ++m)

@@ -11,9 +11,9 @@ namespace tavo {
 // so the diagonal is column bandWidth - 1 and each row uses 2 x bandWidth - 1 columns.
 class NonSymmetricBand {
 public:
-    NonSymmetricBand(BandMatrix &matrix, int bandWidth) : matrix_(matrix), bandWidth_(bandWidth) {}
+    NonSymmetricBand(BandMatrix& matrix, int bandWidth) : matrix_(matrix), bandWidth_(bandWidth) {}
 
-    double &operator()(int row, int column) { return matrix_(row, bandWidth_ - 1 + column - row); }
+    double& operator()(int row, int column) { return matrix_(row, bandWidth_ - 1 + column - row); }
     double operator()(int row, int column) const {
         return matrix_(row, bandWidth_ - 1 + column - row);
     }
@@ -28,7 +28,7 @@ public:
     int bandWidth() const { return bandWidth_; }
 
 private:
-    BandMatrix &matrix_;
+    BandMatrix& matrix_;
     int bandWidth_;
 };
 

@@ -4,7 +4,7 @@
 
 namespace tavo {
 
-void PropertyTables::buildTables(const std::array<HydraulicFunctions, kMaxLayers> &layers,
+void PropertyTables::buildTables(const std::array<HydraulicFunctions, kMaxLayers>& layers,
                                  int layerCount) {
     layers_ = layers;
     tableLogStart_ = std::log10(-tableHeadTop_);
@@ -22,7 +22,7 @@ void PropertyTables::buildTables(const std::array<HydraulicFunctions, kMaxLayers
     }
 }
 
-const PropertyTables::Table &PropertyTables::table(Property property) const {
+const PropertyTables::Table& PropertyTables::table(Property property) const {
     switch (property) {
     case Property::Conductivity:
         return conductivityTable_;
@@ -40,11 +40,11 @@ double PropertyTables::lookup(Property property, int layer, double h) const {
         if (i > kTableHeadCount - 2) {
             i = kTableHeadCount - 2;
         }
-        const auto &values = table(property)[layer];
+        const auto& values = table(property)[layer];
         const double f = (h - tableHead_[i]) / (tableHead_[i + 1] - tableHead_[i]);
         return values[i] + f * (values[i + 1] - values[i]);
     }
-    const HydraulicFunctions &functions = layers_[layer];
+    const HydraulicFunctions& functions = layers_[layer];
     switch (property) {
     case Property::Conductivity:
         return functions.hydraulicConductivity(h);

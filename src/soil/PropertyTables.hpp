@@ -17,12 +17,12 @@ public:
     enum class Property { Conductivity, Capacity, WaterContent };
 
     // Fills the head column and the tables of the first layerCount layers.
-    void buildTables(const std::array<HydraulicFunctions, kMaxLayers> &layers, int layerCount);
+    void buildTables(const std::array<HydraulicFunctions, kMaxLayers>& layers, int layerCount);
 
     double lookup(Property property, int layer, double h) const;
 
     // The closed-form functions of a layer (a copy taken by buildTables).
-    const HydraulicFunctions &functions(int layer) const { return layers_[layer]; }
+    const HydraulicFunctions& functions(int layer) const { return layers_[layer]; }
 
     double tableHead(int i) const { return tableHead_[i]; }
     double tableHeadTop() const { return tableHeadTop_; }
@@ -32,7 +32,7 @@ public:
 
 private:
     using Table = std::array<std::array<double, kTableHeadCount>, kMaxLayers>;
-    const Table &table(Property property) const;
+    const Table& table(Property property) const;
 
     std::array<HydraulicFunctions, kMaxLayers> layers_{};
     std::array<double, kTableHeadCount> tableHead_{};

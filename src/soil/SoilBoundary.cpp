@@ -35,7 +35,7 @@ constexpr int kDripRingNodes = 4;         // nodes added per ring of the drip se
 
 } // namespace
 
-DayWater DayWater::of(double rain, const IrrigationEvent *event, std::string_view method) {
+DayWater DayWater::of(double rain, const IrrigationEvent* event, std::string_view method) {
     DayWater day;
     day.rain = rain;
     day.method = method;
@@ -85,7 +85,7 @@ void SoilBoundary::setSoluteTargets(std::span<double> nitrateConcentration,
     ammonium_ = ammonium;
 }
 
-void SoilBoundary::hourlyStep(const SurfaceConditions &hour, const DayWater &day) {
+void SoilBoundary::hourlyStep(const SurfaceConditions& hour, const DayWater& day) {
     const double tDeep = hour.deepSoilTemperature;
     const double c = hour.canopyCover;
     const double r = hour.radiation;
@@ -174,7 +174,7 @@ void SoilBoundary::setHeatTerms(int j, double shaded, double u, double a, double
     }
 }
 
-void SoilBoundary::applyIrrigation(const DayWater &day, double rowSpacing) {
+void SoilBoundary::applyIrrigation(const DayWater& day, double rowSpacing) {
     const double soilTime = context_.timeStep.soilTime;
     if (soilTime != std::floor(soilTime))
         return;
@@ -188,10 +188,10 @@ void SoilBoundary::applyIrrigation(const DayWater &day, double rowSpacing) {
     if (day.irrigated) {
         // The contents of the water: ammonium first, then one value per solute.
         if (day.concentrations != nullptr) {
-            if (const auto *value = day.concentrations->atAs<EventValue>(1))
+            if (const auto* value = day.concentrations->atAs<EventValue>(1))
                 irrigationAmmonium_ = value->value();
             for (int i = 0; i < context_.soluteCount; ++i)
-                if (const auto *value = day.concentrations->atAs<EventValue>(i + 2))
+                if (const auto* value = day.concentrations->atAs<EventValue>(i + 2))
                     soluteIrrigationConcentration_[i] = value->value();
         }
         const double amount = day.amount;
@@ -310,7 +310,7 @@ void SoilBoundary::placeDripWater() {
         water_.placeWater(n, wetter,
                           water_.hydraulics(grid_.nodeLayer(n)).headFromWaterContent(wetter));
         if (!nitrateConcentration_.empty()) {
-            double &c = nitrateConcentration_[n];
+            double& c = nitrateConcentration_[n];
             c = c * theta / wetter + (1.0 - theta / wetter) * soluteIrrigationConcentration_[0];
         }
         if (!ammonium_.empty())
@@ -319,7 +319,7 @@ void SoilBoundary::placeDripWater() {
     water_.computeFluxes();
 }
 
-void SoilBoundary::warn(const char *text, double value, int digits) const {
+void SoilBoundary::warn(const char* text, double value, int digits) const {
     if (addWarning_)
         addWarning_(std::string(text) + formatSignificant(value, digits));
 }
@@ -328,7 +328,7 @@ std::string SoilBoundary::formatSignificant(double value, int digits) {
     char buffer[64];
     // The exponent of the value once rounded to the digits asked for.
     std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
-    const char *mark = std::strchr(buffer, 'e');
+    const char* mark = std::strchr(buffer, 'e');
     const int exponent = mark != nullptr ? std::atoi(mark + 1) : 0;
     std::string text;
     std::string exponentText;

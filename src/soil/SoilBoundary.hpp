@@ -40,11 +40,11 @@ struct DayWater {
     double amount = 0.0;                        // cm
     double distance = 0.0;                      // cm
     double depth = 0.0;                         // cm
-    const ObjectList *concentrations = nullptr; // EventValue nodes: ammonium, then the solutes
+    const ObjectList* concentrations = nullptr; // EventValue nodes: ammonium, then the solutes
     std::string_view method;                    // the season's irrigation method
 
     // The day's water from the day's rain and irrigation event (null: none).
-    static DayWater of(double rain, const IrrigationEvent *event, std::string_view method);
+    static DayWater of(double rain, const IrrigationEvent* event, std::string_view method);
 };
 
 // The surface and bottom boundary conditions of the soil processes: every hour it turns the
@@ -57,7 +57,7 @@ class SoilBoundary {
 public:
     using WarningSink = std::function<void(std::string_view)>;
 
-    SoilBoundary(SoilContext &context, const SoilGrid &grid, SoilWater &water)
+    SoilBoundary(SoilContext& context, const SoilGrid& grid, SoilWater& water)
         : context_(context), grid_(grid), water_(water) {}
 
     // Lays out the arrays and the surface segments; warnings go to addWarning.
@@ -68,11 +68,11 @@ public:
     void setSoluteTargets(std::span<double> nitrateConcentration, std::span<double> ammonium);
 
     // The surface conditions of the hour, before the sub-steps of the hour.
-    void hourlyStep(const SurfaceConditions &hour, const DayWater &day);
+    void hourlyStep(const SurfaceConditions& hour, const DayWater& day);
 
     // At the first hour of a day: collects the day's rain and irrigation into dailyWater (or
     // prepares subsurface drip), capped at 5 cm per day with the excess carried over.
-    void applyIrrigation(const DayWater &day, double rowSpacing);
+    void applyIrrigation(const DayWater& day, double rowSpacing);
 
     // A number written with the given count of significant digits: plain decimal for
     // 0.1 <= |value| < 10^digits, otherwise one digit, the point and an exponent of three
@@ -122,11 +122,11 @@ private:
     int targetColumn(double distance) const;
     void orderNodesByEmitterDistance(double distance, double depth);
     void placeDripWater();
-    void warn(const char *text, double value, int digits) const;
+    void warn(const char* text, double value, int digits) const;
 
-    SoilContext &context_;
-    const SoilGrid &grid_;
-    SoilWater &water_;
+    SoilContext& context_;
+    const SoilGrid& grid_;
+    SoilWater& water_;
     WarningSink addWarning_;
     std::span<double> nitrateConcentration_;
     std::span<double> ammonium_;

@@ -91,16 +91,16 @@ struct SoilContext {
     std::array<double, kMaxElements> uptakeRate{};
 
     // The modules of the run, set when each is initialised.
-    SoilModel *model = nullptr;
-    SoilGrid *grid = nullptr;
-    SoilWater *water = nullptr;
-    SoilBoundary *boundary = nullptr;
-    SoilHeat *heat = nullptr;
-    SoilGas *gas = nullptr;
-    SoilRoots *roots = nullptr;
-    SoilNitrate *nitrate = nullptr;
-    SoilNitrogen *nitrogen = nullptr;
-    SoilOutput *output = nullptr;
+    SoilModel* model = nullptr;
+    SoilGrid* grid = nullptr;
+    SoilWater* water = nullptr;
+    SoilBoundary* boundary = nullptr;
+    SoilHeat* heat = nullptr;
+    SoilGas* gas = nullptr;
+    SoilRoots* roots = nullptr;
+    SoilNitrate* nitrate = nullptr;
+    SoilNitrogen* nitrogen = nullptr;
+    SoilOutput* output = nullptr;
 };
 
 } // namespace tavo

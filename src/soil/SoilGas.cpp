@@ -50,21 +50,21 @@ double SoilGas::diffusivity(int layer, int gas, double air, double t) const {
     return air * airDiffusion_[gas] * tortuosity * (temperatureFactor * temperatureFactor);
 }
 
-void SoilGas::step(const SoilWater &water, const SoilHeat &heat, const SoilBoundary &boundary) {
+void SoilGas::step(const SoilWater& water, const SoilHeat& heat, const SoilBoundary& boundary) {
     for (int s = 0; s < context_.gasCount; ++s)
         stepGas(s, water, heat, boundary);
 }
 
-void SoilGas::stepGas(int s, const SoilWater &water, const SoilHeat &heat,
-                      const SoilBoundary &boundary) {
+void SoilGas::stepGas(int s, const SoilWater& water, const SoilHeat& heat,
+                      const SoilBoundary& boundary) {
     const double dt = context_.timeStep.stepLength;
     const double w = implicitWeight_;
     const double wOld = explicitWeight_;
     const int nodeCount = context_.nodeCount;
     NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
-    auto &rhs = context_.rightHandSide;
-    auto &storage = context_.nodalSink; // accumulates the air storage terms
-    auto &concentration = gasConcentration_[s];
+    auto& rhs = context_.rightHandSide;
+    auto& storage = context_.nodalSink; // accumulates the air storage terms
+    auto& concentration = gasConcentration_[s];
 
     for (int n = 0; n < nodeCount; ++n) {
         const int l = grid_.nodeLayer(n);
@@ -86,7 +86,7 @@ void SoilGas::stepGas(int s, const SoilWater &water, const SoilHeat &heat,
             }
         }
         for (int el = 0; el < context_.elementCount; ++el) {
-            const SoilElement &element = context_.elements[el];
+            const SoilElement& element = context_.elements[el];
             for (int t = 0; t < element.triangleCount; ++t) {
                 int corner[3];
                 for (int r = 0; r < 3; ++r)

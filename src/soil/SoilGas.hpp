@@ -19,13 +19,13 @@ class SoilWater;
 // atmosphere at the surface. Concentrations g/cm3 of soil air, diffusion coefficients cm2/day.
 class SoilGas {
 public:
-    SoilGas(SoilContext &context, const SoilGrid &grid) : context_(context), grid_(grid) {}
+    SoilGas(SoilContext& context, const SoilGrid& grid) : context_(context), grid_(grid) {}
 
     // Per-layer and per-gas constants and the atmospheric starting concentration.
     void initialise();
 
     // Advances every gas over the context's stepLength.
-    void step(const SoilWater &water, const SoilHeat &heat, const SoilBoundary &boundary);
+    void step(const SoilWater& water, const SoilHeat& heat, const SoilBoundary& boundary);
 
     // Air-filled porosity of a node of the layer at the water content theta.
     double airFilledPorosity(int layer, double theta) const;
@@ -40,11 +40,11 @@ public:
     double airContentOld(int node) const { return airContentOld_[node]; }
 
 private:
-    void stepGas(int gas, const SoilWater &water, const SoilHeat &heat,
-                 const SoilBoundary &boundary);
+    void stepGas(int gas, const SoilWater& water, const SoilHeat& heat,
+                 const SoilBoundary& boundary);
 
-    SoilContext &context_;
-    const SoilGrid &grid_;
+    SoilContext& context_;
+    const SoilGrid& grid_;
 
     std::array<double, kMaxNodes> airContent_{};
     std::array<double, kMaxNodes> airContentOld_{};

@@ -17,7 +17,7 @@ constexpr double kInchesToCm = 2.54;
 constexpr double kPercent = 100.0; // fractions are given in percent
 constexpr int kNewtonIterationLimit = 1000;
 
-[[noreturn]] void reject(const std::string &file, const std::string &what) {
+[[noreturn]] void reject(const std::string& file, const std::string& what) {
     throwInputError(file, 0, what);
 }
 
@@ -43,9 +43,9 @@ constexpr double kMineralDensity = 2.65; // g/cm3, the density that leaves no po
 // properties are undefined: a bulk density leaving no pore space, fractions beyond 0 to 100
 // percent, an exponent of 1 or less, conductivities of 0 or less, water contents that leave
 // the retention curve no range above its dry anchor thetaA, or anchors above a water content of 1.
-void checkLayer(const std::string &file, int line, const std::string &layer, double bulkDensity,
-                double fractionA, double fractionB, const LayerHydraulicValues &h) {
-    const auto require = [&](bool holds, const char *expected, double found) {
+void checkLayer(const std::string& file, int line, const std::string& layer, double bulkDensity,
+                double fractionA, double fractionB, const LayerHydraulicValues& h) {
+    const auto require = [&](bool holds, const char* expected, double found) {
         if (!holds)
             throwInputError(file, line,
                             std::string("expected ") + expected + " for " + layer + ", found " +
@@ -73,13 +73,13 @@ void checkLayer(const std::string &file, int line, const std::string &layer, dou
 }
 
 struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 } // namespace
 
-void SoilGrid::initialise(const SoilGridFiles &files, double rowSpacing, int irrigationValueCount) {
-    SoilContext &s = context_;
+void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irrigationValueCount) {
+    SoilContext& s = context_;
     s.grid = this;
     s.timeStep.preferredStep = s.timeStep.stepLength = 0.0001;
     s.timeStep.minStep = 1e-7;
@@ -114,9 +114,9 @@ void SoilGrid::initialise(const SoilGridFiles &files, double rowSpacing, int irr
     }
 }
 
-void SoilGrid::readGridFile(const SoilGridFiles &files) {
+void SoilGrid::readGridFile(const SoilGridFiles& files) {
     TokenReader reader(files.gridFile, files.gridFileName);
-    Geometry &g = geometry_;
+    Geometry& g = geometry_;
     g.sides = reader.nextInt("the number of sides (1 or 2)");
     if (g.sides != 1 && g.sides != 2)
         reader.fail("expected the number of sides, 1 or 2, found " + std::to_string(g.sides));
@@ -132,7 +132,7 @@ void SoilGrid::readGridFile(const SoilGridFiles &files) {
         reader.fail("expected a positive coarse node spacing");
 }
 
-void SoilGrid::readLayersFile(const SoilGridFiles &files) {
+void SoilGrid::readLayersFile(const SoilGridFiles& files) {
     TokenReader reader(files.layersFile, files.layersFileName);
     layerCount_ = reader.nextInt("the number of soil layers");
     if (layerCount_ < 1 || layerCount_ > kMaxLayers)
@@ -148,7 +148,7 @@ void SoilGrid::readLayersFile(const SoilGridFiles &files) {
         layerBulkDensity_[l] = reader.nextDouble(("the bulk density of " + layerName).c_str());
         layerFractionA_[l] = reader.nextDouble(("fraction A of " + layerName).c_str()) / kPercent;
         layerFractionB_[l] = reader.nextDouble(("fraction B of " + layerName).c_str()) / kPercent;
-        static const char *const kHydraulicNames[kHydraulicValueCount] = {
+        static const char* const kHydraulicNames[kHydraulicValueCount] = {
             "thetaR", "thetaS", "thetaA", "thetaM",    "alpha",
             "shapeN", "kSat",   "kMatch", "thetaMatch"};
         for (int v = 0; v < kHydraulicValueCount; ++v)
@@ -162,15 +162,15 @@ void SoilGrid::readLayersFile(const SoilGridFiles &files) {
             throwInputError(files.layersFileName, line,
                             "expected a bottom depth below " + text(above) + " cm for " +
                                 layerName + ", found " + text(layerBottom_[l]));
-        checkLayer(files.layersFileName, line, layerName, layerBulkDensity_[l],
-                   layerFractionA_[l], layerFractionB_[l], context_.layerHydraulics[l]);
+        checkLayer(files.layersFileName, line, layerName, layerBulkDensity_[l], layerFractionA_[l],
+                   layerFractionB_[l], context_.layerHydraulics[l]);
         reader.restOfLine();
     }
 }
 
-void SoilGrid::layOutColumns(const SoilGridFiles &files) {
-    SoilContext &s = context_;
-    const Geometry &g = geometry_;
+void SoilGrid::layOutColumns(const SoilGridFiles& files) {
+    SoilContext& s = context_;
+    const Geometry& g = geometry_;
     const double x0 = -s.slabWidth;
 
     double furrowStart = x0;
@@ -247,9 +247,9 @@ void SoilGrid::layOutColumns(const SoilGridFiles &files) {
     columnEdge_[s.columnCount] = columnX_[s.columnCount - 1];
 }
 
-void SoilGrid::layOutRows(const SoilGridFiles &files) {
-    SoilContext &s = context_;
-    const Geometry &g = geometry_;
+void SoilGrid::layOutRows(const SoilGridFiles& files) {
+    SoilContext& s = context_;
+    const Geometry& g = geometry_;
     const double profileDepth = layerBottom_[layerCount_ - 1];
     const double q = (profileDepth - g.furrowDepth) * 0.5 / g.fineSpacing;
     if (!(q > 0.0) || !std::isfinite(q))
@@ -302,8 +302,8 @@ void SoilGrid::layOutRows(const SoilGridFiles &files) {
     }
 }
 
-void SoilGrid::assignRowLayers(const SoilGridFiles &files) {
-    SoilContext &s = context_;
+void SoilGrid::assignRowLayers(const SoilGridFiles& files) {
+    SoilContext& s = context_;
     int row = 0;
     for (int l = 0; l < layerCount_; ++l) {
         while (row < s.rowCount && std::abs(rowZ_[row]) <= layerBottom_[l]) {
@@ -318,7 +318,7 @@ void SoilGrid::assignRowLayers(const SoilGridFiles &files) {
 }
 
 bool SoilGrid::nodeExists(int row, int column) const {
-    const SoilContext &s = context_;
+    const SoilContext& s = context_;
     const int h = s.halfColumnCount;
     if (row < bedCells_) {
         const int first = h - rightCells_ - row - 1;
@@ -331,8 +331,8 @@ bool SoilGrid::nodeExists(int row, int column) const {
     return true;
 }
 
-void SoilGrid::numberNodes(const SoilGridFiles &files) {
-    SoilContext &s = context_;
+void SoilGrid::numberNodes(const SoilGridFiles& files) {
+    SoilContext& s = context_;
     const int h = s.halfColumnCount;
     s.halfNodeCount = 0;
     for (int r = 0; r < bedCells_; ++r)
@@ -362,7 +362,7 @@ void SoilGrid::numberNodes(const SoilGridFiles &files) {
 }
 
 void SoilGrid::setBoundaryNodes() {
-    SoilContext &s = context_;
+    SoilContext& s = context_;
     for (int c = 0; c < s.columnCount; ++c) {
         int r = 0;
         while (nodeAt_[r][c] < 0)
@@ -390,8 +390,8 @@ void SoilGrid::setBoundaryNodes() {
         boundaryWidth_[s.columnCount + c] = boundaryWidth_[c];
 }
 
-void SoilGrid::buildElements(const SoilGridFiles &files) {
-    SoilContext &s = context_;
+void SoilGrid::buildElements(const SoilGridFiles& files) {
+    SoilContext& s = context_;
     int count = 0;
     for (int r = 0; r + 1 < s.rowCount; ++r) {
         for (int c = 0; c + 1 < s.columnCount; ++c) {
@@ -420,7 +420,7 @@ void SoilGrid::buildElements(const SoilGridFiles &files) {
                 reject(files.gridFileName, "the geometry needs more than " +
                                                std::to_string(kMaxElements) + " elements");
             elementAt_[r][c] = count;
-            SoilElement &element = s.elements[count];
+            SoilElement& element = s.elements[count];
             std::copy(corners, corners + 4, element.corner);
             element.layer = std::max(nodeLayer_[corners[1]], nodeLayer_[corners[2]]);
             fillElement(element);
@@ -437,7 +437,7 @@ void SoilGrid::buildElements(const SoilGridFiles &files) {
     s.elementCount = count;
 }
 
-void SoilGrid::fillElement(SoilElement &e) const {
+void SoilGrid::fillElement(SoilElement& e) const {
     double x[4];
     double z[4];
     for (int k = 0; k < 4; ++k) {
@@ -496,7 +496,7 @@ void SoilGrid::fillElement(SoilElement &e) const {
 }
 
 void SoilGrid::setNodeCodes() {
-    SoilContext &s = context_;
+    SoilContext& s = context_;
     for (int n = 0; n < s.nodeCount; ++n) {
         s.nodalFlux[n] = 0.0;
         s.waterCode[n] = s.nitrateCode[n] = s.heatCode[n] = s.gasCode[n] = 0;
@@ -515,14 +515,14 @@ void SoilGrid::setNodeCodes() {
     s.seepageNodeCount[0] = s.boundaryNodeCount - s.columnCount;
 }
 
-void SoilGrid::writeListing(const SoilGridFiles &files) const {
-    const SoilContext &s = context_;
-    const Geometry &g = geometry_;
+void SoilGrid::writeListing(const SoilGridFiles& files) const {
+    const SoilContext& s = context_;
+    const Geometry& g = geometry_;
     const std::unique_ptr<std::FILE, FileCloser> file(
         std::fopen(files.listingFile.string().c_str(), "w"));
     if (!file)
         throw InputError(files.listingFile.string() + ": cannot create the mesh listing");
-    std::FILE *out = file.get();
+    std::FILE* out = file.get();
     std::fprintf(out, "%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f\n\n", s.slabWidth, g.furrowDepth,
                  g.furrowSidePosition, g.bedHeight, g.bedSidePosition, g.fineSpacing,
                  g.coarseSpacing);
@@ -553,13 +553,13 @@ void SoilGrid::writeListing(const SoilGridFiles &files) const {
     }
 }
 
-void SoilGrid::computeNodeAreas(const SoilGridFiles &files) {
-    SoilContext &s = context_;
+void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
+    SoilContext& s = context_;
     std::fill_n(nodeArea_.begin(), s.nodeCount, 0.0);
     std::fill_n(nodeTriangles_.begin(), s.nodeCount, 0);
     int largestSpan = 0;
     for (int e = 0; e < s.elementCount; ++e) {
-        const SoilElement &element = s.elements[e];
+        const SoilElement& element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
             for (int r = 0; r < 3; ++r) {
                 const int p = element.triangleCorner(t, r);
@@ -577,10 +577,10 @@ void SoilGrid::computeNodeAreas(const SoilGridFiles &files) {
 
 void SoilGrid::elementToNodeAverage(std::span<const double> elementValues,
                                     std::span<double> nodeValues) const {
-    const SoilContext &s = context_;
+    const SoilContext& s = context_;
     std::fill_n(nodeValues.begin(), s.nodeCount, 0.0);
     for (int e = 0; e < s.elementCount; ++e) {
-        const SoilElement &element = s.elements[e];
+        const SoilElement& element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
             for (int r = 0; r < 3; ++r)
                 nodeValues[element.triangleCorner(t, r)] +=

@@ -26,11 +26,11 @@ struct SoilGridFiles {
 // boundary codes, fills the shared mesh state and writes the listing "gridbldr.txt".
 class SoilGrid {
 public:
-    explicit SoilGrid(SoilContext &context) : context_(context) {}
+    explicit SoilGrid(SoilContext& context) : context_(context) {}
 
     // Builds the mesh. Throws InputError for a missing or malformed file and for a geometry
     // that the fixed capacities cannot hold or that would give degenerate cells.
-    void initialise(const SoilGridFiles &files, double rowSpacing, int irrigationValueCount);
+    void initialise(const SoilGridFiles& files, double rowSpacing, int irrigationValueCount);
 
     // For every node: the area-weighted mean of the values of the element triangles that
     // touch it.
@@ -67,21 +67,21 @@ private:
         double coarseSpacing = 0.0;
     };
 
-    void readGridFile(const SoilGridFiles &files);
-    void readLayersFile(const SoilGridFiles &files);
-    void layOutColumns(const SoilGridFiles &files);
-    void layOutRows(const SoilGridFiles &files);
-    void assignRowLayers(const SoilGridFiles &files);
-    void numberNodes(const SoilGridFiles &files);
+    void readGridFile(const SoilGridFiles& files);
+    void readLayersFile(const SoilGridFiles& files);
+    void layOutColumns(const SoilGridFiles& files);
+    void layOutRows(const SoilGridFiles& files);
+    void assignRowLayers(const SoilGridFiles& files);
+    void numberNodes(const SoilGridFiles& files);
     void setBoundaryNodes();
-    void buildElements(const SoilGridFiles &files);
-    void fillElement(SoilElement &element) const;
+    void buildElements(const SoilGridFiles& files);
+    void fillElement(SoilElement& element) const;
     void setNodeCodes();
-    void writeListing(const SoilGridFiles &files) const;
-    void computeNodeAreas(const SoilGridFiles &files);
+    void writeListing(const SoilGridFiles& files) const;
+    void computeNodeAreas(const SoilGridFiles& files);
     bool nodeExists(int row, int column) const;
 
-    SoilContext &context_;
+    SoilContext& context_;
     Geometry geometry_;
     // Horizontal and vertical layout.
     int leftCells_ = 0;

@@ -54,7 +54,7 @@ void SoilHeat::initialise(std::span<const double> organicMatter, double deepSoil
     }
 }
 
-void SoilHeat::updateConductivity(const SoilWater &water) {
+void SoilHeat::updateConductivity(const SoilWater& water) {
     for (int n = 0; n < context_.nodeCount; ++n) {
         const double t = temperature_[n];
         const double theta = water.waterContentNew(n);
@@ -79,7 +79,7 @@ void SoilHeat::updateConductivity(const SoilWater &water) {
 
 // Advances soil temperature over one sub-step: conduction, convection by the water flux, and
 // the surface energy exchange.
-void SoilHeat::step(const SoilWater &water, const SoilBoundary &boundary) {
+void SoilHeat::step(const SoilWater& water, const SoilBoundary& boundary) {
     updateConductivity(water);
     assemble(water);
     applyBoundaryConditions(boundary);
@@ -95,12 +95,12 @@ void SoilHeat::step(const SoilWater &water, const SoilBoundary &boundary) {
     std::copy_n(context_.rightHandSide.begin(), n, temperature_.begin());
 }
 
-void SoilHeat::assemble(const SoilWater &water) {
+void SoilHeat::assemble(const SoilWater& water) {
     const double dt = context_.timeStep.stepLength;
     const double w = implicitWeight_;
     NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
-    auto &rhs = context_.rightHandSide;
-    auto &capacitySum = context_.nodalSink; // accumulates the capacity terms
+    auto& rhs = context_.rightHandSide;
+    auto& capacitySum = context_.nodalSink; // accumulates the capacity terms
 
     for (int n = 0; n < context_.nodeCount; ++n) {
         temperatureOld_[n] = temperature_[n];
@@ -123,7 +123,7 @@ void SoilHeat::assemble(const SoilWater &water) {
             spreadZ_[n] = vz(n) * vz(n) * f + conductivityZ_[n];
         }
         for (int el = 0; el < context_.elementCount; ++el) {
-            const SoilElement &element = context_.elements[el];
+            const SoilElement& element = context_.elements[el];
             for (int t = 0; t < element.triangleCount; ++t) {
                 int corner[3];
                 for (int r = 0; r < 3; ++r)
@@ -137,8 +137,8 @@ void SoilHeat::assemble(const SoilWater &water) {
                     sumSz += spreadZ_[node];
                     sumC += heatCapacity_[node];
                 }
-                const double *b = element.b[t];
-                const double *c = element.c[t];
+                const double* b = element.b[t];
+                const double* c = element.c[t];
                 for (int i = 0; i < 3; ++i) {
                     const int p = corner[i];
                     if (lastPass)
@@ -165,10 +165,10 @@ void SoilHeat::assemble(const SoilWater &water) {
     }
 }
 
-void SoilHeat::applyBoundaryConditions(const SoilBoundary &boundary) {
+void SoilHeat::applyBoundaryConditions(const SoilBoundary& boundary) {
     const double w = implicitWeight_;
     NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
-    auto &rhs = context_.rightHandSide;
+    auto& rhs = context_.rightHandSide;
     for (int i = 0; i < context_.boundaryNodeCount; ++i) {
         const int n = context_.boundaryNodes[i];
         if (context_.heatCode[n] >= 1) {

@@ -19,7 +19,7 @@ class SoilWater;
 // Temperatures in degrees C, heat capacity cal/cm3/degree, conductivity cal/cm/day/degree.
 class SoilHeat {
 public:
-    SoilHeat(SoilContext &context, const SoilGrid &grid) : context_(context), grid_(grid) {}
+    SoilHeat(SoilContext& context, const SoilGrid& grid) : context_(context), grid_(grid) {}
 
     // Solid fractions and heat capacities from the layers and the organic matter per node
     // (empty: none), and a uniform starting temperature.
@@ -27,10 +27,10 @@ public:
 
     // Advances the temperature over the context's stepLength with the water state and the
     // surface terms of the hour.
-    void step(const SoilWater &water, const SoilBoundary &boundary);
+    void step(const SoilWater& water, const SoilBoundary& boundary);
 
     // Thermal conductivity of every node at its current temperature and water content.
-    void updateConductivity(const SoilWater &water);
+    void updateConductivity(const SoilWater& water);
 
     double temperature(int node) const { return temperature_[node]; }       // degrees C
     double temperatureOld(int node) const { return temperatureOld_[node]; } // degrees C
@@ -43,11 +43,11 @@ public:
     std::span<const double> temperaturesOld() const { return temperatureOld_; }
 
 private:
-    void assemble(const SoilWater &water);
-    void applyBoundaryConditions(const SoilBoundary &boundary);
+    void assemble(const SoilWater& water);
+    void applyBoundaryConditions(const SoilBoundary& boundary);
 
-    SoilContext &context_;
-    const SoilGrid &grid_;
+    SoilContext& context_;
+    const SoilGrid& grid_;
 
     std::array<double, kMaxNodes> temperature_{};
     std::array<double, kMaxNodes> temperatureOld_{};

@@ -22,9 +22,9 @@ constexpr char kListingFile[] = "gridbldr.txt";
 constexpr char kNitrateUptakeFile[] = "Z08.txt";
 } // namespace
 
-SoilModel::SoilModel(Simulation &owner) : SoilModel(owner, owner.console()) {}
+SoilModel::SoilModel(Simulation& owner) : SoilModel(owner, owner.console()) {}
 
-SoilModel::SoilModel(Simulation &owner, std::FILE *console)
+SoilModel::SoilModel(Simulation& owner, std::FILE* console)
     : owner_(owner), context_(std::make_unique<SoilContext>()), console_(console) {
     initialise();
 }
@@ -32,12 +32,12 @@ SoilModel::SoilModel(Simulation &owner, std::FILE *console)
 SoilModel::~SoilModel() = default;
 
 void SoilModel::initialise() {
-    SoilContext &s = *context_;
+    SoilContext& s = *context_;
     s.model = this;
     firstStep_ = 1;
 
     // The mesh first: every later module sizes its state from it.
-    const RunList &files = owner_.runList();
+    const RunList& files = owner_.runList();
     const SoilGridFiles gridFiles{owner_.resolve(files.soilGridFile()), files.soilGridFile(),
                                   owner_.resolve(files.soilLayersFile()), files.soilLayersFile(),
                                   owner_.resolve(kListingFile)};
@@ -46,7 +46,7 @@ void SoilModel::initialise() {
     grid_->initialise(gridFiles, owner_.rowSpacing(), irrigationValueCount);
 
     water_ = std::make_unique<SoilWater>(s, *grid_);
-    Simulation &owner = owner_;
+    Simulation& owner = owner_;
     water_->initialise(
         owner.profilePairCount(), [&owner](double depth) { return owner.initialWater(depth); },
         [&owner](std::string_view text) { owner.addWarning(text); });
@@ -131,8 +131,8 @@ double SoilModel::todaysWeatherValue() const {
 }
 
 void SoilModel::hourlyStep() {
-    SoilTimeStep &ts = context_->timeStep;
-    const Clock &clock = owner_.clock();
+    SoilTimeStep& ts = context_->timeStep;
+    const Clock& clock = owner_.clock();
     const int day = clock.dayOfYear();
     const int hour = static_cast<int>(clock.hour());
     hourStart_ = day + hour / kHoursPerDay;
@@ -181,7 +181,7 @@ void SoilModel::stepRootsAndNitrogen() {
 
     nitrate_->uptake(owner_.nitrateDemand(), *roots_, water);
 
-    const FertilizationEvent *event = owner_.todayFertilization();
+    const FertilizationEvent* event = owner_.todayFertilization();
     const FertilizerApplication fertilizer =
         event != nullptr ? FertilizerApplication::of(*event) : FertilizerApplication{};
     NitrogenInputs nitrogen;
@@ -212,7 +212,7 @@ void SoilModel::advanceTime() {
     advanceTime(context_->timeStep, firstStep_, hourEnd_, water_->iterationCount());
 }
 
-void SoilModel::advanceTime(SoilTimeStep &t, int &firstStep, double hourEnd, int iterationCount) {
+void SoilModel::advanceTime(SoilTimeStep& t, int& firstStep, double hourEnd, int iterationCount) {
     if (firstStep) {
         firstStep = 0;
         t.soilTime += t.stepLength;

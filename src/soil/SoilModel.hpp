@@ -26,12 +26,12 @@ struct SoluteBoundaryInputs;
 class SoilModel {
 public:
     // Builds the soil from the run's files; the soil time lines go to the run's console.
-    explicit SoilModel(Simulation &owner);
+    explicit SoilModel(Simulation& owner);
     // As above, with console receiving the soil time lines (none when null).
-    SoilModel(Simulation &owner, std::FILE *console);
+    SoilModel(Simulation& owner, std::FILE* console);
     ~SoilModel();
-    SoilModel(const SoilModel &) = delete;
-    SoilModel &operator=(const SoilModel &) = delete;
+    SoilModel(const SoilModel&) = delete;
+    SoilModel& operator=(const SoilModel&) = delete;
 
     // Advances the soil from the start to the end of the clock's current hour.
     void hourlyStep();
@@ -44,27 +44,27 @@ public:
     // preferred step grows after an easy water solve (iterationCount below 3), shrinks after
     // a hard one (above 5), and the rest of the hour is cut into equal steps within the
     // processes' limits.
-    static void advanceTime(SoilTimeStep &record, int &firstStep, double hourEnd,
+    static void advanceTime(SoilTimeStep& record, int& firstStep, double hourEnd,
                             int iterationCount);
 
-    Simulation &owner() const { return owner_; }
+    Simulation& owner() const { return owner_; }
     double rootConstant() const { return 0.5; }
     int firstStep() const { return firstStep_; }
     double hourStart() const { return hourStart_; } // soil time, days
     double hourEnd() const { return hourEnd_; }     // soil time, days
 
-    const SoilContext &context() const { return *context_; }
-    SoilContext &context() { return *context_; }
-    const SoilGrid &grid() const { return *grid_; }
-    const SoilWater &water() const { return *water_; }
-    SoilWater &water() { return *water_; }
-    const SoilBoundary &boundary() const { return *boundary_; }
-    SoilBoundary &boundary() { return *boundary_; }
-    const SoilHeat &heat() const { return *heat_; }
-    const SoilGas &gas() const { return *gas_; }
-    const SoilRoots &roots() const { return *roots_; }
-    const SoilNitrate &nitrate() const { return *nitrate_; }
-    const SoilNitrogen &nitrogen() const { return *nitrogen_; }
+    const SoilContext& context() const { return *context_; }
+    SoilContext& context() { return *context_; }
+    const SoilGrid& grid() const { return *grid_; }
+    const SoilWater& water() const { return *water_; }
+    SoilWater& water() { return *water_; }
+    const SoilBoundary& boundary() const { return *boundary_; }
+    SoilBoundary& boundary() { return *boundary_; }
+    const SoilHeat& heat() const { return *heat_; }
+    const SoilGas& gas() const { return *gas_; }
+    const SoilRoots& roots() const { return *roots_; }
+    const SoilNitrate& nitrate() const { return *nitrate_; }
+    const SoilNitrogen& nitrogen() const { return *nitrogen_; }
 
     // The roots' results for the plant, and the nitrate uptake of the last sub-step.
     double potentialUptake() const;
@@ -89,7 +89,7 @@ private:
     // What the soil output reads from the other modules.
     SoilOutputInputs outputInputs() const;
 
-    Simulation &owner_;
+    Simulation& owner_;
     std::unique_ptr<SoilContext> context_;
     std::unique_ptr<SoilGrid> grid_;
     std::unique_ptr<SoilWater> water_;
@@ -103,7 +103,7 @@ private:
     int firstStep_ = 1;
     double hourStart_ = 0.0;
     double hourEnd_ = 0.0;
-    std::FILE *console_;
+    std::FILE* console_;
 };
 
 } // namespace tavo

@@ -14,7 +14,7 @@ namespace tavo {
 
 namespace {
 
-int cornerCount(const SoilElement &element) { return element.isTriangle() ? 3 : 4; }
+int cornerCount(const SoilElement& element) { return element.isTriangle() ? 3 : 4; }
 
 } // namespace
 
@@ -24,7 +24,7 @@ double SoilNitrate::tortuosity(double h) {
     return std::max(0.59 - 0.12 * std::log10(std::abs(h)), 0.0);
 }
 
-void SoilNitrate::initialise(const std::filesystem::path &uptakeFile) {
+void SoilNitrate::initialise(const std::filesystem::path& uptakeFile) {
     context_.nitrate = this;
     if (context_.soluteCount > kMaxSolutes)
         throw InputError("irrigation file: " + std::to_string(context_.soluteCount + 1) +
@@ -56,17 +56,17 @@ void SoilNitrate::finish() {
     }
 }
 
-void SoilNitrate::uptake(double demand, const SoilRoots &roots, const SoilWaterState &water) {
+void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterState& water) {
     const int elementCount = context_.elementCount;
     nitrateUptake_ = 0.0;
     if (context_.mirrored == 0)
         demand *= 0.5;
-    std::array<double, kMaxNodes> &c = concentration_[0];
-    ElementArray &uptake = elementUptake_[0];
+    std::array<double, kMaxNodes>& c = concentration_[0];
+    ElementArray& uptake = elementUptake_[0];
 
     double passive = 0.0;
     for (int e = 0; e < elementCount; ++e) {
-        const SoilElement &element = context_.elements[e];
+        const SoilElement& element = context_.elements[e];
         const int n = cornerCount(element);
         double sum = 0.0;
         for (int k = 0; k < n; ++k)
@@ -84,7 +84,7 @@ void SoilNitrate::uptake(double demand, const SoilRoots &roots, const SoilWaterS
         double s = 0.0;
         double m = 0.0;
         for (int e = 0; e < elementCount; ++e) {
-            const SoilElement &element = context_.elements[e];
+            const SoilElement& element = context_.elements[e];
             const int n = cornerCount(element);
             double head = 0.0;
             for (int k = 0; k < n; ++k)
@@ -141,13 +141,13 @@ void SoilNitrate::uptake(double demand, const SoilRoots &roots, const SoilWaterS
                      context_.timeStep.soilTime, demand, nitrateUptake_, maxActive, passive);
 }
 
-void SoilNitrate::transport(const SoilGrid &grid, const SoilWaterState &water,
-                            const SoluteBoundaryInputs &boundary) {
+void SoilNitrate::transport(const SoilGrid& grid, const SoilWaterState& water,
+                            const SoluteBoundaryInputs& boundary) {
     for (int s = 0; s < context_.soluteCount; ++s)
         transportSolute(s, grid, water, boundary);
 }
 
-void SoilNitrate::computeDispersion(int solute, const SoilGrid &grid, const SoilWaterState &water) {
+void SoilNitrate::computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water) {
     for (int n = 0; n < context_.nodeCount; ++n) {
         const int layer = grid.nodeLayer(n);
         const double lambdaL = longitudinalDispersivity_[solute][layer];
@@ -169,12 +169,12 @@ void SoilNitrate::computeDispersion(int solute, const SoilGrid &grid, const Soil
     }
 }
 
-void SoilNitrate::computeUpstreamWeights(const SoilGrid &grid, const SoilWaterState &water) {
+void SoilNitrate::computeUpstreamWeights(const SoilGrid& grid, const SoilWaterState& water) {
     if (water.dripActive != 0)
         return;
     int triangle = 0;
     for (int e = 0; e < context_.elementCount; ++e) {
-        const SoilElement &element = context_.elements[e];
+        const SoilElement& element = context_.elements[e];
         for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
             const std::array<int, 3> corners{element.corner[0], element.corner[t + 1],
                                              element.corner[t + 2]};
@@ -219,15 +219,15 @@ void SoilNitrate::computeUpstreamWeights(const SoilGrid &grid, const SoilWaterSt
     }
 }
 
-void SoilNitrate::transportSolute(int solute, const SoilGrid &grid, const SoilWaterState &water,
-                                  const SoluteBoundaryInputs &boundary) {
-    SoilContext &ctx = context_;
+void SoilNitrate::transportSolute(int solute, const SoilGrid& grid, const SoilWaterState& water,
+                                  const SoluteBoundaryInputs& boundary) {
+    SoilContext& ctx = context_;
     const int nodeCount = ctx.nodeCount;
     const double dt = ctx.timeStep.stepLength;
     const double eps = timeWeight_;
-    std::array<double, kMaxNodes> &c = concentration_[solute];
+    std::array<double, kMaxNodes>& c = concentration_[solute];
     std::copy_n(c.begin(), nodeCount, oldConcentration_.begin());
-    const NodeArray &cOld = oldConcentration_;
+    const NodeArray& cOld = oldConcentration_;
     const bool drip = water.dripActive != 0;
     NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
 
@@ -235,7 +235,7 @@ void SoilNitrate::transportSolute(int solute, const SoilGrid &grid, const SoilWa
     grid.elementToNodeAverage(
         std::span<const double>(elementUptake_[solute].data(), ctx.elementCount),
         std::span<double>(ctx.sinkRate.data(), nodeCount));
-    const NodeArray &sink = ctx.sinkRate;
+    const NodeArray& sink = ctx.sinkRate;
     std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
     std::fill_n(ctx.rightHandSide.begin(), nodeCount, 0.0);
     ctx.bandMatrix.clear(nodeCount, 2 * ctx.bandWidth - 1);
@@ -255,22 +255,22 @@ void SoilNitrate::transportSolute(int solute, const SoilGrid &grid, const SoilWa
         std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
         if (newLevel)
             std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
-        double &courant = ctx.timeStep.maxStepByProcess[1];
+        double& courant = ctx.timeStep.maxStepByProcess[1];
         courant = 1e30;
         double tx = 1e30;
         double tz = 1e30;
 
         int triangle = 0;
         for (int e = 0; e < ctx.elementCount; ++e) {
-            const SoilElement &element = ctx.elements[e];
+            const SoilElement& element = ctx.elements[e];
             const double lambdaL = longitudinalDispersivity_[solute][element.layer];
             const double lambdaT = transverseDispersivity_[solute][element.layer];
             for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
                 const std::array<int, 3> p{element.corner[0], element.corner[t + 1],
                                            element.corner[t + 2]};
                 const double area = element.triangleArea[t];
-                const double *b = element.b[t];
-                const double *cc = element.c[t];
+                const double* b = element.b[t];
+                const double* cc = element.c[t];
 
                 double gz = 2.0 * area;
                 double gx = 0.0;
@@ -309,7 +309,7 @@ void SoilNitrate::transportSolute(int solute, const SoilGrid &grid, const SoilWa
                     const double w1 = upstreamWeight_[triangle][0];
                     const double w2 = upstreamWeight_[triangle][1];
                     const double w3 = upstreamWeight_[triangle][2];
-                    auto weigh = [&](std::span<const double> v, std::array<double, 3> &u) {
+                    auto weigh = [&](std::span<const double> v, std::array<double, 3>& u) {
                         const double v0 = v[p[0]];
                         const double v1 = v[p[1]];
                         const double v2 = v[p[2]];

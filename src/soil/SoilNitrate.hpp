@@ -29,27 +29,27 @@ struct SoluteBoundaryInputs {
 // new water state.
 class SoilNitrate {
 public:
-    explicit SoilNitrate(SoilContext &context) : context_(context) {}
+    explicit SoilNitrate(SoilContext& context) : context_(context) {}
 
     // Sets the constants and creates the uptake file with its header. Throws InputError when
     // the file cannot be created or the run carries more solutes than the model holds.
-    void initialise(const std::filesystem::path &uptakeFile);
+    void initialise(const std::filesystem::path& uptakeFile);
 
     // Takes nitrate up to meet the demand (g NO3 per day per cm of row, whole row spacing)
     // and appends one line to "Z08.txt".
-    void uptake(double demand, const SoilRoots &roots, const SoilWaterState &water);
+    void uptake(double demand, const SoilRoots& roots, const SoilWaterState& water);
 
     // Moves every solute over the sub-step just solved by the water flow and sets the
     // Courant limit of the next sub-step.
-    void transport(const SoilGrid &grid, const SoilWaterState &water,
-                   const SoluteBoundaryInputs &boundary);
+    void transport(const SoilGrid& grid, const SoilWaterState& water,
+                   const SoluteBoundaryInputs& boundary);
 
     // Flushes and closes "Z08.txt".
     void finish();
 
     double nitrateUptake() const { return nitrateUptake_; } // g per day per cm of row
     double concentration(int solute, int node) const { return concentration_[solute][node]; }
-    double &concentration(int solute, int node) { return concentration_[solute][node]; }
+    double& concentration(int solute, int node) { return concentration_[solute][node]; }
     std::span<const double> nitrate() const {
         return {concentration_[0].data(), static_cast<std::size_t>(context_.nodeCount)};
     }
@@ -68,15 +68,15 @@ private:
     using NodeArray = std::array<double, kMaxNodes>;
     using ElementArray = std::array<double, kMaxElements>;
     struct FileCloser {
-        void operator()(std::FILE *file) const { std::fclose(file); }
+        void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
-    void transportSolute(int solute, const SoilGrid &grid, const SoilWaterState &water,
-                         const SoluteBoundaryInputs &boundary);
-    void computeDispersion(int solute, const SoilGrid &grid, const SoilWaterState &water);
-    void computeUpstreamWeights(const SoilGrid &grid, const SoilWaterState &water);
+    void transportSolute(int solute, const SoilGrid& grid, const SoilWaterState& water,
+                         const SoluteBoundaryInputs& boundary);
+    void computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water);
+    void computeUpstreamWeights(const SoilGrid& grid, const SoilWaterState& water);
 
-    SoilContext &context_;
+    SoilContext& context_;
 
     std::unique_ptr<std::FILE, FileCloser> output_;          // "Z08.txt"
     std::array<double, kMaxSolutes> diffusionCoefficient_{}; // cm2/day in free water

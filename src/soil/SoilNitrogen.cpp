@@ -21,7 +21,7 @@ namespace {
 constexpr int kSignificantDigits = 15; // digits of the numbers in warnings
 
 // The first whitespace-separated token of a line, or an empty string.
-std::string nextToken(std::istringstream &line) {
+std::string nextToken(std::istringstream& line) {
     std::string token;
     line >> token;
     return token;
@@ -29,7 +29,7 @@ std::string nextToken(std::istringstream &line) {
 
 } // namespace
 
-FertilizerApplication FertilizerApplication::of(const FertilizationEvent &event) {
+FertilizerApplication FertilizerApplication::of(const FertilizationEvent& event) {
     FertilizerApplication application;
     application.methodCode = event.methodCode();
     application.amount = event.amount();
@@ -42,8 +42,8 @@ FertilizerApplication FertilizerApplication::of(const FertilizationEvent &event)
     return application;
 }
 
-std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesystem::path &file,
-                                                            const std::string &displayName,
+std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesystem::path& file,
+                                                            const std::string& displayName,
                                                             double profileDepth) const {
     std::ifstream in(file);
     if (!in)
@@ -67,7 +67,7 @@ std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesyste
                 "expected a layer's bottom depth, nitrate, ammonium and organic matter");
         std::istringstream line(text);
         std::array<double, 4> values{};
-        for (double &value : values) {
+        for (double& value : values) {
             const std::optional<double> parsed = parseDouble(nextToken(line));
             if (!parsed)
                 throwInputError(
@@ -102,10 +102,10 @@ std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesyste
     return layers;
 }
 
-void SoilNitrogen::initialise(const SoilGrid &grid, const std::filesystem::path &nitrogenFile,
-                              const std::string &displayName,
+void SoilNitrogen::initialise(const SoilGrid& grid, const std::filesystem::path& nitrogenFile,
+                              const std::string& displayName,
                               std::span<const double> waterContentNew,
-                              std::span<const double> saturatedWaterContent, SoilNitrate &nitrate,
+                              std::span<const double> saturatedWaterContent, SoilNitrate& nitrate,
                               WarningSink warn) {
     context_.nitrogen = this;
     warn_ = std::move(warn);
@@ -165,9 +165,9 @@ void SoilNitrogen::initialise(const SoilGrid &grid, const std::filesystem::path 
                 sum += quantity(layers[j2 - 1]) * (bottom - d[j2]);
                 return sum / (bottom - top);
             };
-            elementNitrate[e] = mean([](const FileLayer &layer) { return layer.nitrate; });
-            elementAmmonium[e] = mean([](const FileLayer &layer) { return layer.ammonium; });
-            elementOrganic[e] = mean([](const FileLayer &layer) { return layer.organicMatter; });
+            elementNitrate[e] = mean([](const FileLayer& layer) { return layer.nitrate; });
+            elementAmmonium[e] = mean([](const FileLayer& layer) { return layer.ammonium; });
+            elementOrganic[e] = mean([](const FileLayer& layer) { return layer.organicMatter; });
         }
     }
 
@@ -210,18 +210,18 @@ EnvironmentFactors SoilNitrogen::environmentFactors(int layer, double theta,
     return {fW * fT, fD * fT};
 }
 
-void SoilNitrogen::step(const SoilGrid &grid, const NitrogenInputs &inputs, SoilNitrate &nitrate) {
+void SoilNitrogen::step(const SoilGrid& grid, const NitrogenInputs& inputs, SoilNitrate& nitrate) {
     applyFertilizer(grid, inputs, nitrate);
     for (int n = 0; n < context_.nodeCount; ++n)
         transformNode(grid, n, inputs, nitrate);
 }
 
-void SoilNitrogen::transformNode(const SoilGrid &grid, int n, const NitrogenInputs &inputs,
-                                 SoilNitrate &nitrate) {
+void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInputs& inputs,
+                                 SoilNitrate& nitrate) {
     const int m = grid.nodeLayer(n);
     const double dt = context_.timeStep.stepLength;
     const double theta = inputs.waterContentNew[n];
-    double &concentration = nitrate.concentration(0, n);
+    double& concentration = nitrate.concentration(0, n);
 
     const double ch0 = humusCarbon_[n];
     const double nh0 = humusNitrogen_[n];
@@ -306,7 +306,7 @@ void SoilNitrogen::transformNode(const SoilGrid &grid, int n, const NitrogenInpu
         no3 = no3_0 + (nit - den - immLNO3 - immMNO3) * dt;
         d = d0 + den * dt;
 
-        for (double *pool : {&ch, &nh, &cl, &nl, &cm, &nm, &nh4, &no3})
+        for (double* pool : {&ch, &nh, &cl, &nl, &cm, &nm, &nh4, &no3})
             if (!(*pool > 0.0))
                 *pool = 0.0;
     }
@@ -322,17 +322,17 @@ void SoilNitrogen::transformNode(const SoilGrid &grid, int n, const NitrogenInpu
     concentration = no3 * 62.0 / (theta * 14.0);
 }
 
-void SoilNitrogen::warn(const std::string &text) const {
+void SoilNitrogen::warn(const std::string& text) const {
     if (warn_)
         warn_(text);
 }
 
-void SoilNitrogen::applyFertilizer(const SoilGrid &grid, const NitrogenInputs &inputs,
-                                   SoilNitrate &nitrate) {
+void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& inputs,
+                                   SoilNitrate& nitrate) {
     const double soilTime = context_.timeStep.soilTime;
     if (inputs.fertilizer == nullptr || soilTime != std::floor(soilTime))
         return;
-    const FertilizerApplication &event = *inputs.fertilizer;
+    const FertilizerApplication& event = *inputs.fertilizer;
     const int nodeCount = context_.nodeCount;
 
     const double amount = event.amount; // g/cm2
@@ -417,7 +417,7 @@ void SoilNitrogen::applyFertilizer(const SoilGrid &grid, const NitrogenInputs &i
     if (context_.mirrored == 0)
         f *= 0.5;
 
-    auto checkPercentage = [&](double value, const char *text) {
+    auto checkPercentage = [&](double value, const char* text) {
         if (value < 0.0 || value > 100.0)
             warn(std::string(text) + SoilBoundary::formatSignificant(value, kSignificantDigits));
     };

@@ -28,7 +28,7 @@ struct FertilizerApplication {
     double percentOrganicNitrogen = 0.0;
     double percentCarbon = 0.0;
 
-    static FertilizerApplication of(const FertilizationEvent &event);
+    static FertilizerApplication of(const FertilizationEvent& event);
 };
 
 // What the nitrogen step reads from the water and heat of the latest completed sub-step.
@@ -37,7 +37,7 @@ struct NitrogenInputs {
     std::span<const double> waterContentOld;
     std::span<const double> temperatureNew;            // degrees C
     std::span<const double> temperatureOld;            // degrees C
-    const FertilizerApplication *fertilizer = nullptr; // today's fertilization, if any
+    const FertilizerApplication* fertilizer = nullptr; // today's fertilization, if any
     double fieldRowSpacing = 0.0;                      // cm
 };
 
@@ -55,28 +55,28 @@ class SoilNitrogen {
 public:
     using WarningSink = std::function<void(std::string_view)>;
 
-    explicit SoilNitrogen(SoilContext &context) : context_(context) {}
+    explicit SoilNitrogen(SoilContext& context) : context_(context) {}
 
     // Reads the soil nitrogen file and sets the pools, the initial nitrate concentration and
     // the per-layer parameters. saturatedWaterContent holds one value per layer. Throws
     // InputError for a missing or malformed file or a layer of no thickness.
-    void initialise(const SoilGrid &grid, const std::filesystem::path &nitrogenFile,
-                    const std::string &displayName, std::span<const double> waterContentNew,
-                    std::span<const double> saturatedWaterContent, SoilNitrate &nitrate,
+    void initialise(const SoilGrid& grid, const std::filesystem::path& nitrogenFile,
+                    const std::string& displayName, std::span<const double> waterContentNew,
+                    std::span<const double> saturatedWaterContent, SoilNitrate& nitrate,
                     WarningSink warn);
 
     // applyFertilizer, then the transformations at every node over the previous StepLength.
-    void step(const SoilGrid &grid, const NitrogenInputs &inputs, SoilNitrate &nitrate);
+    void step(const SoilGrid& grid, const NitrogenInputs& inputs, SoilNitrate& nitrate);
 
     // Places the fertilizer at the first sub-step of a day.
-    void applyFertilizer(const SoilGrid &grid, const NitrogenInputs &inputs, SoilNitrate &nitrate);
+    void applyFertilizer(const SoilGrid& grid, const NitrogenInputs& inputs, SoilNitrate& nitrate);
 
     EnvironmentFactors environmentFactors(int layer, double theta, double temperature) const;
 
     double humusNitrogen(int node) const { return humusNitrogen_[node]; }
     double manureNitrogen(int node) const { return manureNitrogen_[node]; }
     double ammonium(int node) const { return ammonium_[node]; }
-    double &ammonium(int node) { return ammonium_[node]; }
+    double& ammonium(int node) { return ammonium_[node]; }
     std::span<double> ammoniums() {
         return {ammonium_.data(), static_cast<std::size_t>(context_.nodeCount)};
     }
@@ -100,7 +100,7 @@ public:
 private:
     using NodeArray = std::array<double, kMaxNodes>;
     using LayerArray = std::array<double, kMaxLayers>;
-    std::span<const double> nodeView(const NodeArray &values) const {
+    std::span<const double> nodeView(const NodeArray& values) const {
         return {values.data(), static_cast<std::size_t>(context_.nodeCount)};
     }
 
@@ -112,13 +112,13 @@ private:
         double organicMatter = 0.0; // fraction of soil mass
     };
 
-    std::vector<FileLayer> readFile(const std::filesystem::path &file,
-                                    const std::string &displayName, double profileDepth) const;
-    void transformNode(const SoilGrid &grid, int node, const NitrogenInputs &inputs,
-                       SoilNitrate &nitrate);
-    void warn(const std::string &text) const;
+    std::vector<FileLayer> readFile(const std::filesystem::path& file,
+                                    const std::string& displayName, double profileDepth) const;
+    void transformNode(const SoilGrid& grid, int node, const NitrogenInputs& inputs,
+                       SoilNitrate& nitrate);
+    void warn(const std::string& text) const;
 
-    SoilContext &context_;
+    SoilContext& context_;
 
     NodeArray humusNitrogen_{};
     NodeArray manureNitrogen_{};

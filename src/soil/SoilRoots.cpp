@@ -10,7 +10,7 @@ namespace tavo {
 
 namespace {
 
-int cornerCount(const SoilElement &element) { return element.isTriangle() ? 3 : 4; }
+int cornerCount(const SoilElement& element) { return element.isTriangle() ? 3 : 4; }
 
 // Root growth response to the element's mean temperature (degrees C).
 double temperatureFactor(double t) {
@@ -37,8 +37,8 @@ void SoilRoots::sortByTwoKeys(int n, std::span<int> order, std::span<const doubl
     tavo::sortByTwoKeys(n, order, key1, key2);
 }
 
-void SoilRoots::initialise(const SoilGrid &grid, double plantingDepth) {
-    const SoilContext &c = context_;
+void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
+    const SoilContext& c = context_;
     seedX_ = 0.0;
     seedZ_ = -plantingDepth;
     context_.roots = this;
@@ -106,7 +106,7 @@ void SoilRoots::initialise(const SoilGrid &grid, double plantingDepth) {
     }
 
     for (int e = 0; e < c.elementCount; ++e) {
-        const SoilElement &element = c.elements[e];
+        const SoilElement& element = c.elements[e];
         double sx = 0.0;
         double sz = 0.0;
         for (int k = 0; k < cornerCount(element); ++k) {
@@ -120,7 +120,7 @@ void SoilRoots::initialise(const SoilGrid &grid, double plantingDepth) {
     meanSoilPotential_ = 0.0;
 }
 
-void SoilRoots::step(const SoilGrid &grid, const RootInputs &inputs) {
+void SoilRoots::step(const SoilGrid& grid, const RootInputs& inputs) {
     if (!(inputs.plantHeight > 0.0))
         return;
     transpirationDemand_ = inputs.transpiration * context_.rowSpacing;
@@ -134,9 +134,9 @@ void SoilRoots::step(const SoilGrid &grid, const RootInputs &inputs) {
     ageRoots(grid, inputs);
 }
 
-void SoilRoots::averageOverElements(const RootInputs &inputs) {
+void SoilRoots::averageOverElements(const RootInputs& inputs) {
     for (int e = 0; e < context_.elementCount; ++e) {
-        const SoilElement &element = context_.elements[e];
+        const SoilElement& element = context_.elements[e];
         const int n = cornerCount(element);
         double nitrate = 0.0;
         double head = 0.0;
@@ -159,7 +159,7 @@ void SoilRoots::averageOverElements(const RootInputs &inputs) {
     }
 }
 
-void SoilRoots::computeGrowthFactors(const SoilGrid &grid) {
+void SoilRoots::computeGrowthFactors(const SoilGrid& grid) {
     const double dt = context_.timeStep.stepLength;
     for (int e = 0; e < context_.elementCount; ++e) {
         const double bulkDensity = grid.layerBulkDensity(context_.elements[e].layer);
@@ -178,7 +178,7 @@ void SoilRoots::computeGrowthFactors(const SoilGrid &grid) {
     }
 }
 
-void SoilRoots::computeConductances(const SoilGrid &grid) {
+void SoilRoots::computeConductances(const SoilGrid& grid) {
     double s = 0.0;
     double p = 0.0;
     potentialUptake_ = 0.0;
@@ -186,7 +186,7 @@ void SoilRoots::computeConductances(const SoilGrid &grid) {
         const double potential = meanPotential_[e];
         if (!(meanConductivity_[e] > 0.0 && potential > -15.0))
             continue;
-        const SoilElement &element = context_.elements[e];
+        const SoilElement& element = context_.elements[e];
         const double x = element.area * oldRootDensity_[e] + youngRootLength_[e];
         double radialTerm = 0.0;
         if (x > 0.0)
@@ -242,7 +242,7 @@ void SoilRoots::distributeUptake() {
     }
 }
 
-void SoilRoots::growRoots(const RootInputs &inputs) {
+void SoilRoots::growRoots(const RootInputs& inputs) {
     const int n = context_.elementCount;
     rootGrowthAvailable_ = inputs.rootGrowthSupply * context_.timeStep.stepLength;
     if (context_.mirrored == 0)
@@ -273,7 +273,7 @@ void SoilRoots::growRoots(const RootInputs &inputs) {
 
 // Adds new root mass to element k, shared with its neighbours once k holds enough roots.
 void SoilRoots::spread(int k, double add) {
-    const SoilElement &element = context_.elements[k];
+    const SoilElement& element = context_.elements[k];
     if (rootMass_[k] > spreadThreshold_ * element.area) {
         const int left = leftNeighbour_[k];
         const int right = rightNeighbour_[k];
@@ -306,7 +306,7 @@ void SoilRoots::spread(int k, double add) {
     newRootLength_[k] += add / massPerLength_;
 }
 
-void SoilRoots::ageRoots(const SoilGrid &grid, const RootInputs &inputs) {
+void SoilRoots::ageRoots(const SoilGrid& grid, const RootInputs& inputs) {
     const double dt = context_.timeStep.stepLength;
     double totalMass = 0.0;
     for (int e = 0; e < context_.elementCount; ++e) {
@@ -325,7 +325,7 @@ void SoilRoots::ageRoots(const SoilGrid &grid, const RootInputs &inputs) {
     for (int e = 0; e < context_.elementCount; ++e) {
         if (!(youngRootLength_[e] > 1e-10 || oldRootDensity_[e] > 1e-10))
             continue;
-        const SoilElement &element = context_.elements[e];
+        const SoilElement& element = context_.elements[e];
         for (int k = 0; k < cornerCount(element); ++k)
             maxRootDepth_ = std::max(maxRootDepth_, -grid.nodeZ(element.corner[k]));
     }

@@ -32,13 +32,13 @@ struct RootInputs {
 // matter and ages young roots into old ones. Masses are grams per cm of row.
 class SoilRoots {
 public:
-    explicit SoilRoots(SoilContext &context) : context_(context) {}
+    explicit SoilRoots(SoilContext& context) : context_(context) {}
 
     // Constants, neighbours, the initial roots near the row and the axial resistances.
-    void initialise(const SoilGrid &grid, double plantingDepth);
+    void initialise(const SoilGrid& grid, double plantingDepth);
 
     // One sub-step over the previous StepLength: uptake, growth, ageing and the results.
-    void step(const SoilGrid &grid, const RootInputs &inputs);
+    void step(const SoilGrid& grid, const RootInputs& inputs);
 
     // Fills order[0..n-1] with 0..n-1 permuted so that (key1, key2) ascend (the shared
     // two-key Shell sort).
@@ -73,15 +73,15 @@ public:
 private:
     using ElementArray = std::array<double, kMaxElements>;
 
-    void averageOverElements(const RootInputs &inputs);
-    void computeGrowthFactors(const SoilGrid &grid);
-    void computeConductances(const SoilGrid &grid);
+    void averageOverElements(const RootInputs& inputs);
+    void computeGrowthFactors(const SoilGrid& grid);
+    void computeConductances(const SoilGrid& grid);
     void distributeUptake();
-    void growRoots(const RootInputs &inputs);
+    void growRoots(const RootInputs& inputs);
     void spread(int element, double amount);
-    void ageRoots(const SoilGrid &grid, const RootInputs &inputs);
+    void ageRoots(const SoilGrid& grid, const RootInputs& inputs);
 
-    SoilContext &context_;
+    SoilContext& context_;
 
     ElementArray rootMass_{};        // g
     ElementArray oldRootDensity_{};  // cm/cm2

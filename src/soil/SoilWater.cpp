@@ -28,9 +28,9 @@ void SoilWater::setEquilibrium(int n) {
         hydraulics(grid_.nodeLayer(n)).waterContentAt(headOld_[n]);
 }
 
-void SoilWater::initialise(int profilePairCount, const std::function<double(double)> &initialWater,
-                           const std::function<void(std::string_view)> &addWarning) {
-    SoilContext &s = context_;
+void SoilWater::initialise(int profilePairCount, const std::function<double(double)>& initialWater,
+                           const std::function<void(std::string_view)>& addWarning) {
+    SoilContext& s = context_;
     s.water = this;
     // The closed-form functions are needed for the initial state; the tables come below.
     std::array<HydraulicFunctions, kMaxLayers> layers;
@@ -45,7 +45,7 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
         bool tooWet = false;
         bool tooDry = false;
         for (int n = 0; n < s.nodeCount; ++n) {
-            const HydraulicFunctions &f = hydraulics(grid_.nodeLayer(n));
+            const HydraulicFunctions& f = hydraulics(grid_.nodeLayer(n));
             const double wet = f.effectiveSaturation(f.waterContentAt(kWetStartHead));
             const double dry = f.effectiveSaturation(f.waterContentAt(kDryStartHead));
             const double theta = initialWater(-grid_.nodeZ(n));
@@ -118,12 +118,12 @@ void SoilWater::updateProperties(int count, bool lastChance) {
 }
 
 void SoilWater::computeFluxes() {
-    const SoilContext &s = context_;
+    const SoilContext& s = context_;
     std::fill_n(fluxX_.begin(), s.nodeCount, 0.0);
     std::fill_n(fluxZ_.begin(), s.nodeCount, 0.0);
-    const double *h = headNew_.data();
+    const double* h = headNew_.data();
     for (int e = 0; e < s.elementCount; ++e) {
-        const SoilElement &element = s.elements[e];
+        const SoilElement& element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
             const int a = element.corner[0];
             const int b = element.corner[t + 1];
@@ -146,8 +146,8 @@ void SoilWater::computeFluxes() {
 }
 
 void SoilWater::step() {
-    SoilContext &s = context_;
-    SoilTimeStep &ts = s.timeStep;
+    SoilContext& s = context_;
+    SoilTimeStep& ts = s.timeStep;
     const int nodeCount = s.nodeCount;
 
     // Start of the sub-step.
@@ -255,14 +255,14 @@ void SoilWater::step() {
 }
 
 void SoilWater::buildReducedSystem() {
-    SoilContext &s = context_;
+    SoilContext& s = context_;
     const int nodeCount = s.nodeCount;
     for (int n = 0; n < nodeCount; ++n) {
         const bool moving = std::abs(headNew_[n] - headPrevious_[n]) >
                             0.1 * (headTolerance_ + relativeHeadTolerance_ * std::abs(headNew_[n]));
         nodeEquation_[n] = moving || s.waterCode[n] != 0 ? kActiveMark : kOutsideMark;
     }
-    auto hasActiveCorner = [&](const SoilElement &element) {
+    auto hasActiveCorner = [&](const SoilElement& element) {
         for (int k = 0; k < element.triangleCount + 2; ++k)
             if (nodeEquation_[element.corner[k]] == kActiveMark)
                 return true;
@@ -274,14 +274,14 @@ void SoilWater::buildReducedSystem() {
         if (hasActiveCorner(s.elements[e]))
             elementList_[listed++] = e;
     for (int k = 0; k < listed; ++k) {
-        const SoilElement &element = s.elements[elementList_[k]];
+        const SoilElement& element = s.elements[elementList_[k]];
         for (int c = 0; c < element.triangleCount + 2; ++c)
             nodeEquation_[element.corner[c]] = kActiveMark;
     }
     listed = 0;
     int largestSpan = 1;
     for (int e = 0; e < s.elementCount; ++e) {
-        const SoilElement &element = s.elements[e];
+        const SoilElement& element = s.elements[e];
         if (!hasActiveCorner(element))
             continue;
         elementList_[listed++] = e;
@@ -309,10 +309,10 @@ void SoilWater::buildReducedSystem() {
 }
 
 void SoilWater::assemble(int elementCount) {
-    SoilContext &s = context_;
+    SoilContext& s = context_;
     const bool firstIteration = iterationCount_ == 0;
     for (int k = 0; k < elementCount; ++k) {
-        const SoilElement &element = s.elements[elementList_[k]];
+        const SoilElement& element = s.elements[elementList_[k]];
         for (int t = 0; t < element.triangleCount; ++t) {
             const int corners[3] = {element.corner[0], element.corner[t + 1],
                                     element.corner[t + 2]};
@@ -343,7 +343,7 @@ void SoilWater::assemble(int elementCount) {
 }
 
 void SoilWater::prescribedHeadFluxes(int count, int width) {
-    SoilContext &s = context_;
+    SoilContext& s = context_;
     for (int a = 0; a < count; ++a) {
         const int n = equationNode_[a];
         if (s.waterCode[n] < 1)
@@ -360,7 +360,7 @@ void SoilWater::prescribedHeadFluxes(int count, int width) {
 }
 
 void SoilWater::addStorage(int count, double dt) {
-    SoilContext &s = context_;
+    SoilContext& s = context_;
     for (int a = 0; a < count; ++a) {
         const int n = equationNode_[a];
         s.bandMatrix(a, 0) += s.lumpedArea[n] * capacity_[n] / dt;
@@ -372,7 +372,7 @@ void SoilWater::addStorage(int count, double dt) {
 }
 
 void SoilWater::updateSeepageFaces() {
-    SoilContext &s = context_;
+    SoilContext& s = context_;
     for (int i = 0; i < s.seepageFaceCount; ++i) {
         bool seen = false;
         for (int j = 0; j < s.seepageNodeCount[i]; ++j) {
@@ -396,14 +396,14 @@ void SoilWater::updateSeepageFaces() {
 }
 
 void SoilWater::updateAtmosphericNodes(bool lastChance) {
-    SoilContext &s = context_;
+    SoilContext& s = context_;
     if (s.atmosphericNodeCount == 0)
         return;
     for (int j = 0; j < s.boundaryNodeCount; ++j) {
         const int n = s.boundaryNodes[j];
         if (nodeEquation_[n] == kOutsideMark)
             continue;
-        int &code = s.waterCode[n];
+        int& code = s.waterCode[n];
         if (lastChance && (code == 4 || code == -4)) {
             code = -4;
         } else if (code == 4) {
@@ -429,7 +429,7 @@ void SoilWater::updateAtmosphericNodes(bool lastChance) {
 }
 
 void SoilWater::applyPrescribedHeads(int count, int width) {
-    SoilContext &s = context_;
+    SoilContext& s = context_;
     for (int a = 0; a < count; ++a) {
         const int n = equationNode_[a];
         if (s.waterCode[n] < 1)
@@ -449,7 +449,7 @@ void SoilWater::applyPrescribedHeads(int count, int width) {
 }
 
 bool SoilWater::checkConvergence(int count) {
-    const SoilContext &s = context_;
+    const SoilContext& s = context_;
     bool converged = true;
     for (int a = 0; a < count; ++a) {
         const int n = equationNode_[a];

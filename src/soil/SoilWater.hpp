@@ -19,13 +19,13 @@ class SoilGrid;
 // Darcy fluxes) and accepts or shortens the sub-step the driver chose.
 class SoilWater {
 public:
-    SoilWater(SoilContext &context, const SoilGrid &grid) : context_(context), grid_(grid) {}
+    SoilWater(SoilContext& context, const SoilGrid& grid) : context_(context), grid_(grid) {}
 
     // Initial head and water content: hydrostatic with a water table 300 cm down, or the
     // run's water-content profile (initialWater(depth), depth in cm downwards; -1 below the
     // profile), clamped to the contents at -15000 and -300 cm with one warning per direction.
-    void initialise(int profilePairCount, const std::function<double(double)> &initialWater,
-                    const std::function<void(std::string_view)> &addWarning);
+    void initialise(int profilePairCount, const std::function<double(double)>& initialWater,
+                    const std::function<void(std::string_view)>& addWarning);
 
     // Advances the water state over the context's stepLength. A sub-step that does not
     // converge is retried at a third of its length (not below minStep); stepLength and
@@ -65,9 +65,9 @@ public:
                 conductivity_, conductivityOld_, fluxX_,           fluxZ_,
                 fluxXOld_,     fluxZOld_,        dripActive_};
     }
-    const PropertyTables &tables() const { return tables_; }
+    const PropertyTables& tables() const { return tables_; }
     // The closed-form retention functions of a layer.
-    const HydraulicFunctions &hydraulics(int layer) const { return tables_.functions(layer); }
+    const HydraulicFunctions& hydraulics(int layer) const { return tables_.functions(layer); }
 
 private:
     // Consecutive failed attempts at minStep after which the run stops.
@@ -83,8 +83,8 @@ private:
     void applyPrescribedHeads(int equationCount, int bandWidth);
     bool checkConvergence(int equationCount);
 
-    SoilContext &context_;
-    const SoilGrid &grid_;
+    SoilContext& context_;
+    const SoilGrid& grid_;
 
     int iterationCount_ = 0;
     std::array<double, kMaxNodes> headOld_{};

@@ -18,9 +18,9 @@ TEST(Plant, HourlyStepAllocatesNothing) {
     dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 4/25/97 4/25/97 5/30/97 1 0");
     test::writeRunInputs(dir);
     Simulation simulation(dir.path());
-    Plant &plant = simulation.plant();
+    Plant& plant = simulation.plant();
     plant.emerge(0.0);
-    Clock &clock = simulation.clock();
+    Clock& clock = simulation.clock();
     // The first day grows the tree; the day after is stepped hour by hour up to its daily step.
     for (int step = 0; step < 24; ++step) {
         simulation.weather().update(clock.dayOfYear());

@@ -20,28 +20,28 @@ namespace tavo::test {
 long countedAllocations() { return allocationCount; }
 } // namespace tavo::test
 
-void *operator new(std::size_t size) {
+void* operator new(std::size_t size) {
     ++allocationCount;
-    if (void *p = std::malloc(size == 0 ? 1 : size))
+    if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
-void *operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 // The non-throwing forms too (temporary buffers of the standard algorithms use them), so that
 // every allocation and release goes through the same pair.
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++allocationCount;
     return std::malloc(size == 0 ? 1 : size);
 }
-void *operator new[](std::size_t size, const std::nothrow_t &tag) noexcept {
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     return operator new(size, tag);
 }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace tavo {
 namespace {
@@ -52,7 +52,7 @@ TEST(SoilModel, HourlyStepAllocatesNothing) {
     dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 4/15/97 4/25/97 4/22/97 1 0");
     test::writeRunInputs(dir);
     Simulation simulation(dir.path());
-    std::FILE *console = std::tmpfile();
+    std::FILE* console = std::tmpfile();
     ASSERT_NE(console, nullptr);
     SoilModel soil(simulation, console);
     soil.hourlyStep();

@@ -33,8 +33,8 @@ protected:
         PlantTestAccess::carbonPoolCapacity(plant()) = 0.0;
     }
 
-    Plant &plant() { return simulation_->plant(); }
-    Allocation &allocation() { return plant().allocation(); }
+    Plant& plant() { return simulation_->plant(); }
+    Allocation& allocation() { return plant().allocation(); }
 
     // Grows one main-stem node per fruit, each with a fruiting branch bearing one fruit.
     void growFruits(int count) {
@@ -43,7 +43,7 @@ protected:
         ASSERT_EQ(static_cast<int>(plant().fruits().size()), count);
     }
     void setFruit(int index, double bollAge, double carbon, double nitrogen) {
-        Fruit &fruit = *plant().fruits()[static_cast<std::size_t>(index)];
+        Fruit& fruit = *plant().fruits()[static_cast<std::size_t>(index)];
         PlantTestAccess::bollAge(fruit) = bollAge;
         fruit.setDemands(carbon, nitrogen);
     }
@@ -58,7 +58,7 @@ protected:
         PlantTestAccess::carbonReleasedToday(plant()) = carbon;
         PlantTestAccess::nitrogenAvailableToday(plant()) = nitrogen;
         allocation().allocate();
-        const Allocation &a = allocation();
+        const Allocation& a = allocation();
         EXPECT_NEAR(a.carbonSupply(), a.carbonUsed() + a.carbonToPool(), 1e-7);
         EXPECT_NEAR(a.nitrogenSupply(), a.nitrogenUsed() + a.nitrogenLeftover(), 1e-7);
     }
@@ -77,7 +77,7 @@ protected:
 TEST_F(AllocationDay, WithoutFruitsTheShootRatiosComeFromItsOwnDemand) {
     setShootDemand(0.2, 0.01);
     allocate(0.1, 1.0);
-    const Allocation &a = allocation();
+    const Allocation& a = allocation();
     EXPECT_DOUBLE_EQ(a.vegetativeCarbonRatio(), 0.5);
     EXPECT_DOUBLE_EQ(a.vegetativeNitrogenRatio(), 100.0);
     EXPECT_DOUBLE_EQ(a.vegetativeSupplyRatio(), 0.5);
@@ -114,7 +114,7 @@ TEST_F(AllocationDay, WithoutCarbonNothingGrowsAndNothingFillsThePool) {
     setShootDemand(0.2, 0.01);
     PlantTestAccess::carbonPoolCapacity(plant()) = 0.5;
     allocate(0.0, 0.1);
-    const Allocation &a = allocation();
+    const Allocation& a = allocation();
     EXPECT_DOUBLE_EQ(a.rootCarbonForWater(), 0.0);
     EXPECT_DOUBLE_EQ(a.rootCarbon(), 0.0);
     EXPECT_DOUBLE_EQ(fruitRatio(0), 0.0);
@@ -140,14 +140,14 @@ struct RootsFirstCase {
 class RootsFirst : public AllocationPlant, public testing::WithParamInterface<RootsFirstCase> {};
 
 TEST_P(RootsFirst, TakeHalfTheCarbonOfAYoungPlantAndMoreOnLimitedHours) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     plant().development().advancePreFruitingClock(c.preFruitingClock);
     PlantTestAccess::turgorLimitedHours(plant().leafPhysiology()) = c.turgorLimitedHours;
     // The shoot would take far more than there is, so no carbon is left for the roots' excess.
     setShootDemand(10.0, 1.0);
     PlantTestAccess::carbonPoolCapacity(plant()) = 1.0;
     allocate(1.0, 1.0);
-    const Allocation &a = allocation();
+    const Allocation& a = allocation();
     EXPECT_DOUBLE_EQ(a.rootCarbonForWater(), c.rootShare);
     EXPECT_DOUBLE_EQ(a.carbonToRootsForWater(), c.rootShare);
     EXPECT_DOUBLE_EQ(a.nitrogenToRoots(), c.rootShare * kRootNitrogenPerCarbon);
@@ -174,11 +174,11 @@ class Leftover : public AllocationDay, public testing::WithParamInterface<Leftov
 // The shoot takes 0.2 of the day's 1.0; of the 0.8 left the pool takes what it has room for and
 // the roots the excess: for water while nitrogen remains, for nitrogen once it is exhausted.
 TEST_P(Leftover, FillsThePoolThenGoesToTheRoots) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     setShootDemand(0.2, c.nitrogen > 0.0 ? 0.01 : 0.0);
     PlantTestAccess::carbonPoolCapacity(plant()) = c.capacity;
     allocate(1.0, c.nitrogen);
-    const Allocation &a = allocation();
+    const Allocation& a = allocation();
     EXPECT_NEAR(a.carbonToPool(), c.toPool, 1e-15);
     EXPECT_NEAR(a.rootCarbonForWater(), c.rootCarbonForWater, 1e-15);
     EXPECT_NEAR(a.carbonToRootsForWater(), c.rootCarbonForWater, 1e-15);
@@ -203,7 +203,7 @@ TEST_F(AllocationDay, OldBollsTogetherThenMiddleAgedBollsInListOrderThenYoungFru
     setFruit(4, 3.0, 0.1, 0.01);  // young
     setShootDemand(0.1, 0.01);
     allocate(0.6, 1.0);
-    const Allocation &a = allocation();
+    const Allocation& a = allocation();
     // The old bolls take 0.4 together; the first middle-aged boll the remaining 0.2.
     EXPECT_DOUBLE_EQ(fruitRatio(1), 1.0);
     EXPECT_DOUBLE_EQ(fruitRatio(3), 1.0);
@@ -232,7 +232,7 @@ TEST_F(AllocationDay, OldBollsTogetherThenMiddleAgedBollsInListOrderThenYoungFru
 TEST_F(AllocationPlant, ANitrogenDebtOfTheRootsIsLeftOverAfterTheTaproot) {
     setShootDemand(0.1, 0.002);
     allocate(1.0, 0.001);
-    const Allocation &a = allocation();
+    const Allocation& a = allocation();
     const double rootNitrogen = 0.5 * kRootNitrogenPerCarbon;
     // Nothing is left for the shoot; the excess carbon builds roots for nitrogen.
     EXPECT_DOUBLE_EQ(a.vegetativeSupplyRatio(), 0.0);

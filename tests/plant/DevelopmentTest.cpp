@@ -21,7 +21,7 @@ namespace {
 using test::RunDirectory;
 
 // The same record every day, with the given maximum and minimum temperatures (F).
-std::string weatherOf(const std::string &maximum, const std::string &minimum) {
+std::string weatherOf(const std::string& maximum, const std::string& minimum) {
     std::string text = "dew_point synthetic site\n";
     for (int day = 1; day <= 366; ++day)
         text += std::to_string(day) + " 1/1 500.0 " + maximum + " " + minimum +
@@ -32,7 +32,7 @@ std::string weatherOf(const std::string &maximum, const std::string &minimum) {
 // The development of a plant on the first day of its run.
 class DevelopmentDay : public testing::Test {
 protected:
-    void start(int cultivarSwitch = 1, const std::string &weather = "") {
+    void start(int cultivarSwitch = 1, const std::string& weather = "") {
         test::writePlantRun(dir_, test::plantRunParameters(), cultivarSwitch);
         if (!weather.empty())
             dir_.write("weather.wth", weather);
@@ -40,8 +40,8 @@ protected:
         simulation_->weather().update(simulation_->clock().dayOfYear());
     }
 
-    Plant &plant() { return simulation_->plant(); }
-    Development &development() { return plant().development(); }
+    Plant& plant() { return simulation_->plant(); }
+    Development& development() { return plant().development(); }
 
     RunDirectory dir_;
     std::unique_ptr<Simulation> simulation_;
@@ -87,7 +87,7 @@ class CoefficientSet : public DevelopmentDay,
                        public testing::WithParamInterface<CoefficientCase> {};
 
 TEST_P(CoefficientSet, FollowsTheCultivarSwitch) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     start(c.cultivarSwitch);
     const double t = simulation_->weather().dailyMeanTemperature();
     development().updateRates();

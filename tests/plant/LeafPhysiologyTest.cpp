@@ -26,7 +26,7 @@ struct TurgorCase {
 class TurgorLimitedHours : public testing::TestWithParam<TurgorCase> {};
 
 TEST_P(TurgorLimitedHours, CountFullBelowTwoNoneFromFive) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     EXPECT_DOUBLE_EQ(LeafPhysiology::turgorLimitedHoursOf(c.turgor, 2.0), c.expected);
 }
 
@@ -38,15 +38,15 @@ INSTANTIATE_TEST_SUITE_P(LeafPhysiology, TurgorLimitedHours,
 // One emerged day of a plant whose population is given in plants per foot of row.
 class EmergedDay : public testing::Test {
 protected:
-    void run(double plantsPerFoot = 3.5, const std::string &end = "4/25/97") {
+    void run(double plantsPerFoot = 3.5, const std::string& end = "4/25/97") {
         test::writePlantRun(dir_,
                             test::plantRunParameters("4/25/97", "4/25/97", end, plantsPerFoot));
         simulation_ = std::make_unique<Simulation>(dir_.path());
         simulation_->runSeason();
     }
 
-    Plant &plant() { return simulation_->plant(); }
-    LeafPhysiology &physiology() { return plant().leafPhysiology(); }
+    Plant& plant() { return simulation_->plant(); }
+    LeafPhysiology& physiology() { return plant().leafPhysiology(); }
 
     RunDirectory dir_;
     std::unique_ptr<Simulation> simulation_;
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(LeafPhysiology, Interception, testing::Values(3.5, 700.
 
 TEST_F(EmergedDay, FirstDaysKeepEverythingFinite) {
     run(3.5, "4/30/97");
-    const LeafPhysiology &p = physiology();
+    const LeafPhysiology& p = physiology();
     for (double value :
          {p.actualNetPhotosynthesis(), p.actualTranspiration(), p.canopyConductance(),
           p.guardCellWaterPotential(), p.leafOsmoticPotential(), p.leafTurgor(),
@@ -101,7 +101,7 @@ TEST_F(EmergedDay, WindowOfEvaluatedLeavesReachesOneAboveTheHighestInactiveLeaf)
     run();
     plant().mainStem().lastNode()->setNodeProgress(3.0);
     plant().mainStem().develop();
-    const auto &leaves = plant().leaves();
+    const auto& leaves = plant().leaves();
     ASSERT_EQ(leaves.size(), 4u);
     ASSERT_EQ(physiology().leavesInLight(), 1);
 
@@ -128,7 +128,7 @@ TEST_F(EmergedDay, WindowOfEvaluatedLeavesReachesOneAboveTheHighestInactiveLeaf)
 
 TEST_F(EmergedDay, MarkedLeafIsShedOnTheSixthCheck) {
     run();
-    Leaf &leaf = *plant().leaves()[0];
+    Leaf& leaf = *plant().leaves()[0];
     leaf.markForShedding();
     for (int check = 1; check <= 5; ++check) {
         EXPECT_FALSE(leaf.dailyCheck());
@@ -145,7 +145,7 @@ TEST_F(EmergedDay, LeaflessCanopyStaysFinite) {
     plant().leaves()[0]->shedLeaf();
     plant().hourlyStep();
     plant().dailyStep();
-    const LeafPhysiology &p = physiology();
+    const LeafPhysiology& p = physiology();
     EXPECT_DOUBLE_EQ(p.hedgerowLightInterception(), 0.0);
     EXPECT_DOUBLE_EQ(p.grossPhotosynthesis(), 0.0);
     EXPECT_TRUE(std::isfinite(p.senescenceFactor()));

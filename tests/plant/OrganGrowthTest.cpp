@@ -36,10 +36,10 @@ protected:
         simulation_->weather().update(simulation_->clock().dayOfYear());
     }
 
-    Plant &plant() { return simulation_->plant(); }
-    Node &firstNode() { return *plant().mainStem().firstNode(); }
+    Plant& plant() { return simulation_->plant(); }
+    Node& firstNode() { return *plant().mainStem().firstNode(); }
     // The first fruit, on the fruiting branch that grows once fruiting starts.
-    Fruit &firstFruit() {
+    Fruit& firstFruit() {
         plant().development().advancePreFruitingClock(1.0);
         plant().mainStem().develop();
         return *plant().fruits().front();
@@ -61,8 +61,8 @@ class BollShedding : public Organs, public testing::WithParamInterface<BollCase>
 
 // A cumulative potential of 1 g: a boll of 0.1 g is far behind, one of 0.9 g is not.
 TEST_P(BollShedding, OnlyGreenBollsUpToFourteenDaysThatFallBehind) {
-    const auto &c = GetParam();
-    Fruit &fruit = firstFruit();
+    const auto& c = GetParam();
+    Fruit& fruit = firstFruit();
     fruit.setStage(c.stage);
     PlantTestAccess::bollAge(fruit) = c.bollAge;
     PlantTestAccess::shortfallDays(fruit) = c.shortfallDays;
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BollCase{5.1, 10.0, 2.0, 0.1, false}, BollCase{1.5, 0.0, 2.0, 0.1, false}));
 
 TEST_F(Organs, AFlowerLosesThirtyPercentOfItsWeight) {
-    Fruit &fruit = firstFruit();
+    Fruit& fruit = firstFruit();
     fruit.setStage(2.4);
     PlantTestAccess::dryWeight(fruit) = 0.1;
     PlantTestAccess::cumulativePotential(fruit) = 0.2;
@@ -109,7 +109,7 @@ TEST_F(Organs, AFlowerLosesThirtyPercentOfItsWeight) {
 }
 
 TEST_F(Organs, AFruitOnItsFirstDayIsCostedWithoutOil) {
-    Fruit &fruit = firstFruit();
+    Fruit& fruit = firstFruit();
     const double protein = 3.25 * 6.25 / 100.0;
     fruit.setStage(1.0);
     EXPECT_DOUBLE_EQ(fruit.fruitCarbonCost(), Organ::carbonCost(Fruit::kNitrogenPercent));
@@ -127,7 +127,7 @@ TEST_F(Organs, AFruitOnItsFirstDayIsCostedWithoutOil) {
 }
 
 TEST_F(Organs, AFruitReachingSixGramsStopsGrowingAtOnce) {
-    Fruit &fruit = firstFruit();
+    Fruit& fruit = firstFruit();
     fruit.setStage(3.5);
     PlantTestAccess::bollAge(fruit) = 10.0;
     PlantTestAccess::dryWeight(fruit) = 5.95;
@@ -147,7 +147,7 @@ TEST_F(Organs, AFruitReachingSixGramsStopsGrowingAtOnce) {
 }
 
 TEST_F(Organs, AFruitGrowingBelowItsPotentialCountsShortfallDays) {
-    Fruit &fruit = firstFruit();
+    Fruit& fruit = firstFruit();
     fruit.potentialGrowth();
     const double potential = fruit.potentialGrowthToday();
     ASSERT_GT(potential, 0.0);
@@ -172,9 +172,9 @@ Increments secondDayIncrements(double mc) {
     test::writePlantRun(dir, test::plantRunParameters());
     Simulation simulation(dir.path());
     simulation.weather().update(simulation.clock().dayOfYear());
-    Plant &plant = simulation.plant();
+    Plant& plant = simulation.plant();
     PlantTestAccess::mepiquatChlorideConcentration(plant) = mc;
-    Node &node = *plant.mainStem().firstNode();
+    Node& node = *plant.mainStem().firstNode();
     PlantTestAccess::age(node.internode()) = 2.0;
     PlantTestAccess::growthDuration(node.internode()) = 10.0;
     PlantTestAccess::age(*node.leaf()) = 2.0;
@@ -202,26 +202,26 @@ TEST_F(Organs, InternodeWeighsForTheLeavesItCarries) {
     plant().mainStem().lastNode()->setNodeProgress(2.0);
     plant().mainStem().develop();
     ASSERT_EQ(plant().mainStemNodes(), 3);
-    Node &bottom = firstNode();
-    Internode &internode = bottom.internode();
+    Node& bottom = firstNode();
+    Internode& internode = bottom.internode();
     PlantTestAccess::growing(internode) = false;
     plant().mainStem().potentialGrowth();
     // Before fruiting: 0.015 per unit of carried leaf weight (all three leaves) and length.
     double leaves = 0.0;
-    for (ListNode *item = &bottom; item != nullptr; item = item->next())
-        leaves += static_cast<Node *>(item)->leaf()->dryWeight();
+    for (ListNode* item = &bottom; item != nullptr; item = item->next())
+        leaves += static_cast<Node*>(item)->leaf()->dryWeight();
     const double target = internode.length() * (0.015 * leaves * 1.0 + 0.03);
     EXPECT_DOUBLE_EQ(internode.lengthIncrement(), 0.0);
     EXPECT_DOUBLE_EQ(internode.potentialWeightGrowth(), target - internode.dryWeight());
     EXPECT_DOUBLE_EQ(internode.carbonDemand(),
                      Organ::carbonCost(2.0) * internode.potentialWeightGrowth());
     // The top internode carries only its own node's leaf.
-    Internode &top = plant().mainStem().lastNode()->internode();
+    Internode& top = plant().mainStem().lastNode()->internode();
     EXPECT_DOUBLE_EQ(top.carriedLeafWeight(), plant().mainStem().lastNode()->leaf()->dryWeight());
 }
 
 TEST_F(Organs, ALeafThatStoppedGrowingStillLetsItsPetioleGrow) {
-    Leaf &leaf = *firstNode().leaf();
+    Leaf& leaf = *firstNode().leaf();
     PlantTestAccess::growing(leaf) = false;
     plant().mainStem().potentialGrowth();
     EXPECT_DOUBLE_EQ(leaf.blade().areaIncrement(), 0.0);
@@ -240,7 +240,7 @@ TEST_F(Organs, ALeafThatStoppedGrowingStillLetsItsPetioleGrow) {
 }
 
 TEST_F(Organs, TaprootFollowsTheRootedDepthUntilFruitingThenKeepsItsDepthUpTo30Cm) {
-    Taproot &taproot = plant().taproot();
+    Taproot& taproot = plant().taproot();
     PlantTestAccess::depth(taproot) = 12.0;
     taproot.potentialGrowth();
     EXPECT_DOUBLE_EQ(taproot.depth(), std::min(30.0, simulation_->maxRootDepth()));

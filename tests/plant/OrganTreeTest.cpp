@@ -31,8 +31,8 @@ protected:
         simulation_ = std::make_unique<Simulation>(dir_.path());
     }
 
-    Plant &plant() { return simulation_->plant(); }
-    MainStem &stem() { return plant().mainStem(); }
+    Plant& plant() { return simulation_->plant(); }
+    MainStem& stem() { return plant().mainStem(); }
 
     // Grows the main stem to count nodes in one walk from carried-over progress.
     void growMainStemTo(int count) {
@@ -53,7 +53,7 @@ TEST_F(OrganTree, OneNodePlantCountsOneLeafNoFruitingNodeNoBranchNode) {
     EXPECT_TRUE(plant().fruits().empty());
 
     // The census at creation weighs the first leaf blade and the first internode.
-    const Node &first = *stem().firstNode();
+    const Node& first = *stem().firstNode();
     EXPECT_EQ(first.kind(), kStemNodeKind);
     EXPECT_DOUBLE_EQ(first.internode().length(), 0.2);
     EXPECT_DOUBLE_EQ(plant().internodeWeight(), 0.2 * 0.2 * 0.0005);
@@ -88,21 +88,21 @@ TEST_F(OrganTree, FirstBranchesGrowWithoutLeavesOnTheirFirstNodes) {
     ASSERT_TRUE(stem().firstBranchesMade());
 
     // A fruiting branch on the top node, vegetative branches on the two below it.
-    const Node &top = *stem().nodeAt(4);
+    const Node& top = *stem().nodeAt(4);
     ASSERT_TRUE(top.hasBranch());
     EXPECT_EQ(top.branch()->kind(), kFruitingBranchKind);
     for (int position : {3, 2}) {
-        const Node &node = *stem().nodeAt(position);
+        const Node& node = *stem().nodeAt(position);
         ASSERT_TRUE(node.hasBranch());
         EXPECT_EQ(node.branch()->kind(), kVegetativeBranchKind);
-        const Node &first = *node.branch()->firstNode();
+        const Node& first = *node.branch()->firstNode();
         EXPECT_EQ(first.b(), 1);
         EXPECT_FALSE(first.hasLeaf());
         EXPECT_EQ(first.leaf(), nullptr);
     }
     EXPECT_FALSE(stem().nodeAt(1)->hasBranch());
 
-    const auto &fruitingNode = static_cast<const FruitingNode &>(*top.branch()->firstNode());
+    const auto& fruitingNode = static_cast<const FruitingNode&>(*top.branch()->firstNode());
     EXPECT_EQ(fruitingNode.n(), 4);
     EXPECT_EQ(fruitingNode.b(), 1);
     EXPECT_EQ(fruitingNode.c(), 0);
@@ -141,12 +141,12 @@ TEST_F(OrganTree, FruitingBranchStopsAtFiveNodesAndKeepsTheRemainder) {
     growMainStemTo(4);
     plant().development().advancePreFruitingClock(1.0);
     stem().develop();
-    Axis &branch = *stem().nodeAt(4)->branch();
+    Axis& branch = *stem().nodeAt(4)->branch();
     branch.firstNode()->setNodeProgress(5.5);
     stem().develop();
 
     ASSERT_EQ(branch.nodeListCount(), FruitingBranch::kMaxFruitingNodes);
-    const Node &last = *branch.lastNode();
+    const Node& last = *branch.lastNode();
     EXPECT_EQ(last.b(), 5);
     EXPECT_FALSE(last.isTip());
     EXPECT_DOUBLE_EQ(last.nodeProgress(), 0.5);
@@ -165,7 +165,7 @@ TEST_F(OrganTree, VegetativeBranchBearsFruitingBranchesFromItsFifthNode) {
     growMainStemTo(4);
     plant().development().advancePreFruitingClock(1.0);
     stem().develop();
-    Axis &branch = *stem().nodeAt(3)->branch();
+    Axis& branch = *stem().nodeAt(3)->branch();
     branch.firstNode()->setNodeProgress(5.0);
     stem().develop();
 
@@ -173,12 +173,12 @@ TEST_F(OrganTree, VegetativeBranchBearsFruitingBranchesFromItsFifthNode) {
     for (int position = 1; position <= 4; ++position)
         EXPECT_FALSE(branch.nodeAt(position)->hasBranch()) << position;
     for (int position = 5; position <= 6; ++position) {
-        const Node &node = *branch.nodeAt(position);
+        const Node& node = *branch.nodeAt(position);
         EXPECT_EQ(node.b(), position);
         EXPECT_TRUE(node.hasLeaf());
         ASSERT_TRUE(node.hasBranch()) << position;
         EXPECT_EQ(node.branch()->kind(), kFruitingBranchKind);
-        const Node &first = *node.branch()->firstNode();
+        const Node& first = *node.branch()->firstNode();
         EXPECT_EQ(first.n(), 3);
         EXPECT_EQ(first.b(), position);
         EXPECT_EQ(first.c(), 1);
@@ -187,7 +187,7 @@ TEST_F(OrganTree, VegetativeBranchBearsFruitingBranchesFromItsFifthNode) {
     EXPECT_EQ(plant().vegetativeBranchNodes(), 6 + 1);
 
     // Along a fruiting branch of a vegetative branch c counts, also up to five.
-    Axis &fruiting = *branch.nodeAt(5)->branch();
+    Axis& fruiting = *branch.nodeAt(5)->branch();
     fruiting.firstNode()->setNodeProgress(6.0);
     stem().develop();
     ASSERT_EQ(fruiting.nodeListCount(), 5);
@@ -199,7 +199,7 @@ TEST_F(OrganTree, VegetativeBranchBearsFruitingBranchesFromItsFifthNode) {
 TEST_F(OrganTree, ShedLeafCountsAsShedLeafWeightAndLeavesTheCounts) {
     growMainStemTo(3);
     plant().census();
-    Leaf &leaf = *plant().leaves()[1];
+    Leaf& leaf = *plant().leaves()[1];
     const double bladeWeight = leaf.blade().dryWeight();
     const double bladesBefore = plant().leafBladeWeight();
     leaf.shedLeaf();
@@ -222,7 +222,7 @@ TEST_F(OrganTree, CensusCountsStagesOneToSevenOnly) {
     stem().develop();
     stem().nodeAt(4)->branch()->firstNode()->setNodeProgress(4.0);
     stem().develop();
-    const auto &fruits = plant().fruits();
+    const auto& fruits = plant().fruits();
     ASSERT_EQ(fruits.size(), 5u);
     fruits[0]->setStage(2.4);
     fruits[1]->setStage(3.9);
@@ -252,7 +252,7 @@ struct InitialLengthCase {
 class InternodeInitialLength : public testing::TestWithParam<InitialLengthCase> {};
 
 TEST_P(InternodeInitialLength, DependsOnThePosition) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     EXPECT_DOUBLE_EQ(Internode::initialLengthAt(c.n, c.b), c.expected);
 }
 
@@ -273,7 +273,7 @@ struct InitialAreaCase {
 class BladeInitialArea : public testing::TestWithParam<InitialAreaCase> {};
 
 TEST_P(BladeInitialArea, DependsOnThePosition) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     EXPECT_DOUBLE_EQ(LeafBlade::initialAreaAt(c.m), c.expected);
 }
 

@@ -21,11 +21,11 @@ namespace {
 using test::RunDirectory;
 
 // The census identities and the balances of the day's allocation.
-void expectDailyInvariants(const Plant &plant, int day) {
+void expectDailyInvariants(const Plant& plant, int day) {
     int squares = 0, flowers = 0, greenBolls = 0, openBolls = 0, shedBolls = 0;
     double squareWeight = 0.0, flowerWeight = 0.0, greenWeight = 0.0, openWeight = 0.0;
     double shedBollWeight = 0.0;
-    for (const Fruit *fruit : plant.fruits()) {
+    for (const Fruit* fruit : plant.fruits()) {
         const int stage = static_cast<int>(fruit->stage());
         const double weight = fruit->dryWeight();
         ASSERT_TRUE(std::isfinite(weight)) << day;
@@ -66,13 +66,13 @@ void expectDailyInvariants(const Plant &plant, int day) {
         << day;
     // The tree's fruit weight is that of the fruits its nodes still hold.
     double heldFruitWeight = 0.0;
-    for (ListNode *item = plant.mainStem().nodes().head(); item != nullptr; item = item->next())
-        heldFruitWeight += static_cast<const Node *>(item)->fruitWeight();
+    for (ListNode* item = plant.mainStem().nodes().head(); item != nullptr; item = item->next())
+        heldFruitWeight += static_cast<const Node*>(item)->fruitWeight();
     EXPECT_NEAR(heldFruitWeight, plant.fruitWeight(), 1e-12) << day;
 
     // Every unit of the day's carbon is used or goes to the pool, every unit of nitrogen is
     // used or left over, up to the remainders the allocation drops (at most 1e-8 a give).
-    const Allocation &a = plant.allocation();
+    const Allocation& a = plant.allocation();
     EXPECT_NEAR(a.carbonSupply(), a.carbonUsed() + a.carbonToPool(), 1e-7) << day;
     EXPECT_NEAR(a.carbonUsed(),
                 a.carbonToRootsForWater() + a.carbonToFruits() + a.carbonToVegetativeShoot() +
@@ -98,14 +98,14 @@ TEST(PlantGrowthSeason, CensusAndAllocationBalancesHoldAfterEveryDailyStep) {
     Simulation simulation(dir.path());
     int days = 0;
     double lastHeight = 0.0;
-    test::stepPlantDays(simulation, 120, [&](Plant &plant) {
+    test::stepPlantDays(simulation, 120, [&](Plant& plant) {
         ++days;
         expectDailyInvariants(plant, days);
         EXPECT_GE(plant.plantHeight(), lastHeight) << days;
         lastHeight = plant.plantHeight();
         PlantTestAccess::nitrogenPool(plant) += 0.01;
     });
-    const Plant &plant = simulation.plant();
+    const Plant& plant = simulation.plant();
     // Nodes and branches appeared, squares formed and flowered, leaves and bolls were shed.
     EXPECT_GT(plant.mainStemNodes(), 10);
     EXPECT_GT(plant.vegetativeBranchNodes(), 0);
@@ -126,7 +126,7 @@ TEST(PlantGrowthSeason, NitrogenDemandAndRootSupplyReachTheSoil) {
     Simulation simulation(dir.path());
     const double initialNitrogen = simulation.plant().nitrogenTakenUpInTotal();
     simulation.runSeason();
-    const Plant &plant = simulation.plant();
+    const Plant& plant = simulation.plant();
     EXPECT_GT(plant.mainStemNodes(), 1);
     EXPECT_GT(plant.nitrogenShortfallThisHour(), 0.0);
     EXPECT_GT(simulation.nitrateDemand(), 0.0);

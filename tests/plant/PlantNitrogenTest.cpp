@@ -29,7 +29,7 @@ TEST(HourlyNitrogen, WithoutSoilDeliveryTheBalanceFallsByEachHoursNeed) {
     int rebases = 0;
     test::stepPlant(
         simulation, 72,
-        [&](Plant &plant) {
+        [&](Plant& plant) {
             const double hour = simulation.clock().hour();
             if (hour == 1.0) {
                 ++rebases;
@@ -52,7 +52,7 @@ TEST(HourlyNitrogen, WithoutSoilDeliveryTheBalanceFallsByEachHoursNeed) {
             available = plant.nitrogenAvailableThisHour();
             needed = plant.nitrogenNeededThisHour();
         },
-        [](Plant &) {});
+        [](Plant&) {});
     EXPECT_EQ(rebases, 3);
 }
 
@@ -67,11 +67,11 @@ struct StatusCase {
 class VegetativeNitrogen : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(VegetativeNitrogen, IsHeldToTheTissueCapacity) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     RunDirectory dir;
     test::writePlantRun(dir, test::plantRunParameters());
     Simulation simulation(dir.path());
-    Plant &plant = simulation.plant();
+    Plant& plant = simulation.plant();
     const double capacity = 0.02 * plant.internodeWeight() + 0.035 * plant.leafBladeWeight() +
                             0.02 * simulation.rootWeight();
     PlantTestAccess::vegetativeNitrogenFloor(plant) = 0.0;
@@ -97,7 +97,7 @@ TEST(VegetativeNitrogenLosses, ShedOrgansTakeTheirNitrogen) {
     RunDirectory dir;
     test::writePlantRun(dir, test::plantRunParameters());
     Simulation simulation(dir.path());
-    Plant &plant = simulation.plant();
+    Plant& plant = simulation.plant();
     PlantTestAccess::vegetativeNitrogenToday(plant.allocation()) = 0.0;
     PlantTestAccess::vegetativeNitrogenFloor(plant) = 0.01;
     PlantTestAccess::fruitNitrogenToday(plant.allocation()) = 0.0;

@@ -1,10 +1,10 @@
 #include "plant/Plant.hpp"
-#include "plant/Taproot.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/MainStem.hpp"
 #include "plant/Node.hpp"
+#include "plant/Taproot.hpp"
 #include "run/EntryPoint.hpp"
 #include "run/InputError.hpp"
 #include "run/Simulation.hpp"
@@ -37,22 +37,22 @@ TEST(Cultivar, ReadsNameSwitchAndElevenFactorsSkippingTheRestOfTheNameLine) {
 }
 
 struct BadCultivarCase {
-    const char *name;
-    const char *contents; // nullptr: no file
-    const char *expected; // part of the message
+    const char* name;
+    const char* contents; // nullptr: no file
+    const char* expected; // part of the message
 };
 
 class BadCultivar : public testing::TestWithParam<BadCultivarCase> {};
 
 TEST_P(BadCultivar, IsAnInputErrorNamingTheFile) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     RunDirectory dir;
     if (c.contents != nullptr)
         dir.write("c.cul", c.contents);
     try {
         Cultivar::read(dir.path() / "c.cul", "c.cul");
         FAIL() << "no error";
-    } catch (const InputError &error) {
+    } catch (const InputError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find("c.cul"), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCultivarCase{"RealSwitch", "X\n1.5 1 2 3 4 5 6 7 8 9 10 11\n", "switch"},
                     BadCultivarCase{"Short", "X\n1\n1 2 3 4 5 6 7 8 9 10\n", "fruit growth factor"},
                     BadCultivarCase{"Malformed", "X\n1\n1 2 3 4 five 6 7 8 9 10 11\n", "line 3"}),
-    [](const testing::TestParamInfo<BadCultivarCase> &info) { return info.param.name; });
+    [](const testing::TestParamInfo<BadCultivarCase>& info) { return info.param.name; });
 
 TEST(Cultivar, MissingFileStopsTheRunWithStatus2) {
     RunDirectory dir;
@@ -88,11 +88,11 @@ struct ReserveCase {
 class PlantReserves : public testing::TestWithParam<ReserveCase> {};
 
 TEST_P(PlantReserves, FollowTheCultivarSwitch) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     RunDirectory dir;
     test::writePlantRun(dir, test::plantRunParameters(), c.cultivarSwitch);
     const Simulation simulation(dir.path());
-    const Plant &plant = simulation.plant();
+    const Plant& plant = simulation.plant();
     EXPECT_EQ(plant.reserveSwitch(), c.cultivarSwitch != 0);
     EXPECT_DOUBLE_EQ(plant.carbonPool(), c.carbonPool);
     EXPECT_DOUBLE_EQ(plant.initialNitrogenPool(), c.nitrogenPool);
@@ -120,7 +120,7 @@ TEST(PlantSeason, EmergesOnItsDayAndStepsFromTheNextHour) {
     EXPECT_DOUBLE_EQ(simulation.waterUptakePerPlant(), 0.0);
 
     EXPECT_EQ(simulation.runSeason(), 0);
-    const Plant &plant = simulation.plant();
+    const Plant& plant = simulation.plant();
     // 23 steps on the emergence day, 24 on the next.
     EXPECT_NEAR(plant.daysAfterEmergence(), 47.0 / 24.0, 1e-12);
     // Two daily steps have lengthened the first internode.
@@ -143,7 +143,7 @@ TEST(PlantSeason, NeverSteppedWhenEmergenceComesAfterTheEnd) {
     Simulation simulation(dir.path());
     EXPECT_EQ(simulation.runSeason(), 0);
     EXPECT_FALSE(simulation.emerged());
-    const Plant &plant = simulation.plant();
+    const Plant& plant = simulation.plant();
     EXPECT_DOUBLE_EQ(plant.daysAfterEmergence(), 0.0);
     EXPECT_DOUBLE_EQ(plant.leafPhysiology().potentialTranspiration(), 0.0);
     EXPECT_DOUBLE_EQ(plant.leafPhysiology().interceptedRadiation(), 0.0);
@@ -159,10 +159,10 @@ protected:
         simulation_->runSeason();
     }
 
-    Plant &plant() { return simulation_->plant(); }
+    Plant& plant() { return simulation_->plant(); }
     int warnings() const { return simulation_->warningList().count(); }
     std::string lastWarning() const {
-        return static_cast<const Message *>(simulation_->warningList().tail())->text();
+        return static_cast<const Message*>(simulation_->warningList().tail())->text();
     }
 
     RunDirectory dir_;
@@ -170,22 +170,22 @@ protected:
 };
 
 struct SprayCase {
-    const char *name;
+    const char* name;
     char material;
     char method;
     bool regulator;      // the regulator flag is set
     int amountFrom;      // 0 none, 1 ground interception, 2 hedgerow interception
-    const char *warning; // nullptr: none
+    const char* warning; // nullptr: none
 };
 
 class SprayMaterials : public Spray, public testing::WithParamInterface<SprayCase> {};
 
 TEST_P(SprayMaterials, ActByMaterialAndMethod) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     const int before = warnings();
     plant().applyGrowthRegulator(c.material, c.method, 2.0);
     EXPECT_EQ(plant().growthRegulatorPresent(), c.regulator);
-    const LeafPhysiology &physiology = plant().leafPhysiology();
+    const LeafPhysiology& physiology = plant().leafPhysiology();
     const double expected = c.amountFrom == 1   ? physiology.groundLightInterception() * 2.0
                             : c.amountFrom == 2 ? physiology.hedgerowLightInterception() * 2.0
                                                 : 0.0;
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         SprayCase{"OtherRegulatorOther", 'T', 'I', true, 0, "spray method incorrectly defined"},
         SprayCase{"Defoliant", 'D', 'X', false, 0, nullptr},
         SprayCase{"Unknown", 'Q', 'B', false, 0, "spray material incorrectly defined"}),
-    [](const testing::TestParamInfo<SprayCase> &info) { return info.param.name; });
+    [](const testing::TestParamInfo<SprayCase>& info) { return info.param.name; });
 
 TEST_F(Spray, SecondMepiquatAmountReplacesTheFirstAndDilutionSetsTheConcentration) {
     plant().applyGrowthRegulator('M', 'B', 2.0);
@@ -228,7 +228,7 @@ TEST_F(Spray, SecondMepiquatAmountReplacesTheFirstAndDilutionSetsTheConcentratio
 TEST_F(Spray, DefoliantMarksAllButTheTwoYoungestLeaves) {
     plant().mainStem().lastNode()->setNodeProgress(3.0);
     plant().mainStem().develop();
-    const auto &leaves = plant().leaves();
+    const auto& leaves = plant().leaves();
     ASSERT_EQ(leaves.size(), 4u);
     leaves[0]->shedLeaf();
     plant().applyGrowthRegulator('D', 'B', 1.0);
@@ -248,7 +248,7 @@ TEST(PlantSeason, SprayEventOfTheDayReachesThePlant) {
     dir.write("spray.evt", "1\n4/25/97 'B' 'M' 1.5 9.0\n");
     Simulation simulation(dir.path());
     simulation.runSeason();
-    const Plant &plant = simulation.plant();
+    const Plant& plant = simulation.plant();
     EXPECT_TRUE(plant.growthRegulatorPresent());
     const double perPlant = 1.5 / 0.03527 / 4047.0 / simulation.field().plantsPerSquareMetre();
     EXPECT_DOUBLE_EQ(plant.mepiquatChlorideAmount(),

@@ -85,8 +85,8 @@ TEST_P(DateTokens, GiveDayOfCommonYearOrNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Calendar, DateTokens,
     testing::Values(ParseCase{"6/15", 166}, ParseCase{"6/15/96", 166}, ParseCase{"3/1", 60},
-                    ParseCase{"3/1/2000", 60}, ParseCase{"'4/20/01'", 110},
-                    ParseCase{"1/1", 1}, ParseCase{"12/31/99", 365}, ParseCase{"2/29", 60},
+                    ParseCase{"3/1/2000", 60}, ParseCase{"'4/20/01'", 110}, ParseCase{"1/1", 1},
+                    ParseCase{"12/31/99", 365}, ParseCase{"2/29", 60},
                     ParseCase{"13/1", std::nullopt}, ParseCase{"0/5", std::nullopt},
                     ParseCase{"4/31", std::nullopt}, ParseCase{"2/30", std::nullopt},
                     ParseCase{"6", std::nullopt}, ParseCase{"6/x", std::nullopt},

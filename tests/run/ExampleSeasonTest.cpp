@@ -1,5 +1,6 @@
 // Runs each bundled example end to end, shortened to a few weeks after emergence, in a copy, and
-// checks the soil's water and nitrogen balances, the plant's census and that every output is finite.
+// checks the soil's water and nitrogen balances, the plant's census and that every output is
+// finite.
 #include "run/CalendarDate.hpp"
 #include "run/DateParser.hpp"
 #include "support/RunDirectory.hpp"
@@ -21,10 +22,10 @@ namespace {
 
 using test::RunDirectory;
 
-constexpr int kEndDateToken = 10;    // position of the end date among the run parameters
-constexpr int kEmergenceToken = 9;   // position of the emergence date
+constexpr int kEndDateToken = 10;  // position of the end date among the run parameters
+constexpr int kEmergenceToken = 9; // position of the emergence date
 constexpr int kDaysAfterEmergence = 14;
-constexpr int kCommonYear = 2001;    // dates are written as in a common year
+constexpr int kCommonYear = 2001; // dates are written as in a common year
 
 std::string runListLine(const RunDirectory& dir, int number) {
     std::istringstream lines(dir.read("Run.dat"));
@@ -44,8 +45,7 @@ void shortenSeason(const RunDirectory& dir, int daysAfterEmergence = kDaysAfterE
     ASSERT_GT(tokens.size(), static_cast<std::size_t>(kEndDateToken));
     const std::optional<int> emergence = parseDayOfYear(tokens[kEmergenceToken]);
     ASSERT_TRUE(emergence.has_value()) << tokens[kEmergenceToken];
-    tokens[kEndDateToken] =
-        CalendarDate(*emergence + daysAfterEmergence, kCommonYear).shortDate();
+    tokens[kEndDateToken] = CalendarDate(*emergence + daysAfterEmergence, kCommonYear).shortDate();
     std::string text;
     for (const std::string& token : tokens)
         text += token + "\n";
@@ -54,7 +54,8 @@ void shortenSeason(const RunDirectory& dir, int daysAfterEmergence = kDaysAfterE
 
 // Copies the named example into the run directory, without the listings of an earlier run.
 void copyExample(const RunDirectory& dir, const char* name) {
-    const std::filesystem::path example = std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / name;
+    const std::filesystem::path example =
+        std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / name;
     ASSERT_TRUE(std::filesystem::is_directory(example)) << example;
     std::filesystem::copy(example, dir.path(), std::filesystem::copy_options::recursive);
     for (const char* output : {"gridbldr.txt", "events.txt"})
@@ -63,8 +64,8 @@ void copyExample(const RunDirectory& dir, const char* name) {
 
 // Runs the simulator on the directory; standard output and error go to files there.
 void runSimulator(const RunDirectory& dir) {
-    const std::string command = "'" TAVO_EXECUTABLE "' '" + dir.path().string() +
-                                "' >'" + (dir.path() / "stdout.txt").string() + "' 2>'" +
+    const std::string command = "'" TAVO_EXECUTABLE "' '" + dir.path().string() + "' >'" +
+                                (dir.path() / "stdout.txt").string() + "' 2>'" +
                                 (dir.path() / "stderr.txt").string() + "'";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
@@ -127,8 +128,7 @@ std::vector<Fertilization> fertilizations(const RunDirectory& dir) {
             continue;
         const std::optional<int> day = parseDayOfYear(tokens[0]);
         EXPECT_TRUE(day.has_value()) << line;
-        const double share =
-            std::stod(tokens[5]) + std::stod(tokens[6]) + std::stod(tokens[7]);
+        const double share = std::stod(tokens[5]) + std::stod(tokens[6]) + std::stod(tokens[7]);
         events.push_back({day.value_or(0), std::stod(tokens[2]) * share / 100.0});
     }
     return events;
@@ -251,8 +251,8 @@ TEST_P(ExampleBalances, PlantCensusHoldsInThePlantAndDayFiles) {
     ASSERT_GE(plantRows.size(), static_cast<std::size_t>(kBalanceDaysAfterEmergence));
     std::map<int, std::vector<double>> plantByDay;
     for (const auto& row : plantRows) {
-        const int fruits = static_cast<int>(row[16] + row[17] + row[18] + row[19] + row[20] +
-                                            row[21]);
+        const int fruits =
+            static_cast<int>(row[16] + row[17] + row[18] + row[19] + row[20] + row[21]);
         // Every fruiting node carries the one fruit it was made with, held or shed.
         EXPECT_EQ(static_cast<int>(row[14]), fruits) << "day " << row[0];
         EXPECT_GE(row[12], 1.0) << "day " << row[0];

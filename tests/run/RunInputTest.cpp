@@ -33,13 +33,13 @@ TEST_P(DerivedNames, ShareTheDailyTableNameUpToItsLastPoint) {
     EXPECT_EQ(list.plantFile(), GetParam().plant);
     EXPECT_EQ(list.warningsFile(), GetParam().warnings);
 }
-INSTANTIATE_TEST_SUITE_P(
-    RunList, DerivedNames,
-    testing::Values(DerivedNameCase{"field3.out", "field3.plt", "field3.wrn"},
-                    DerivedNameCase{"summary", "plt", "wrn"},
-                    DerivedNameCase{"a.b.c", "a.b.plt", "a.b.wrn"},
-                    DerivedNameCase{"C:\\runs\\field3.out", "C:\\runs\\field3.plt",
-                                    "C:\\runs\\field3.wrn"}));
+INSTANTIATE_TEST_SUITE_P(RunList, DerivedNames,
+                         testing::Values(DerivedNameCase{"field3.out", "field3.plt", "field3.wrn"},
+                                         DerivedNameCase{"summary", "plt", "wrn"},
+                                         DerivedNameCase{"a.b.c", "a.b.plt", "a.b.wrn"},
+                                         DerivedNameCase{"C:\\runs\\field3.out",
+                                                         "C:\\runs\\field3.plt",
+                                                         "C:\\runs\\field3.wrn"}));
 
 TEST(RunList, BaseNameLiesBetweenLastSeparatorAndLastPoint) {
     EXPECT_EQ(RunList::baseName("C:\\soils\\loam.lyr"), "loam");
@@ -105,11 +105,13 @@ TEST(Simulation, WarningsAreDatedAndAppendedToTheWarningsFile) {
     EXPECT_EQ(dir.read("out/season.wrn"), "*** Warnings ***\n");
     sim.addWarning("humidity switch incorrectly defined");
     sim.addWarning("second");
-    EXPECT_EQ(dir.read("out/season.wrn"),
-              "*** Warnings ***\nApril 15    humidity switch incorrectly defined\nApril 15    second\n");
+    EXPECT_EQ(
+        dir.read("out/season.wrn"),
+        "*** Warnings ***\nApril 15    humidity switch incorrectly defined\nApril 15    second\n");
     std::ostringstream summary;
     sim.writeWarnings(summary);
-    EXPECT_EQ(summary.str(), "April 15    humidity switch incorrectly defined\nApril 15    second\n");
+    EXPECT_EQ(summary.str(),
+              "April 15    humidity switch incorrectly defined\nApril 15    second\n");
     EXPECT_TRUE(sim.warningList().isEmpty());
 }
 
@@ -168,7 +170,7 @@ TEST(Simulation, StartAfterEndRunsNoPass) {
 // Bad inputs: one message on the error stream naming the file and what was expected, status 2.
 struct BadInputCase {
     const char* name;
-    const char* runList; // nullptr: no Run.dat at all
+    const char* runList;    // nullptr: no Run.dat at all
     const char* parameters; // nullptr: no parameter file
     const char* expectedInMessage;
 };
@@ -191,39 +193,39 @@ const std::string kList = runListText();
 const std::string kLongName = std::string(120, 'n') + "\n" + kList.substr(kList.find('\n') + 1);
 INSTANTIATE_TEST_SUITE_P(
     Run, BadInput,
-    testing::Values(
-        BadInputCase{"NoRunList", nullptr, nullptr, "Run.dat"},
-        BadInputCase{"ShortRunList", "a\nb\nrun.par\n", kParameters, "line 4"},
-        BadInputCase{"LongName", kLongName.c_str(), kParameters, "at most 119"},
-        BadInputCase{"NoParameters", kList.c_str(), nullptr, "run.par: cannot open"},
-        BadInputCase{"MissingToken", kList.c_str(), "1997 38 3.5 0 1.5 33 330 70 4/15 4/25",
-                     "expected the end date"},
-        BadInputCase{"NonNumeric", kList.c_str(), "1997 38 3.5x", "found \"3.5x\""},
-        BadInputCase{"TooManyPairs", kList.c_str(),
-                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 11", "0 to 10"},
-        BadInputCase{"NegativePairs", kList.c_str(),
-                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 -1", "0 to 10"},
-        BadInputCase{"ShortPairs", kList.c_str(),
-                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 2 1 0.2 3", "pair"},
-        BadInputCase{"BadMonth", kList.c_str(), "1997 38 3.5 0 1.5 33 330 70 13/15 4/25 4/30",
-                     "\"13/15\""},
-        BadInputCase{"NoSuchDay", kList.c_str(), "1997 38 3.5 0 1.5 33 330 70 4/15 4/31 4/30",
-                     "\"4/31\""},
-        BadInputCase{"LongDate", kList.c_str(),
-                     "1997 38 3.5 0 1.5 33 330 70 4/15/1997000 4/25 4/30", "at most 11"},
-        BadInputCase{"ZeroTimeStep", kList.c_str(),
-                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0 0", "time step"},
-        // Found by fuzzing whole runs: a week of steps of 1e-6 hours ran for hours; the soil
-        // temperatures went to NaN.
-        BadInputCase{"TinyTimeStep", kList.c_str(),
-                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1e-06 0",
-                     "run.par, line 1: expected a time step of at least one minute"},
-        BadInputCase{"DeepSoilBelowAbsoluteZero", kList.c_str(),
-                     "1997 38 3.5 0 1.5 33 330 -1000 4/15 4/25 4/30 1 0",
-                     "deep soil temperature from 32 to 212 F"},
-        BadInputCase{"DeepSoilOfMillionsOfDegrees", kList.c_str(),
-                     "1997 38 3.5 0 1.5 33 330 80000000.0 4/15 4/25 4/30 1 0",
-                     "run.par, line 1: expected a deep soil temperature"}),
+    testing::Values(BadInputCase{"NoRunList", nullptr, nullptr, "Run.dat"},
+                    BadInputCase{"ShortRunList", "a\nb\nrun.par\n", kParameters, "line 4"},
+                    BadInputCase{"LongName", kLongName.c_str(), kParameters, "at most 119"},
+                    BadInputCase{"NoParameters", kList.c_str(), nullptr, "run.par: cannot open"},
+                    BadInputCase{"MissingToken", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25", "expected the end date"},
+                    BadInputCase{"NonNumeric", kList.c_str(), "1997 38 3.5x", "found \"3.5x\""},
+                    BadInputCase{"TooManyPairs", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 11", "0 to 10"},
+                    BadInputCase{"NegativePairs", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 -1", "0 to 10"},
+                    BadInputCase{"ShortPairs", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 2 1 0.2 3", "pair"},
+                    BadInputCase{"BadMonth", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 13/15 4/25 4/30", "\"13/15\""},
+                    BadInputCase{"NoSuchDay", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/31 4/30", "\"4/31\""},
+                    BadInputCase{"LongDate", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15/1997000 4/25 4/30",
+                                 "at most 11"},
+                    BadInputCase{"ZeroTimeStep", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0 0", "time step"},
+                    // Found by fuzzing whole runs: a week of steps of 1e-6 hours ran for hours; the
+                    // soil temperatures went to NaN.
+                    BadInputCase{"TinyTimeStep", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1e-06 0",
+                                 "run.par, line 1: expected a time step of at least one minute"},
+                    BadInputCase{"DeepSoilBelowAbsoluteZero", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 -1000 4/15 4/25 4/30 1 0",
+                                 "deep soil temperature from 32 to 212 F"},
+                    BadInputCase{"DeepSoilOfMillionsOfDegrees", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 80000000.0 4/15 4/25 4/30 1 0",
+                                 "run.par, line 1: expected a deep soil temperature"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A front end that records what would be posted to its window.

@@ -46,7 +46,7 @@ TEST(HydraulicFunctions, InversesAndSaturation) {
 }
 
 TEST(HydraulicFunctions, VeryDryHeadsStayAboveTheirFloors) {
-    for (const auto &values : {kSaturatedAnchor, kAirEntry}) {
+    for (const auto& values : {kSaturatedAnchor, kAirEntry}) {
         const HydraulicFunctions f(values);
         for (double h : {-1e10, -1e30, -1e300, -HUGE_VAL}) {
             EXPECT_GE(f.hydraulicConductivity(h), 1e-37);
@@ -82,7 +82,7 @@ TEST_F(Tables, HeadsRunFromTopToBottomEvenlyInLog) {
 
 TEST_F(Tables, TableEndsUseTheTableAndBeyondUseTheFunctions) {
     for (int m = 0; m < 2; ++m) {
-        const HydraulicFunctions &f = layers[m];
+        const HydraulicFunctions& f = layers[m];
         EXPECT_NEAR(tables.lookup(P::Conductivity, m, -1000.0), f.hydraulicConductivity(-1000.0),
                     1e-12 * f.hydraulicConductivity(-1000.0));
         EXPECT_EQ(tables.lookup(P::WaterContent, m, tables.tableHead(0)),
@@ -96,7 +96,7 @@ TEST_F(Tables, TableEndsUseTheTableAndBeyondUseTheFunctions) {
 
 TEST_F(Tables, LookupAgreesWithTheFunctionsInsideTheRange) {
     for (int m = 0; m < 2; ++m) {
-        const HydraulicFunctions &f = layers[m];
+        const HydraulicFunctions& f = layers[m];
         for (int i = 0; i + 1 < kTableHeadCount; ++i) {
             // The curves have kinks at Hk and Hs; smooth stretches only.
             const double upper = tables.tableHead(i);

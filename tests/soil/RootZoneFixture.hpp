@@ -46,7 +46,7 @@ struct RootZoneFixture : GridFixture {
 
     // Nitrogen file text: one line per layer of bottom (inches), nitrate and ammonium
     // (lb/acre) and organic matter (percent).
-    void initialiseNitrogen(const std::string &nitrogenFile, double saturated = 0.45) {
+    void initialiseNitrogen(const std::string& nitrogenFile, double saturated = 0.45) {
         dir.write("soil.nit", nitrogenFile);
         nitrogen = std::make_unique<SoilNitrogen>(*context);
         const std::vector<double> saturatedContent(kMaxLayers, saturated);
@@ -88,12 +88,12 @@ struct RootZoneFixture : GridFixture {
     SoluteBoundaryInputs boundary() const {
         SoluteBoundaryInputs b;
         b.waterInput = zero;
-        for (auto &c : b.concentration)
+        for (auto& c : b.concentration)
             c = zero;
         return b;
     }
 
-    NitrogenInputs nitrogenInputs(const FertilizerApplication *fertilizer = nullptr) const {
+    NitrogenInputs nitrogenInputs(const FertilizerApplication* fertilizer = nullptr) const {
         NitrogenInputs in;
         in.waterContentNew = waterContent;
         in.waterContentOld = waterContentOld;

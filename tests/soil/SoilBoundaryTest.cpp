@@ -28,7 +28,7 @@ struct IrrigationWater {
         concentrations.append(std::make_unique<EventValue>(ammonium));
         concentrations.append(std::make_unique<EventValue>(nitrate));
     }
-    DayWater day(double rain, const char *method, double amount, double distance = 0.0,
+    DayWater day(double rain, const char* method, double amount, double distance = 0.0,
                  double depth = 0.0) const {
         DayWater water;
         water.rain = rain;
@@ -50,7 +50,7 @@ DayWater rainOnly(double rain) {
 
 TEST(SoilBoundary, SurfaceSegmentsTileTheSlab) {
     SurfaceFixture soil;
-    const SoilContext &c = *soil.context;
+    const SoilContext& c = *soil.context;
     EXPECT_DOUBLE_EQ(soil.boundary->segmentLeft(0), -50.0);
     EXPECT_DOUBLE_EQ(soil.boundary->segmentRight(c.columnCount - 1), 0.0);
     for (int j = 1; j < c.columnCount; ++j)
@@ -125,7 +125,7 @@ TEST(SoilBoundary, IrrigationConcentrationsAreSetForTheDayAndClearedNextDay) {
 // row) goes to the nearest column.
 TEST(SoilBoundary, SurfaceDripWetsTheColumnAtTheEmitter) {
     SurfaceFixture soil;
-    const SoilContext &c = *soil.context;
+    const SoilContext& c = *soil.context;
     const IrrigationWater irrigation;
     const auto hour = SurfaceFixture::stillNight(20, 20);
     soil.hour(150, 0, hour, irrigation.day(0.0, "Dripper", 0.2, 25.0));
@@ -188,7 +188,7 @@ TEST(SoilBoundary, NodeUnderTheCanopyHasNoEvaporation) {
     hour.canopyCover = 0.4;
     hour.radiationCanopyCover = 0.4;
     soil.hour(150, 12, hour, rainOnly(0.0));
-    const SoilContext &c = *soil.context;
+    const SoilContext& c = *soil.context;
     const int row = c.columnCount - 1; // the node at the plant row
     EXPECT_EQ(soil.boundary->potentialEvaporation(row), 0.0);
     EXPECT_DOUBLE_EQ(soil.boundary->heatCoefficient(row),
@@ -197,7 +197,7 @@ TEST(SoilBoundary, NodeUnderTheCanopyHasNoEvaporation) {
 }
 
 struct EvaporationCase {
-    const char *name;
+    const char* name;
     double radiation;
     double longwave;
     double cover;
@@ -210,7 +210,7 @@ class PotentialEvaporation : public testing::TestWithParam<EvaporationCase> {};
 // Radiation that cannot reach the soil (a closed canopy) and the long-wave term at night leave
 // only the aerodynamic term.
 TEST_P(PotentialEvaporation, MatchesTheEquivalentHour) {
-    const auto &p = GetParam();
+    const auto& p = GetParam();
     auto evaporation = [](double radiation, double longwave, double cover) {
         SurfaceFixture soil;
         SurfaceConditions hour = SurfaceFixture::stillNight(25, 20);
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(SoilBoundary, PotentialEvaporation,
                                          EvaporationCase{"LongwaveAtNight", 0, -200, 0, 0, 0, 0},
                                          EvaporationCase{"OpenCanopySeesAllRadiation", 500, 50, 0.5,
                                                          500, 50, 0.0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoilBoundary, RadiationRaisesEvaporationBelowAClosedCanopy) {
     SurfaceFixture soil;
@@ -248,7 +248,7 @@ TEST(SoilBoundary, RadiationRaisesEvaporationBelowAClosedCanopy) {
 TEST(SoilBoundary, BoundaryTemperaturesAreAirAtTheSurfaceAndDeepSoilBelow) {
     SurfaceFixture soil;
     soil.hour(150, 3, SurfaceFixture::stillNight(12, 18), rainOnly(0.0));
-    const SoilContext &c = *soil.context;
+    const SoilContext& c = *soil.context;
     for (int j = 0; j < c.columnCount; ++j) {
         EXPECT_EQ(soil.boundary->boundaryTemperature(j), 12.0);
         EXPECT_EQ(soil.boundary->boundaryTemperature(c.columnCount + j), 18.0);
@@ -315,7 +315,7 @@ TEST(SoilBoundary, DripBeyondTheRingsCapacityStopsAtTheTarget) {
     const IrrigationWater irrigation;
     soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
               irrigation.day(0.0, "Dripper", 500.0, 10.0, 15.0));
-    const SoilContext &c = *soil.context;
+    const SoilContext& c = *soil.context;
     const double target = soil.water->hydraulics(0).waterContentAt(-10.0);
     int wetted = 0;
     for (int n = 0; n < c.nodeCount; ++n) {
@@ -328,7 +328,7 @@ TEST(SoilBoundary, DripBeyondTheRingsCapacityStopsAtTheTarget) {
 // A mirrored slab spans the whole row spacing: surface drip brings amount x row spacing.
 TEST(SoilBoundary, MirroredSlabTakesDripOverTheWholeRowSpacing) {
     SurfaceFixture soil(50.0, 2);
-    const SoilContext &c = *soil.context;
+    const SoilContext& c = *soil.context;
     const IrrigationWater irrigation;
     soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
               irrigation.day(0.0, "Dripper", 0.2, 25.0));
@@ -341,7 +341,7 @@ TEST(SoilBoundary, MirroredSlabTakesDripOverTheWholeRowSpacing) {
 struct FormatCase {
     double value;
     int digits;
-    const char *expected;
+    const char* expected;
 };
 class SignificantDigits : public testing::TestWithParam<FormatCase> {};
 TEST_P(SignificantDigits, WritesPlainOrThreeDigitExponentKeepingThePoint) {
@@ -368,15 +368,15 @@ using test::RunDirectory;
 // A season of four days from April 15 with a 20 C deep soil, and its soil.
 struct SeasonFixture {
     RunDirectory dir;
-    explicit SeasonFixture(const std::string &irrigation = "") {
+    explicit SeasonFixture(const std::string& irrigation = "") {
         dir.write("Run.dat", test::runListText());
         dir.write("run.par", "1997 38 3.5 0 1.5 33 330 68 4/15/97 6/1/97 4/18/97 1 0");
         test::writeRunInputs(dir);
         if (!irrigation.empty())
             dir.write("irrig.evt", irrigation);
     }
-    double storage(const Simulation &simulation) const {
-        const SoilModel &soil = simulation.soil();
+    double storage(const Simulation& simulation) const {
+        const SoilModel& soil = simulation.soil();
         double total = 0.0;
         for (int n = 0; n < soil.context().nodeCount; ++n)
             total += soil.grid().nodeArea(n) / 3.0 * soil.water().waterContentNew(n);
@@ -398,8 +398,8 @@ TEST(SoilBoundarySeason, IrrigationAndWeatherDriveTheSoil) {
     EXPECT_GT(gained, 0.5 * 2.54 * 38 * 2.54 / 2);
     EXPECT_LT(gained, 2.54 * 38 * 2.54 / 2);
 
-    const SoilModel &soil = drySeason.soil();
-    const SoilContext &c = soil.context();
+    const SoilModel& soil = drySeason.soil();
+    const SoilContext& c = soil.context();
     const int surface = c.boundaryNodes[0];
     const int bottom = c.boundaryNodes[c.columnCount];
     EXPECT_NE(soil.heat().temperature(surface), 20.0);
@@ -419,7 +419,7 @@ TEST(SoilBoundarySeason, IrrigationRecordsWithoutSoluteValuesAreRejected) {
     try {
         Simulation simulation(run.dir.path());
         FAIL() << "no error";
-    } catch (const InputError &error) {
+    } catch (const InputError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find("irrig.evt"), std::string::npos) << message;
         EXPECT_NE(message.find("irrigation record 1"), std::string::npos) << message;

@@ -14,7 +14,7 @@ namespace tavo::test {
 // A loam-like layer line: bottom depth (cm), bulk density, fractions A and B (percent), then
 // thetaR thetaS thetaA thetaM alpha n kSat kMatch thetaMatch.
 inline std::string layerLine(double bottom,
-                             const char *hydraulics = "0.05 0.45 0.05 0.45 0.02 1.5 20 20 0.45") {
+                             const char* hydraulics = "0.05 0.45 0.05 0.45 0.02 1.5 20 20 0.45") {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%g 1.4 40 20 ", bottom);
     return std::string(buffer) + hydraulics + "\n";
@@ -40,7 +40,7 @@ struct GridFixture {
         return {dir.path() / "soil.grd", "soil.grd", dir.path() / "soil.lyr", "soil.lyr",
                 dir.path() / "gridbldr.txt"};
     }
-    void build(const std::string &gridFile, const std::string &layersFile,
+    void build(const std::string& gridFile, const std::string& layersFile,
                double rowSpacing = 40 * 2.54, int irrigationValues = 2) {
         dir.write("soil.grd", gridFile);
         dir.write("soil.lyr", layersFile);

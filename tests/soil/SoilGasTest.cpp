@@ -53,7 +53,7 @@ TEST(SoilGas, AirContentFollowsTheWaterContentAboveTheMinimum) {
 }
 
 struct DiffusivityCase {
-    const char *name;
+    const char* name;
     double theta;       // water content
     double temperature; // degrees C
     double expected;    // cm2/day
@@ -61,7 +61,7 @@ struct DiffusivityCase {
 class GasDiffusivity : public testing::TestWithParam<DiffusivityCase> {};
 TEST_P(GasDiffusivity, DependsOnTheAirAboveTheThreshold) {
     GasFixture soil;
-    const auto &p = GetParam();
+    const auto& p = GetParam();
     const double air = soil.gas->airFilledPorosity(0, p.theta);
     EXPECT_NEAR(soil.gas->diffusivity(0, 0, air, p.temperature), p.expected,
                 1e-9 * std::max(1.0, p.expected));
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DiffusivityCase{"MoistAtZeroDegrees", 0.29, 0, 0.2 * 18325.0 * 0.06},
                     DiffusivityCase{"MoistAtTwentyDegrees", 0.29, 20,
                                     0.2 * 18325.0 * 0.06 * (20 / 273.15 + 1) * (20 / 273.15 + 1)}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tavo

@@ -18,7 +18,7 @@ using test::layerLine;
 constexpr double kCm = 1.0 / 2.54; // inches per cm
 
 // Area enclosed by the surface nodes (left to right) and the bottom nodes (right to left).
-double outlineArea(const SoilContext &s, const SoilGrid &grid) {
+double outlineArea(const SoilContext& s, const SoilGrid& grid) {
     double twice = 0.0;
     const int count = s.boundaryNodeCount;
     auto point = [&](int k) {
@@ -34,7 +34,7 @@ double outlineArea(const SoilContext &s, const SoilGrid &grid) {
     return std::abs(twice) / 2;
 }
 
-double elementArea(const SoilContext &s) {
+double elementArea(const SoilContext& s) {
     double total = 0.0;
     for (int e = 0; e < s.elementCount; ++e)
         total += s.elements[e].area;
@@ -44,7 +44,7 @@ double elementArea(const SoilContext &s) {
 TEST(SoilGrid, FlatGroundGivesOneSurfaceRowOfQuadrilaterals) {
     GridFixture f;
     f.build(gridText(1, 0, 0, 0, 0, 1, 4), "1 layer\n" + layerLine(100));
-    const SoilContext &s = *f.context;
+    const SoilContext& s = *f.context;
     // Slab of 50.8 cm in coarse cells of 10.16 cm: floor(5 + 0.5) = 5 cells.
     EXPECT_EQ(s.halfColumnCount, 6);
     EXPECT_EQ(s.columnCount, 6);
@@ -98,7 +98,7 @@ TEST(SoilGrid, ShortMiddleStretchStillGetsOneCell) {
     // 2 cm also rounds to zero cells.
     f.build(gridText(1, 6 * kCm, 5 * kCm, 7 * kCm, 35.8 * kCm, 3 * kCm, 10 * kCm),
             "1\n" + layerLine(60));
-    const SoilGrid &g = *f.grid;
+    const SoilGrid& g = *f.grid;
     EXPECT_NEAR(g.columnX(1) - g.columnX(0), 2.0, 1e-9);
     const int furrowEnd = 0 + 1 + 2; // left cell, two furrow cells
     EXPECT_NEAR(g.columnX(furrowEnd + 1) - g.columnX(furrowEnd), 3.5, 1e-9);
@@ -109,8 +109,8 @@ TEST(SoilGrid, ShortMiddleStretchStillGetsOneCell) {
 TEST(SoilGrid, BedOfTenCmWithFineSpacingOfTwoAndAHalf) {
     GridFixture f;
     f.build(gridText(1, 0, 0, 10 * kCm, 15 * kCm, 2.5 * kCm, 4), "1\n" + layerLine(100));
-    const SoilContext &s = *f.context;
-    const SoilGrid &g = *f.grid;
+    const SoilContext& s = *f.context;
+    const SoilGrid& g = *f.grid;
     EXPECT_NEAR(g.rowZ(0), 10.0, 1e-12);
     EXPECT_NEAR(g.rowZ(4), 0.0, 1e-12);
     const int h = s.halfColumnCount;
@@ -140,7 +140,7 @@ TEST(SoilGrid, GeometricProgressionWithQOfSix) {
     GridFixture f;
     // Profile 12 fine spacings (2 cm) below a furrow of 4 cm: q = 6, N = 3.
     f.build(gridText(1, 4 * kCm, 10 * kCm, 0, 0, 2 * kCm, 10 * kCm), "1\n" + layerLine(28));
-    const SoilGrid &g = *f.grid;
+    const SoilGrid& g = *f.grid;
     const int bottom = 2; // furrow rows above: z = 0, -2, -4
     EXPECT_NEAR(g.rowZ(bottom), -4.0, 1e-12);
     const double r = (-1 + std::sqrt(21.0)) / 2;
@@ -160,8 +160,8 @@ TEST(SoilGrid, MirroredMeshMirrorsTheLeftHalf) {
     half.build(gridText(1, 3 * kCm, 8 * kCm, 4 * kCm, 12 * kCm, 1, 3), "1\n" + layerLine(80));
     GridFixture f;
     f.build(gridText(2, 3 * kCm, 8 * kCm, 4 * kCm, 12 * kCm, 1, 3), "1\n" + layerLine(80));
-    const SoilContext &s = *f.context;
-    const SoilGrid &g = *f.grid;
+    const SoilContext& s = *f.context;
+    const SoilGrid& g = *f.grid;
     EXPECT_EQ(s.mirrored, 1);
     EXPECT_EQ(s.halfColumnCount, half.context->columnCount);
     EXPECT_EQ(s.halfNodeCount, half.context->nodeCount);
@@ -195,7 +195,7 @@ TEST(SoilGrid, LayerWalkComparesDepthsWithTheBedTop) {
     // Bed top at +10 cm, first layer bottom at 5 cm: no row gets layer 0.
     f.build(gridText(1, 0, 0, 10 * kCm, 15 * kCm, 2.5 * kCm, 4),
             "2\n" + layerLine(5) + layerLine(60));
-    const SoilGrid &g = *f.grid;
+    const SoilGrid& g = *f.grid;
     for (int r = 0; r < f.context->rowCount; ++r)
         EXPECT_EQ(g.rowLayer(r), 1) << r;
     EXPECT_EQ(f.context->materialCount, 2);
@@ -228,10 +228,10 @@ TEST(SoilGrid, ElementToNodeAverageKeepsAUniformField) {
 }
 
 struct BadGridCase {
-    const char *name;
+    const char* name;
     std::string grid;
     std::string layers;
-    const char *expected;
+    const char* expected;
 };
 class BadGrid : public testing::TestWithParam<BadGridCase> {};
 TEST_P(BadGrid, IsRejectedWithAClearMessage) {
@@ -239,7 +239,7 @@ TEST_P(BadGrid, IsRejectedWithAClearMessage) {
     try {
         f.build(GetParam().grid, GetParam().layers);
         FAIL() << "no error";
-    } catch (const InputError &error) {
+    } catch (const InputError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().expected), std::string::npos)
             << error.what();
     }
@@ -276,9 +276,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "1\n50 -139 40 20 0.078 0.43 0.078 0.43 0.036 1.56 24.96 24.96 0.43\n",
                     "soil.lyr, line 2: expected a bulk density above 0 and below 2.65 g/cm3 for "
                     "soil layer 1, found -139"},
-        BadGridCase{"ThetaMAboveOne", gridText(1, 0, 0, 0, 0, 1, 4),
-                    "1\n" + layerLine(90, "0.078 0.43 0.078 219 0.036 1.56 24.96 24.96 0.43"),
-                    "soil.lyr, line 2: expected thetaM above thetaA and at most 1 for soil layer 1"},
+        BadGridCase{
+            "ThetaMAboveOne", gridText(1, 0, 0, 0, 0, 1, 4),
+            "1\n" + layerLine(90, "0.078 0.43 0.078 219 0.036 1.56 24.96 24.96 0.43"),
+            "soil.lyr, line 2: expected thetaM above thetaA and at most 1 for soil layer 1"},
         BadGridCase{"NegativeThetaA", gridText(1, 0, 0, 0, 0, 1, 4),
                     "2\n" + layerLine(40) +
                         layerLine(90, "0.078 0.43 -266 0.43 0.036 1.56 24.96 24.96 0.43"),
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Found by fuzzing: the middle stretch of minus 4e14 cm once reached a conversion to int.
         BadGridCase{"HugeBedHeight", "1 0 0 333333333333332 3 1  1 4\n", "1\n" + layerLine(50),
                     "needs more than 21 node columns"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoilGrid, MissingFileIsAnInputError) {
     GridFixture f;

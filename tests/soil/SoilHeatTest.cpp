@@ -45,7 +45,7 @@ TEST(SoilHeat, ConvergesToTheSteadyConductionProfile) {
     soil.hour(150, 0, SurfaceFixture::stillNight(air, deep), {});
     soil.run(2000, 0.25);
 
-    const SoilContext &c = *soil.context;
+    const SoilContext& c = *soil.context;
     const double depth = 50.0;
     double conductivity = 0.0;
     for (int n = 0; n < c.nodeCount; ++n)
@@ -71,7 +71,7 @@ TEST(SoilHeat, WarmingFromTheSurfaceStaysWithinTheBoundaryTemperatures) {
     soil.setWaterContent(0.3);
     soil.hour(150, 0, SurfaceFixture::stillNight(35.0, 20.0), {});
     soil.run(24, 1.0 / 24.0);
-    const SoilContext &c = *soil.context;
+    const SoilContext& c = *soil.context;
     const int surface = c.boundaryNodes[0];
     EXPECT_GT(soil.heat->temperature(surface), 21.0);
     for (int n = 0; n < c.nodeCount; ++n) {

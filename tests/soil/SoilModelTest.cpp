@@ -24,7 +24,7 @@ using test::RunDirectory;
 constexpr double kHour = 1.0 / 24;
 
 struct AdvanceCase {
-    const char *name;
+    const char* name;
     int firstStep;
     int iterationCount;
     double remaining;     // days to the end of the hour
@@ -35,7 +35,7 @@ struct AdvanceCase {
 };
 class AdvanceTime : public testing::TestWithParam<AdvanceCase> {};
 TEST_P(AdvanceTime, ChoosesTheSubStep) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     SoilTimeStep record;
     record.maxStepByProcess[2] = c.processLimit;
     record.preferredStep = c.preferredStep;
@@ -72,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
         AdvanceCase{"HalvesUnderALimit", 0, 4, 0.015, 0.02, 0.01, 0.0075, 0.02},
         AdvanceCase{"LimitCapsTheStep", 0, 4, kHour, 0.05, 0.005, 0.005, 0.05},
         AdvanceCase{"LimitCapsTheGrowth", 0, 0, kHour, 0.004, 0.005, 0.005, 0.005}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A one-week run in a directory with a small soil, built without the season running.
 struct RunFixture {
     RunDirectory dir;
     std::unique_ptr<Simulation> simulation;
-    explicit RunFixture(const std::string &parameters = "1997 38 3.5 0 1.5 33 330 70 4/15/97 "
+    explicit RunFixture(const std::string& parameters = "1997 38 3.5 0 1.5 33 330 70 4/15/97 "
                                                         "4/25/97 4/22/97 1 0") {
         dir.write("Run.dat", test::runListText());
         dir.write("run.par", parameters);
@@ -87,7 +87,7 @@ struct RunFixture {
     }
 };
 
-std::vector<double> readTimes(std::FILE *file) {
+std::vector<double> readTimes(std::FILE* file) {
     std::rewind(file);
     std::vector<double> times;
     char line[64];
@@ -100,7 +100,7 @@ std::vector<double> readTimes(std::FILE *file) {
 
 TEST(SoilModel, BuildsTheSoilOfTheRunAndWritesTheListing) {
     RunFixture run;
-    const SoilModel &soil = run.simulation->soil();
+    const SoilModel& soil = run.simulation->soil();
     EXPECT_EQ(&soil.owner(), run.simulation.get());
     EXPECT_EQ(soil.firstStep(), 1);
     EXPECT_EQ(soil.context().model, &soil);
@@ -115,7 +115,7 @@ TEST(SoilModel, BuildsTheSoilOfTheRunAndWritesTheListing) {
 
 TEST(SoilModel, HourlyStepRunsSubStepsToTheEndOfTheHourAndPrintsEach) {
     RunFixture run;
-    std::FILE *console = std::tmpfile();
+    std::FILE* console = std::tmpfile();
     ASSERT_NE(console, nullptr);
     SoilModel soil(*run.simulation, console);
     soil.hourlyStep();
@@ -125,7 +125,7 @@ TEST(SoilModel, HourlyStepRunsSubStepsToTheEndOfTheHourAndPrintsEach) {
     const std::vector<double> hour1 = readTimes(console);
     ASSERT_GE(hour1.size(), 2u);
     EXPECT_NEAR(hour1.front(), start + 0.0001, 5e-7);
-    const SoilTimeStep &ts = soil.context().timeStep;
+    const SoilTimeStep& ts = soil.context().timeStep;
     EXPECT_NEAR(ts.soilTime, soil.hourEnd(), 1e-12);
     EXPECT_FALSE(0.1 * ts.stepLength < soil.hourEnd() - ts.soilTime);
     for (std::size_t i = 1; i < hour1.size(); ++i)
@@ -153,7 +153,7 @@ TEST(SoilModel, RunsInOneProcessKeepTheirOwnSoil) {
 TEST(SoilModel, SeasonKeepsTheSoilWaterWithinItsBounds) {
     RunFixture run;
     EXPECT_EQ(run.simulation->runSeason(), 0);
-    const SoilModel &soil = run.simulation->soil();
+    const SoilModel& soil = run.simulation->soil();
     EXPECT_NEAR(soil.context().timeStep.soilTime, 112.0 + 1.0, 1e-9);
     for (int n = 0; n < soil.context().nodeCount; ++n) {
         EXPECT_TRUE(std::isfinite(soil.water().headNew(n)));
@@ -162,7 +162,7 @@ TEST(SoilModel, SeasonKeepsTheSoilWaterWithinItsBounds) {
 }
 
 TEST(SoilModel, UnusableSoilFilesEndTheRunWithStatus2) {
-    for (const char *missing : {"soil.grd", "soil.lyr"}) {
+    for (const char* missing : {"soil.grd", "soil.lyr"}) {
         RunDirectory dir;
         dir.write("Run.dat", test::runListText());
         dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 4/15/97 4/25/97 4/22/97 1 0");

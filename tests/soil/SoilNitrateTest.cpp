@@ -13,7 +13,7 @@ namespace {
 
 using test::RootZoneFixture;
 
-constexpr const char *kUptakeHeader =
+constexpr const char* kUptakeHeader =
     "Time       NO3_demand        supNO3       max_act_NO3     max_pas_NO3\n";
 
 // A slab with roots that took up water in one step and a nitrate field rising with depth.
@@ -37,14 +37,14 @@ struct NitrateFixture : RootZoneFixture {
             last = line;
         std::array<double, 5> values{};
         std::istringstream fields(last);
-        for (double &v : values)
+        for (double& v : values)
             fields >> v;
         return values;
     }
 
     double passive() const {
         return overElements([&](int e) {
-            const SoilElement &element = context->elements[e];
+            const SoilElement& element = context->elements[e];
             const int n = element.isTriangle() ? 3 : 4;
             double c = 0.0;
             for (int k = 0; k < n; ++k)
@@ -112,7 +112,7 @@ TEST(SoilNitrate, TortuosityFollowsThePressureHead) {
 }
 
 // Total solute in the slab: each node's lumped third of its triangles' areas.
-double slabTotal(const RootZoneFixture &f) {
+double slabTotal(const RootZoneFixture& f) {
     double total = 0.0;
     for (int n = 0; n < f.context->nodeCount; ++n)
         total += f.grid->nodeArea(n) / 3.0 * f.waterContent[n] * f.nitrate->concentration(0, n);

@@ -17,7 +17,7 @@ namespace {
 using test::RootZoneFixture;
 
 struct NitrogenFixture : RootZoneFixture {
-    explicit NitrogenFixture(const std::string &file = "2 layers\n6 20 5 1.5\n12 10 2 1.0\n",
+    explicit NitrogenFixture(const std::string& file = "2 layers\n6 20 5 1.5\n12 10 2 1.0\n",
                              double theta = 0.3) {
         buildSlab();
         std::fill(waterContent.begin(), waterContent.end(), theta);
@@ -59,14 +59,14 @@ TEST(SoilNitrogen, InitialPoolsFollowTheFileLayers) {
 }
 
 struct BadFileCase {
-    const char *name;
-    const char *text; // nullptr: no file at all
-    const char *expected;
+    const char* name;
+    const char* text; // nullptr: no file at all
+    const char* expected;
 };
 class NitrogenFileError : public testing::TestWithParam<BadFileCase> {};
 
 TEST_P(NitrogenFileError, IsAnInputErrorNamingTheFile) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     RootZoneFixture f;
     f.buildSlab();
     f.initialiseNitrate();
@@ -79,7 +79,7 @@ TEST_P(NitrogenFileError, IsAnInputErrorNamingTheFile) {
                                    f.waterContent, *f.nitrate, {});
         }
         FAIL() << "no error";
-    } catch (const InputError &error) {
+    } catch (const InputError& error) {
         EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
     }
 }
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "soil.nit, line 3"},
                     BadFileCase{"NegativeOrganicMatter", "1\n12 25 4 -150\n",
                                 "soil.nit, line 2: expected nitrate and ammonium of at least 0"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FactorCase {
     double theta;
@@ -110,7 +110,7 @@ struct FactorCase {
 class NitrogenEnvironment : public testing::TestWithParam<FactorCase> {};
 
 TEST_P(NitrogenEnvironment, RespondsToWaterAndTemperature) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     NitrogenFixture f;
     const EnvironmentFactors factors = f.nitrogen->environmentFactors(0, c.theta, c.temperature);
     EXPECT_NEAR(factors.decomposition, c.decomposition, 1e-14);
@@ -179,7 +179,7 @@ struct RatioCase {
 class Nitrification : public testing::TestWithParam<RatioCase> {};
 
 TEST_P(Nitrification, StopsAtTheRatioEight) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     // No organic matter and a water content below denitrification: only nitrification acts.
     const double theta = 0.25;
     char file[64];
@@ -209,7 +209,7 @@ struct PlacementCase {
 class FertilizerPlacement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(FertilizerPlacement, PutsTheNitrogenOnTheMethodsNodes) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     NitrogenFixture f;
     FertilizerApplication event;
     event.methodCode = c.method;
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           double) { return x == xn && 15.0 + z > 0.0; }},
                     PlacementCase{'I', [](double x, double z, bool, double xn,
                                           double zn) { return x == xn && z == zn; }}),
-    [](const auto &info) { return std::string(1, info.param.method); });
+    [](const auto& info) { return std::string(1, info.param.method); });
 
 TEST(SoilNitrogen, FertilizerActsOnlyAtTheFirstSubStepOfADay) {
     NitrogenFixture f;
@@ -292,7 +292,7 @@ TEST(SoilNitrogen, FertilizerActsOnlyAtTheFirstSubStepOfADay) {
 }
 
 struct WarningCase {
-    const char *name;
+    const char* name;
     FertilizerApplication event;
     std::vector<std::string> warnings;
     bool applied;
@@ -300,7 +300,7 @@ struct WarningCase {
 class FertilizerWarning : public testing::TestWithParam<WarningCase> {};
 
 TEST_P(FertilizerWarning, IsWordedExactly) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     NitrogenFixture f;
     double before = 0.0;
     for (int n = 0; n < f.context->nodeCount; ++n)
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 fertilizer('N', 100, 0, 0),
                                 {"Fertilizer application skipped: method N reaches no soil node"},
                                 false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tavo
@@ -369,8 +369,8 @@ TEST(SoilNitrogenSeason, FertilizerReachesTheSurfaceAndEverySubStepIsLogged) {
     test::writeRunInputs(dir);
     dir.write("fert.evt", "1\n4/16/97 'B' 600 0 0 30 40 20 20 0 0 10\n");
     Simulation simulation(dir.path());
-    const SoilModel &soil = simulation.soil();
-    const SoilContext &context = soil.context();
+    const SoilModel& soil = simulation.soil();
+    const SoilContext& context = soil.context();
     const int surface = context.boundaryNodes[0];
     const int below = context.boundaryNodes[context.columnCount]; // bottom of the same column
     const double ammoniumBefore = soil.nitrogen().ammonium(surface);

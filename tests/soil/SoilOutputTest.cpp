@@ -254,8 +254,11 @@ TEST_P(TargetCount, IsLimitedToTen) {
     std::string control =
         std::string("150 151 0.5 rest of the line\n") + GetParam().count + " points\n";
     for (int k = 0; k < 12; ++k)
-        control.append("-").append(std::to_string(k + 1)).append(" -")
-            .append(std::to_string(2 * k + 1)).append(" cm\n");
+        control.append("-")
+            .append(std::to_string(k + 1))
+            .append(" -")
+            .append(std::to_string(2 * k + 1))
+            .append(" cm\n");
     f.start(control);
     EXPECT_EQ(f.output->targetCount(), GetParam().expected);
     f.output->finish();

@@ -10,8 +10,8 @@ namespace {
 using test::RootZoneFixture;
 
 // Mean of a node field over the corners of an element.
-double cornerMean(const RootZoneFixture &f, int e, const std::vector<double> &field) {
-    const SoilElement &element = f.context->elements[e];
+double cornerMean(const RootZoneFixture& f, int e, const std::vector<double>& field) {
+    const SoilElement& element = f.context->elements[e];
     const int n = element.isTriangle() ? 3 : 4;
     double sum = 0.0;
     for (int k = 0; k < n; ++k)
@@ -19,7 +19,7 @@ double cornerMean(const RootZoneFixture &f, int e, const std::vector<double> &fi
     return sum / n;
 }
 
-double totalRootMass(const RootZoneFixture &f) {
+double totalRootMass(const RootZoneFixture& f) {
     double sum = 0.0;
     for (int e = 0; e < f.context->elementCount; ++e)
         sum += f.roots->rootMass(e);
@@ -72,7 +72,7 @@ struct GrowthFactorCase {
 class RootGrowthFactor : public testing::TestWithParam<GrowthFactorCase> {};
 
 TEST_P(RootGrowthFactor, IsTheSmallestOfWaterTemperatureAndOxygen) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     RootZoneFixture f;
     f.buildSlab();
     f.initialiseRoots();
@@ -100,7 +100,7 @@ TEST(SoilRoots, TemperatureFactorAtThirtyDegreesIsAboutSixPercent) {
 
 // Heads drying towards the surface and towards the middle of the rows, with a region beyond
 // -15 bar and a region without conductivity.
-void setUnevenSoil(RootZoneFixture &f) {
+void setUnevenSoil(RootZoneFixture& f) {
     for (int n = 0; n < f.context->nodeCount; ++n) {
         const double x = f.grid->nodeX(n);
         const double z = f.grid->nodeZ(n);
@@ -175,7 +175,7 @@ struct SupplyCase {
 class RootGrowthSupply : public testing::TestWithParam<SupplyCase> {};
 
 TEST_P(RootGrowthSupply, AddsThePotentialGrowthOrExactlyWhatTheSupplyAllows) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     RootZoneFixture f;
     f.buildSlab();
     f.initialiseRoots();
@@ -209,7 +209,7 @@ TEST(SoilRoots, HalfSlabHalvesTheDemandAndDoublesTheResults) {
     RootZoneFixture whole;
     whole.buildSlab(2);
     whole.initialiseRoots();
-    for (RootZoneFixture *f : {&half, &whole}) {
+    for (RootZoneFixture* f : {&half, &whole}) {
         f->context->timeStep.stepLength = 0.01;
         f->roots->step(*f->grid, f->rootInputs(0.2, 1e-4));
     }

@@ -49,7 +49,7 @@ struct SurfaceFixture : GridFixture {
     }
 
     // Runs the boundary's hourly step at hour h of day d.
-    void hour(int day, int h, const SurfaceConditions &conditions, const DayWater &water) {
+    void hour(int day, int h, const SurfaceConditions& conditions, const DayWater& water) {
         context->timeStep.soilTime = day + h / 24.0;
         boundary->hourlyStep(conditions, water);
     }

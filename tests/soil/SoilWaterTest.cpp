@@ -26,18 +26,18 @@ struct WaterFixture : GridFixture {
     std::vector<std::string> warnings;
 
     explicit WaterFixture(double depth = 300,
-                          const std::string &gridFile = gridText(1, 0, 0, 0, 0, 2 * kCm,
+                          const std::string& gridFile = gridText(1, 0, 0, 0, 0, 2 * kCm,
                                                                  10 * kCm)) {
         build(gridFile,
               "2\n" + layerLine(40) + layerLine(depth, "0.06 0.42 0.04 0.44 0.03 1.8 30 5 0.38"),
               100.0);
         water = std::make_unique<SoilWater>(*context, *grid);
     }
-    void initialise(const std::vector<std::pair<double, double>> &profile = {}) {
+    void initialise(const std::vector<std::pair<double, double>>& profile = {}) {
         water->initialise(
             static_cast<int>(profile.size()),
             [profile](double depth) {
-                for (const auto &[pairDepth, value] : profile)
+                for (const auto& [pairDepth, value] : profile)
                     if (pairDepth >= depth)
                         return value;
                 return -1.0;
@@ -54,7 +54,7 @@ struct WaterFixture : GridFixture {
     // Sets the surface flux the boundary module would set: rate in cm/day, positive into
     // the soil.
     void setSurfaceInflow(double rate) {
-        SoilContext &s = *context;
+        SoilContext& s = *context;
         for (int j = 0; j < s.columnCount; ++j) {
             s.netSurfaceFlux[j] = -rate;
             s.nodalFlux[s.boundaryNodes[j]] = -grid->boundaryWidth(j) * s.netSurfaceFlux[j];
@@ -69,7 +69,7 @@ struct WaterFixture : GridFixture {
     }
     // Runs the water step alone with a constant requested step; returns the inflow (cm2).
     double run(double duration, double step) {
-        SoilTimeStep &ts = context->timeStep;
+        SoilTimeStep& ts = context->timeStep;
         double inflow = 0.0;
         const double end = ts.soilTime + duration;
         while (ts.soilTime < end - 1e-12) {
@@ -86,7 +86,7 @@ struct WaterFixture : GridFixture {
 TEST(SoilWater, DefaultStartIsHydrostaticWithATableAt300Cm) {
     WaterFixture f(350);
     f.initialise();
-    const SoilContext &s = *f.context;
+    const SoilContext& s = *f.context;
     const int surface = s.boundaryNodes[0];
     EXPECT_EQ(f.water->headNew(surface), -300.0);
     for (int n = 0; n < s.nodeCount; ++n) {
@@ -113,7 +113,7 @@ TEST(SoilWater, DefaultStartIsHydrostaticWithATableAt300Cm) {
 // wet) or -15000 cm (too dry) of the node's layer.
 enum class Clamp { None, Wet, Dry };
 struct InitialProfileCase {
-    const char *name;
+    const char* name;
     double topContent;
     Clamp topClamp;
     double deepContent;
@@ -122,16 +122,16 @@ struct InitialProfileCase {
 };
 class InitialProfile : public testing::TestWithParam<InitialProfileCase> {};
 TEST_P(InitialProfile, IsClampedAndWarnedAboutOncePerDirection) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     WaterFixture f;
     // Pairs cover the upper layer (to 40 cm) and the next 60 cm; deeper nodes start at
     // equilibrium.
     f.initialise({{40, c.topContent}, {100, c.deepContent}});
     EXPECT_EQ(f.warnings, c.warnings);
-    const SoilContext &s = *f.context;
+    const SoilContext& s = *f.context;
     for (int n = 0; n < s.nodeCount; ++n) {
         const double depth = -f.grid->nodeZ(n);
-        const HydraulicFunctions &h = f.water->hydraulics(f.grid->nodeLayer(n));
+        const HydraulicFunctions& h = f.water->hydraulics(f.grid->nodeLayer(n));
         const double head = f.water->headOld(n);
         const Clamp clamp = depth <= 40 ? c.topClamp : c.deepClamp;
         const double theta = depth <= 40 ? c.topContent : c.deepContent;
@@ -161,12 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
                            Clamp::Wet,
                            {"Initial water content too high", "Initial water content too low"}},
         InitialProfileCase{"InRange", 0.15, Clamp::None, 0.09, Clamp::None, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoilWater, HydrostaticProfileWithoutBoundaryFluxStaysPut) {
     WaterFixture f;
     f.initialise();
-    SoilContext &s = *f.context;
+    SoilContext& s = *f.context;
     for (int j = s.columnCount; j < s.boundaryNodeCount; ++j)
         s.waterCode[s.boundaryNodes[j]] = 0; // closed bottom
     const double before = f.storage();
@@ -191,7 +191,7 @@ TEST(SoilWater, WettingConservesWater) {
 TEST(SoilWater, DryingSurfaceIsHeldAtTheLimitingHeadAndReleasedByRain) {
     WaterFixture f;
     f.initialise({{300, 0.08}});
-    SoilContext &s = *f.context;
+    SoilContext& s = *f.context;
     f.setSurfaceInflow(-200.0); // strong evaporation demand
     f.run(0.5, 0.001);
     const int surface = s.boundaryNodes[2];
@@ -213,7 +213,7 @@ TEST(SoilWater, SubStepThatHoldsTheSurfaceAgainKeepsThePotentialFlux) {
     constexpr double kHour = 1.0 / 24; // d
     WaterFixture f;
     f.initialise({{300, 0.08}});
-    SoilContext &s = *f.context;
+    SoilContext& s = *f.context;
     f.setSurfaceInflow(-200.0);
     f.run(0.5, 0.001);
     f.run(kHour, kHour);
@@ -238,9 +238,9 @@ TEST(SoilWater, SubStepThatHoldsTheSurfaceAgainKeepsThePotentialFlux) {
 TEST(SoilWater, FailedSubStepIsRetriedAtAThird) {
     WaterFixture f;
     f.initialise({{300, 0.08}});
-    SoilContext &s = *f.context;
+    SoilContext& s = *f.context;
     f.setSurfaceInflow(500.0);
-    SoilTimeStep &ts = s.timeStep;
+    SoilTimeStep& ts = s.timeStep;
     ts.soilTime = 100.5;
     ts.stepLength = 0.5;
     ts.soilTime += ts.stepLength;
@@ -258,15 +258,15 @@ TEST(SoilWater, FailedSubStepIsRetriedAtAThird) {
 TEST(SoilWater, FlowThatCannotBeSolvedAtTheSmallestStepStopsTheRun) {
     WaterFixture f;
     f.initialise({{300, 0.08}});
-    SoilContext &s = *f.context;
+    SoilContext& s = *f.context;
     f.setSurfaceInflow(1e7);
-    SoilTimeStep &ts = s.timeStep;
+    SoilTimeStep& ts = s.timeStep;
     ts.minStep = ts.stepLength = 0.5; // every attempt is at the smallest step
     ts.soilTime = 101.0;
     try {
         f.water->step();
         FAIL() << "converged with " << f.water->iterationCount() << " solves";
-    } catch (const ModelStop &stop) {
+    } catch (const ModelStop& stop) {
         EXPECT_EQ(stop.exitStatus(), kExitModelStop);
         EXPECT_NE(std::string(stop.what()).find("does not converge"), std::string::npos);
     }

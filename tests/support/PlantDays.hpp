@@ -11,9 +11,9 @@ namespace tavo::test {
 // the soil: every step the weather, the plant's hourly step and afterStep(plant); at the last
 // step of each day the plant's daily step, then afterDay(plant), then its end-of-day reset.
 template <class AfterStep, class AfterDay>
-void stepPlant(Simulation &simulation, int steps, AfterStep afterStep, AfterDay afterDay) {
-    Clock &clock = simulation.clock();
-    Plant &plant = simulation.plant();
+void stepPlant(Simulation& simulation, int steps, AfterStep afterStep, AfterDay afterDay) {
+    Clock& clock = simulation.clock();
+    Plant& plant = simulation.plant();
     plant.emerge(0.0);
     for (int step = 0; step < steps; ++step) {
         simulation.weather().update(clock.dayOfYear());
@@ -29,9 +29,9 @@ void stepPlant(Simulation &simulation, int steps, AfterStep afterStep, AfterDay 
 }
 
 // The same for a number of whole days of hourly steps.
-template <class AfterDay> void stepPlantDays(Simulation &simulation, int days, AfterDay afterDay) {
+template <class AfterDay> void stepPlantDays(Simulation& simulation, int days, AfterDay afterDay) {
     stepPlant(
-        simulation, days * 24, [](Plant &) {}, afterDay);
+        simulation, days * 24, [](Plant&) {}, afterDay);
 }
 
 } // namespace tavo::test

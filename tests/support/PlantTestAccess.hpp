@@ -17,51 +17,51 @@ namespace tavo {
 class PlantTestAccess {
 public:
     // Plant.
-    static double &carbonReleasedToday(Plant &p) { return p.carbonReleasedToday_; }
-    static double &nitrogenAvailableToday(Plant &p) { return p.nitrogenAvailableToday_; }
-    static double &carbonPool(Plant &p) { return p.carbonPool_; }
-    static double &carbonPoolCapacity(Plant &p) { return p.carbonPoolCapacity_; }
-    static double &nitrogenPool(Plant &p) { return p.nitrogenPool_; }
-    static double &mepiquatChlorideConcentration(Plant &p) {
+    static double& carbonReleasedToday(Plant& p) { return p.carbonReleasedToday_; }
+    static double& nitrogenAvailableToday(Plant& p) { return p.nitrogenAvailableToday_; }
+    static double& carbonPool(Plant& p) { return p.carbonPool_; }
+    static double& carbonPoolCapacity(Plant& p) { return p.carbonPoolCapacity_; }
+    static double& nitrogenPool(Plant& p) { return p.nitrogenPool_; }
+    static double& mepiquatChlorideConcentration(Plant& p) {
         return p.mepiquatChlorideConcentration_;
     }
-    static double &vegetativeNitrogenStress(Plant &p) { return p.vegetativeNitrogenStress_; }
-    static double &vegetativeNitrogenFloor(Plant &p) { return p.vegetativeNitrogenFloor_; }
-    static double &shedLeafWeightToday(Plant &p) { return p.shedLeafWeightToday_; }
-    static double &shedFruitWeightToday(Plant &p) { return p.shedFruitWeightToday_; }
-    static double &shootWeight(Plant &p) { return p.shootWeight_; }
-    static int &greenBolls(Plant &p) { return p.greenBolls_; }
-    static double &openBollWeight(Plant &p) { return p.openBollWeight_; }
-    static void updateVegetativeNitrogen(Plant &p) { p.updateVegetativeNitrogen(); }
+    static double& vegetativeNitrogenStress(Plant& p) { return p.vegetativeNitrogenStress_; }
+    static double& vegetativeNitrogenFloor(Plant& p) { return p.vegetativeNitrogenFloor_; }
+    static double& shedLeafWeightToday(Plant& p) { return p.shedLeafWeightToday_; }
+    static double& shedFruitWeightToday(Plant& p) { return p.shedFruitWeightToday_; }
+    static double& shootWeight(Plant& p) { return p.shootWeight_; }
+    static int& greenBolls(Plant& p) { return p.greenBolls_; }
+    static double& openBollWeight(Plant& p) { return p.openBollWeight_; }
+    static void updateVegetativeNitrogen(Plant& p) { p.updateVegetativeNitrogen(); }
 
     // Allocation.
-    static double &vegetativeNitrogenToday(Allocation &a) { return a.vegetativeNitrogenToday_; }
-    static double &fruitNitrogenToday(Allocation &a) { return a.fruitNitrogenToday_; }
-    static double &vegetativeSupplyRatio(Allocation &a) { return a.vegetativeSupplyRatio_; }
+    static double& vegetativeNitrogenToday(Allocation& a) { return a.vegetativeNitrogenToday_; }
+    static double& fruitNitrogenToday(Allocation& a) { return a.fruitNitrogenToday_; }
+    static double& vegetativeSupplyRatio(Allocation& a) { return a.vegetativeSupplyRatio_; }
 
     // Development.
-    static bool &fruitingStarted(Development &d) { return d.fruitingStarted_; }
-    static bool &firstFlowerSeen(Development &d) { return d.firstFlowerSeen_; }
-    static double &squareRate(Development &d) { return d.squareRate_; }
-    static double &bollRate(Development &d) { return d.bollRate_; }
+    static bool& fruitingStarted(Development& d) { return d.fruitingStarted_; }
+    static bool& firstFlowerSeen(Development& d) { return d.firstFlowerSeen_; }
+    static double& squareRate(Development& d) { return d.squareRate_; }
+    static double& bollRate(Development& d) { return d.bollRate_; }
 
     // Taproot.
-    static double &depth(Taproot &t) { return t.depth_; }
-    static double &dryWeight(Taproot &t) { return t.dryWeight_; }
+    static double& depth(Taproot& t) { return t.depth_; }
+    static double& dryWeight(Taproot& t) { return t.dryWeight_; }
 
     // Leaf physiology.
-    static double &turgorLimitedHours(LeafPhysiology &l) { return l.turgorLimitedHours_; }
+    static double& turgorLimitedHours(LeafPhysiology& l) { return l.turgorLimitedHours_; }
 
     // Organs.
-    static double &age(Organ &o) { return o.age_; }
-    static double &dryWeight(Organ &o) { return o.dryWeight_; }
-    static double &cumulativePotential(Organ &o) { return o.cumulativePotential_; }
-    static bool &growing(Organ &o) { return o.growing_; }
-    static double &bollAge(Fruit &f) { return f.bollAge_; }
-    static double &shortfallDays(Fruit &f) { return f.shortfallDays_; }
-    static double &potentialGrowthToday(Fruit &f) { return f.potentialGrowthToday_; }
-    static double &growthDuration(Internode &i) { return i.growthDuration_; }
-    static double &growthDuration(Leaf &l) { return l.growthDuration_; }
+    static double& age(Organ& o) { return o.age_; }
+    static double& dryWeight(Organ& o) { return o.dryWeight_; }
+    static double& cumulativePotential(Organ& o) { return o.cumulativePotential_; }
+    static bool& growing(Organ& o) { return o.growing_; }
+    static double& bollAge(Fruit& f) { return f.bollAge_; }
+    static double& shortfallDays(Fruit& f) { return f.shortfallDays_; }
+    static double& potentialGrowthToday(Fruit& f) { return f.potentialGrowthToday_; }
+    static double& growthDuration(Internode& i) { return i.growthDuration_; }
+    static double& growthDuration(Leaf& l) { return l.growthDuration_; }
 };
 
 } // namespace tavo

@@ -28,8 +28,8 @@ void BatchProgress::finished(const RunRecord& record) {
     if (terminal_) {
         // A failed run is named above the bar.
         if (record.status != 0)
-            out_ << "\r\x1b[Ktavo-batch: " << record.directory << ": exit " << record.status
-                 << ": " << record.error << "\n";
+            out_ << "\r\x1b[Ktavo-batch: " << record.directory << ": exit " << record.status << ": "
+                 << record.error << "\n";
         draw();
         return;
     }

@@ -14,7 +14,7 @@ namespace tavo {
 namespace {
 
 struct Column {
-    const char *name;
+    const char* name;
     double MonthlyClimate::*field;
 };
 
@@ -38,7 +38,7 @@ constexpr Column kColumns[] = {
 constexpr double kWetDayThreshold = 0.01; // inches; the least rain of a wet day
 
 // Fields of one CSV line, surrounding spaces removed.
-std::vector<std::string> splitFields(const std::string &line) {
+std::vector<std::string> splitFields(const std::string& line) {
     std::vector<std::string> fields;
     std::size_t start = 0;
     while (true) {
@@ -61,16 +61,16 @@ std::string numberText(double value) {
     return out.str();
 }
 
-bool isBlank(const std::string &line) { return line.find_first_not_of(" \t") == std::string::npos; }
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 // Values a month must have for the generator to reproduce it.
-void checkMonth(const MonthlyClimate &m, const std::string &file, int line) {
-    auto require = [&](bool ok, const std::string &expected) {
+void checkMonth(const MonthlyClimate& m, const std::string& file, int line) {
+    auto require = [&](bool ok, const std::string& expected) {
         if (!ok)
             throwInputError(file, line, expected);
     };
-    const MonthlyClimate *month = &m;
-    auto inRange = [&](double MonthlyClimate::*field, double low, double high, const char *name) {
+    const MonthlyClimate* month = &m;
+    auto inRange = [&](double MonthlyClimate::*field, double low, double high, const char* name) {
         require(month->*field >= low && month->*field <= high, std::string("expected ") + name +
                                                                    " between " + numberText(low) +
                                                                    " and " + numberText(high));
@@ -102,10 +102,10 @@ void checkMonth(const MonthlyClimate &m, const std::string &file, int line) {
 
 } // namespace
 
-ClimateStatistics ClimateStatistics::load(const std::filesystem::path &path) {
+ClimateStatistics ClimateStatistics::load(const std::filesystem::path& path) {
     ClimateStatistics statistics;
     statistics.fileName_ = path.string();
-    const std::string &file = statistics.fileName_;
+    const std::string& file = statistics.fileName_;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throwInputError(file, 0, "cannot open the climate statistics file");
@@ -121,7 +121,7 @@ ClimateStatistics ClimateStatistics::load(const std::filesystem::path &path) {
 
     // Where each column sits, by its name in the header.
     const std::vector<std::string> header = splitFields(lines.front());
-    auto columnOf = [&](const char *name) {
+    auto columnOf = [&](const char* name) {
         for (std::size_t i = 0; i < header.size(); ++i)
             if (header[i] == name)
                 return i;
@@ -129,7 +129,7 @@ ClimateStatistics ClimateStatistics::load(const std::filesystem::path &path) {
     };
     const std::size_t monthColumn = columnOf("month");
     std::vector<std::size_t> positions;
-    for (const Column &column : kColumns)
+    for (const Column& column : kColumns)
         positions.push_back(columnOf(column.name));
 
     int month = 0;
@@ -150,7 +150,7 @@ ClimateStatistics ClimateStatistics::load(const std::filesystem::path &path) {
             throwInputError(file, line,
                             "expected month " + std::to_string(month + 1) + ", found \"" +
                                 fields[monthColumn] + "\"");
-        MonthlyClimate &values = statistics.months_[month];
+        MonthlyClimate& values = statistics.months_[month];
         for (std::size_t c = 0; c < positions.size(); ++c) {
             const std::optional<double> value = parseDouble(fields[positions[c]]);
             if (!value)

@@ -30,10 +30,10 @@ struct MonthlyClimate {
 class ClimateStatistics {
 public:
     // Throws InputError naming the file, the line and what was expected.
-    static ClimateStatistics load(const std::filesystem::path &path);
+    static ClimateStatistics load(const std::filesystem::path& path);
 
-    const MonthlyClimate &month(int month) const { return months_[month - 1]; } // 1 = January
-    const std::string &fileName() const { return fileName_; }
+    const MonthlyClimate& month(int month) const { return months_[month - 1]; } // 1 = January
+    const std::string& fileName() const { return fileName_; }
 
 private:
     std::array<MonthlyClimate, 12> months_{};

@@ -188,7 +188,8 @@ StationRecords WeatherConverter::read(const std::filesystem::path& csv) {
     for (const Column required :
          {Column::Date, Column::Radiation, Column::MaxTemp, Column::MinTemp, Column::Rain})
         if (!has(required))
-            throwInputError(file, 1, std::string("expected a column named ") + columnSpec(required).name);
+            throwInputError(file, 1,
+                            std::string("expected a column named ") + columnSpec(required).name);
     if (has(Column::WindKmPerDay) == has(Column::WindMetresPerSecond))
         throwInputError(file, 1,
                         has(Column::WindKmPerDay)

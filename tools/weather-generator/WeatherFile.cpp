@@ -4,14 +4,14 @@
 
 namespace tavo {
 
-std::string WeatherFile::text(const std::vector<GeneratedDay> &days, int year,
-                              const std::string &description) {
+std::string WeatherFile::text(const std::vector<GeneratedDay>& days, int year,
+                              const std::string& description) {
     std::string header = "dew_point " + description;
     if (header.size() > kMaxLineLength)
         header.resize(kMaxLineLength);
     std::string text = header + "\n";
     text.reserve(text.size() + days.size() * 88);
-    for (const GeneratedDay &day : days) {
+    for (const GeneratedDay& day : days) {
         char date[32];
         std::snprintf(date, sizeof date, "%d/%d/%d", day.month, day.dayOfMonth, year);
         char line[160];

@@ -16,8 +16,8 @@ class WeatherFile {
 public:
     static constexpr std::size_t kMaxLineLength = 99;
 
-    static std::string text(const std::vector<GeneratedDay> &days, int year,
-                            const std::string &description);
+    static std::string text(const std::vector<GeneratedDay>& days, int year,
+                            const std::string& description);
 };
 
 } // namespace tavo

@@ -49,8 +49,8 @@ Moments clippedNormalMoments(double mean, double sd, double low, double high) {
 
 // Daily values that change linearly between mid-month points (the year wraps round), with the
 // values at those points chosen so that every month keeps its mean.
-std::vector<double> dailyNormals(const std::array<double, 12> &monthly,
-                                 const std::vector<int> &monthOfDay) {
+std::vector<double> dailyNormals(const std::array<double, 12>& monthly,
+                                 const std::vector<int>& monthOfDay) {
     const int days = static_cast<int>(monthOfDay.size());
     std::array<int, 12> first{};
     std::array<int, 12> length{};
@@ -107,8 +107,8 @@ std::vector<double> dailyNormals(const std::array<double, 12> &monthly,
 }
 
 // Variance of the daily normals within each month.
-std::array<double, 12> monthlyVariance(const std::vector<double> &daily,
-                                       const std::vector<int> &monthOfDay) {
+std::array<double, 12> monthlyVariance(const std::vector<double>& daily,
+                                       const std::vector<int>& monthOfDay) {
     std::array<double, 12> sum{};
     std::array<double, 12> squares{};
     std::array<int, 12> count{};
@@ -137,7 +137,7 @@ std::string numberText(double value) {
 
 } // namespace
 
-WeatherGenerator::WeatherGenerator(const ClimateStatistics &statistics, double latitude)
+WeatherGenerator::WeatherGenerator(const ClimateStatistics& statistics, double latitude)
     : statistics_(statistics), latitude_(latitude), commonYear_(buildNormals(2001)),
       leapYear_(buildNormals(2000)) {}
 
@@ -157,7 +157,7 @@ double WeatherGenerator::extraterrestrialRadiation(double latitude, int dayOfYea
 
 double WeatherGenerator::wetFraction(int month) const {
     // The chain's own long-run share of wet days; the statistics' share when the chain has none.
-    const MonthlyClimate &m = statistics_.month(month);
+    const MonthlyClimate& m = statistics_.month(month);
     const double denominator = 1.0 - m.wetAfterWet + m.wetAfterDry;
     if (denominator <= 0.0)
         return m.wetDayFraction;
@@ -181,7 +181,7 @@ WeatherGenerator::YearNormals WeatherGenerator::buildNormals(int sampleYear) con
     normals.radiation = dailyNormals(monthly(&MonthlyClimate::radiationMean), normals.month);
     normals.dewPoint = dailyNormals(monthly(&MonthlyClimate::dewPointMean), normals.month);
     normals.wind = dailyNormals(monthly(&MonthlyClimate::windMean), normals.month);
-    for (double &wind : normals.wind)
+    for (double& wind : normals.wind)
         wind = std::max(0.0, wind);
 
     // The anomaly's variance is the month's variance less the spread of the normals within the
@@ -191,7 +191,7 @@ WeatherGenerator::YearNormals WeatherGenerator::buildNormals(int sampleYear) con
     const std::array<double, 12> radiationSpread =
         monthlyVariance(normals.radiation, normals.month);
     for (int m = 1; m <= 12; ++m) {
-        const MonthlyClimate &climate = statistics_.month(m);
+        const MonthlyClimate& climate = statistics_.month(m);
         const double f = wetFraction(m);
         auto anomalySd = [f](double sd, double spread, double shift) {
             const double variance = sd * sd * (1.0 - f * (1.0 - f) * shift * shift) - spread;
@@ -209,7 +209,7 @@ WeatherGenerator::YearNormals WeatherGenerator::buildNormals(int sampleYear) con
     for (int d = 1; d <= days; ++d) {
         const int i = d - 1;
         const int m = normals.month[i];
-        const MonthlyClimate &climate = statistics_.month(m);
+        const MonthlyClimate& climate = statistics_.month(m);
         const double top = extraterrestrialRadiation(latitude_, d);
         const double low = kOvercastShare * top;
         const double high = kClearSkyShare * top;
@@ -264,12 +264,12 @@ WeatherGenerator::YearNormals WeatherGenerator::buildNormals(int sampleYear) con
     return normals;
 }
 
-const WeatherGenerator::YearNormals &WeatherGenerator::normals(int year) const {
+const WeatherGenerator::YearNormals& WeatherGenerator::normals(int year) const {
     return CalendarDate::isLeapYear(year) ? leapYear_ : commonYear_;
 }
 
 std::vector<GeneratedDay> WeatherGenerator::generateYear(int year, std::uint64_t seed) const {
-    const YearNormals &normals = this->normals(year);
+    const YearNormals& normals = this->normals(year);
     const int days = static_cast<int>(normals.month.size());
     RandomStream random(seed);
 
@@ -287,7 +287,7 @@ std::vector<GeneratedDay> WeatherGenerator::generateYear(int year, std::uint64_t
     generated.reserve(days);
     for (int i = 0; i < days; ++i) {
         const int m = normals.month[i];
-        const MonthlyClimate &climate = statistics_.month(m);
+        const MonthlyClimate& climate = statistics_.month(m);
         const double f = wetFraction(m);
 
         // Wet or dry, and the rain of a wet day.
@@ -339,9 +339,8 @@ std::vector<GeneratedDay> WeatherGenerator::generateYear(int year, std::uint64_t
         const double dryBulb = fahrenheitToCelsius(day.dryBulb);
         const double dewPoint = fahrenheitToCelsius(day.dewPoint);
         day.wetBulb = celsiusToFahrenheit(Psychrometer::wetBulb(dryBulb, dewPoint));
-        day.relativeHumidity =
-            std::min(100.0, 100.0 * Psychrometer::saturationPressure(dewPoint) /
-                                   Psychrometer::saturationPressure(dryBulb));
+        day.relativeHumidity = std::min(100.0, 100.0 * Psychrometer::saturationPressure(dewPoint) /
+                                                   Psychrometer::saturationPressure(dryBulb));
         generated.push_back(day);
     }
     return generated;

@@ -35,7 +35,7 @@ public:
 
     // Throws InputError when a month's mean radiation lies outside the radiation bounds at the
     // latitude (degrees, north positive).
-    WeatherGenerator(const ClimateStatistics &statistics, double latitude);
+    WeatherGenerator(const ClimateStatistics& statistics, double latitude);
 
     // Every day of the year; the same year and seed give the same days.
     std::vector<GeneratedDay> generateYear(int year, std::uint64_t seed) const;
@@ -60,7 +60,7 @@ private:
     };
 
     YearNormals buildNormals(int sampleYear) const;
-    const YearNormals &normals(int year) const;
+    const YearNormals& normals(int year) const;
     double wetFraction(int month) const;
 
     ClimateStatistics statistics_;

@@ -17,7 +17,7 @@
 namespace tavo {
 namespace {
 
-constexpr const char *kUsage =
+constexpr const char* kUsage =
     R"(Usage: tavo-weather generate --stats CSV --year YEAR --latitude DEGREES --seed SEED [--out FILE]
        tavo-weather convert --csv CSV [--out FILE] [--description TEXT]
        tavo-weather --help
@@ -58,11 +58,11 @@ Exit status: 0 when the file was written, 2 for bad arguments, statistics or
 records.
 )";
 
-[[noreturn]] void usageError(const std::string &message) {
+[[noreturn]] void usageError(const std::string& message) {
     throw InputError(message + " (see tavo-weather --help)");
 }
 
-std::optional<std::uint64_t> parseSeed(const std::string &token) {
+std::optional<std::uint64_t> parseSeed(const std::string& token) {
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
     if (token.empty() || error != std::errc() || end != token.data() + token.size())
@@ -72,12 +72,12 @@ std::optional<std::uint64_t> parseSeed(const std::string &token) {
 
 } // namespace
 
-GenerateOptions WeatherTool::parseGenerate(const std::vector<std::string> &arguments) {
+GenerateOptions WeatherTool::parseGenerate(const std::vector<std::string>& arguments) {
     GenerateOptions options;
     std::optional<std::string> stats, year, latitude, seed, out;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &name = arguments[i];
-        std::optional<std::string> *slot = nullptr;
+        const std::string& name = arguments[i];
+        std::optional<std::string>* slot = nullptr;
         if (name == "--stats")
             slot = &stats;
         else if (name == "--year")
@@ -96,7 +96,7 @@ GenerateOptions WeatherTool::parseGenerate(const std::vector<std::string> &argum
             usageError("option " + name + " needs a value");
         *slot = arguments[++i];
     }
-    for (const auto &[value, name] :
+    for (const auto& [value, name] :
          {std::pair{&stats, "--stats"}, std::pair{&year, "--year"},
           std::pair{&latitude, "--latitude"}, std::pair{&seed, "--seed"}})
         if (!value->has_value())
@@ -124,7 +124,7 @@ GenerateOptions WeatherTool::parseGenerate(const std::vector<std::string> &argum
     return options;
 }
 
-std::string WeatherTool::generate(const GenerateOptions &options) {
+std::string WeatherTool::generate(const GenerateOptions& options) {
     const ClimateStatistics statistics = ClimateStatistics::load(options.statistics);
     const WeatherGenerator generator(statistics, options.latitude);
     std::ostringstream description;
@@ -134,11 +134,11 @@ std::string WeatherTool::generate(const GenerateOptions &options) {
                              description.str());
 }
 
-ConvertOptions WeatherTool::parseConvert(const std::vector<std::string> &arguments) {
+ConvertOptions WeatherTool::parseConvert(const std::vector<std::string>& arguments) {
     std::optional<std::string> records, out, description;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &name = arguments[i];
-        std::optional<std::string> *slot = nullptr;
+        const std::string& name = arguments[i];
+        std::optional<std::string>* slot = nullptr;
         if (name == "--csv")
             slot = &records;
         else if (name == "--out")
@@ -171,8 +171,8 @@ ConvertOptions WeatherTool::parseConvert(const std::vector<std::string> &argumen
 namespace {
 
 // Writes a weather file's text to the named file, or to out when the name is empty.
-void writeWeatherFile(const std::string &text, const std::filesystem::path &output,
-                      std::ostream &out) {
+void writeWeatherFile(const std::string& text, const std::filesystem::path& output,
+                      std::ostream& out) {
     if (output.empty()) {
         out << text;
         out.flush();
@@ -189,8 +189,8 @@ void writeWeatherFile(const std::string &text, const std::filesystem::path &outp
 
 } // namespace
 
-int WeatherTool::run(const std::vector<std::string> &arguments, std::ostream &out,
-                     std::ostream &err) {
+int WeatherTool::run(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err) {
     try {
         if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
             out << kUsage;
@@ -221,7 +221,7 @@ int WeatherTool::run(const std::vector<std::string> &arguments, std::ostream &ou
                        "\", expected \"generate\" or \"convert\"");
         }
         return kExitOk;
-    } catch (const InputError &error) {
+    } catch (const InputError& error) {
         err << "tavo-weather: " << error.what() << "\n";
         return kExitUsage;
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return tavo::WeatherTool::run(arguments, std::cout, std::cerr);
 }

@@ -65,15 +65,15 @@ struct Estimate {
 
 class Ensemble {
 public:
-    Ensemble(const WeatherGenerator &generator, int years) {
+    Ensemble(const WeatherGenerator& generator, int years) {
         for (int k = 0; k < years; ++k) {
             const std::vector<GeneratedDay> days = generator.generateYear(2001 + k, k + 1);
             std::array<MonthSums, 12> sums{};
             for (std::size_t i = 0; i < days.size(); ++i) {
-                const GeneratedDay &day = days[i];
+                const GeneratedDay& day = days[i];
                 const int m = day.month - 1;
                 const bool wet = day.rain >= WeatherGenerator::kWetDayThreshold;
-                MonthSums &s = sums[m];
+                MonthSums& s = sums[m];
                 ++s.days;
                 s.wetDays += wet;
                 s.maxTemp += day.maxTemp;
@@ -106,7 +106,7 @@ public:
     // Mean of a monthly quantity over the years; its standard error from the spread between years.
     template <class Value> Estimate yearly(int month, Value value) const {
         std::vector<double> values;
-        for (const auto &sums : years_)
+        for (const auto& sums : years_)
             values.push_back(value(sums[month - 1]));
         return meanAndError(values);
     }
@@ -122,7 +122,7 @@ public:
     double radiationSd(int month) const { return sd(dailyRadiation_[month - 1]); }
     // Standard error of the standard deviation of independent values, from their kurtosis.
     double wetDayRainSdError(int month) const {
-        const std::vector<double> &v = wetRain_[month - 1];
+        const std::vector<double>& v = wetRain_[month - 1];
         const double mean = meanAndError(v).value;
         double m2 = 0.0, m4 = 0.0;
         for (double x : v) {
@@ -136,7 +136,7 @@ public:
     int wetDays(int month) const { return static_cast<int>(wetRain_[month - 1].size()); }
 
 private:
-    static Estimate meanAndError(const std::vector<double> &values) {
+    static Estimate meanAndError(const std::vector<double>& values) {
         double sum = 0.0;
         for (double v : values)
             sum += v;
@@ -147,7 +147,7 @@ private:
         const double n = static_cast<double>(values.size());
         return {mean, std::sqrt(squares / std::max(1.0, n - 1.0) / std::max(1.0, n))};
     }
-    static double sd(const std::vector<double> &values) {
+    static double sd(const std::vector<double>& values) {
         const Estimate e = meanAndError(values);
         return e.standardError * std::sqrt(static_cast<double>(values.size()));
     }
@@ -155,7 +155,7 @@ private:
 public:
     // Lag-one autocorrelation of the maximum temperature's departures from the ensemble's mean of
     // each day of the common years.
-    double maxTempPersistence(const WeatherGenerator &generator, int years) const {
+    double maxTempPersistence(const WeatherGenerator& generator, int years) const {
         double sumProducts = 0.0, sumSquares = 0.0;
         for (int k = 0; k < years; ++k) {
             if (CalendarDate::isLeapYear(2001 + k))
@@ -180,7 +180,7 @@ private:
 };
 
 struct ClimateCase {
-    const char *name;
+    const char* name;
     bool humid;
     double latitude;
     // Where wet days are rare the wet-day shift hardly dilutes the anomaly's persistence.
@@ -205,15 +205,15 @@ TEST_P(ReproducesClimate, MonthlyStatisticsOverManyYears) {
     const WeatherGenerator generator(statistics, GetParam().latitude);
     const Ensemble ensemble(generator, kYears);
 
-    auto expectWithin = [](const Estimate &estimate, double expected, double slack,
-                           const std::string &what) {
+    auto expectWithin = [](const Estimate& estimate, double expected, double slack,
+                           const std::string& what) {
         EXPECT_NEAR(estimate.value, expected, 4.0 * estimate.standardError + slack) << what;
     };
     for (int m = 1; m <= 12; ++m) {
-        const MonthlyClimate &c = statistics.month(m);
+        const MonthlyClimate& c = statistics.month(m);
         const std::string month = " of month " + std::to_string(m);
         auto perDay = [](double MonthSums::*field) {
-            return [field](const MonthSums &s) { return s.*field / s.days; };
+            return [field](const MonthSums& s) { return s.*field / s.days; };
         };
         expectWithin(ensemble.yearly(m, perDay(&MonthSums::maxTemp)), c.maxTempMean, 0.0,
                      "tmax" + month);
@@ -223,9 +223,9 @@ TEST_P(ReproducesClimate, MonthlyStatisticsOverManyYears) {
                      "radiation" + month);
         // The statistics are rounded to three decimals: allow that much.
         expectWithin(
-            ensemble.yearly(m, [](const MonthSums &s) { return 1.0 * s.wetDays / s.days; }),
+            ensemble.yearly(m, [](const MonthSums& s) { return 1.0 * s.wetDays / s.days; }),
             c.wetDayFraction, 0.0015, "wet-day fraction" + month);
-        expectWithin(ensemble.yearly(m, [](const MonthSums &s) { return s.rain; }), c.rainPerMonth,
+        expectWithin(ensemble.yearly(m, [](const MonthSums& s) { return s.rain; }), c.rainPerMonth,
                      0.01 * c.rainPerMonth + 0.005, "rain per month" + month);
         expectWithin(ensemble.transition(m, true), c.wetAfterWet, 0.0, "p(wet|wet)" + month);
         expectWithin(ensemble.transition(m, false), c.wetAfterDry, 0.0, "p(wet|dry)" + month);
@@ -251,7 +251,7 @@ TEST_P(ReproducesClimate, MonthlyStatisticsOverManyYears) {
 INSTANTIATE_TEST_SUITE_P(WeatherGenerator, ReproducesClimate,
                          testing::Values(ClimateCase{"Maricopa", false, 33.07, true},
                                          ClimateCase{"Humid", true, 31.0, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 GenerateOptions maricopaOptions(std::uint64_t seed) {
     GenerateOptions options;
@@ -272,7 +272,7 @@ TEST(WeatherGenerator, DaysStayPhysical) {
     const ClimateStatistics statistics = ClimateStatistics::load(kMaricopaStatistics);
     const WeatherGenerator generator(statistics, 33.07);
     for (int k = 0; k < 100; ++k) {
-        for (const GeneratedDay &day : generator.generateYear(2000 + k, k)) {
+        for (const GeneratedDay& day : generator.generateYear(2000 + k, k)) {
             ASSERT_LE(day.minTemp, day.maxTemp);
             ASSERT_LE(day.dewPoint, day.dryBulb);
             ASSERT_LE(day.dewPoint, day.wetBulb + 1e-9);
@@ -290,7 +290,7 @@ TEST(WeatherGenerator, DaysStayPhysical) {
 // Reads the text as a weather file: the humidity switch on the header line, then one line per
 // day, days 1 ... last in order, a date token of at most 11 characters, five numbers and the
 // humidity columns; no line of 100 characters or more.
-void expectWeatherFileFormat(const std::string &text, int expectedDays) {
+void expectWeatherFileFormat(const std::string& text, int expectedDays) {
     std::istringstream in(text);
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
@@ -353,7 +353,7 @@ TEST(WeatherGenerator, GeneratedFilesLoadAsWeatherFiles) {
                       0);
             EXPECT_EQ(warnings, 0);
             double rain = 0.0;
-            for (const GeneratedDay &day : days) {
+            for (const GeneratedDay& day : days) {
                 const int d = day.dayOfYear;
                 ASSERT_NEAR(dew.maxTempF(d), day.maxTemp, 0.005);
                 ASSERT_NEAR(dew.minTempF(d), day.minTemp, 0.005);

@@ -23,7 +23,7 @@ const std::string kHeader =
 const std::string kValues = "85,8,55,7,250,80,0.2,0.04,0.2,0.03,0.2,0.2,40,100";
 
 // Twelve months with the same values; month `changed` gets `row` (after its month number).
-std::string statisticsText(int changed = 0, const std::string &row = kValues) {
+std::string statisticsText(int changed = 0, const std::string& row = kValues) {
     std::string text = kHeader;
     for (int m = 1; m <= 12; ++m)
         text += std::to_string(m) + "," + (m == changed ? row : kValues) + "\n";
@@ -36,16 +36,16 @@ struct Outcome {
     std::string err;
 };
 
-Outcome runTool(const std::vector<std::string> &arguments) {
+Outcome runTool(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     const int status = WeatherTool::run(arguments, out, err);
     return {status, out.str(), err.str()};
 }
 
 struct StatisticsCase {
-    const char *name;
+    const char* name;
     std::string text;
-    const char *message; // expected part of the error message
+    const char* message; // expected part of the error message
 };
 
 class BadStatistics : public testing::TestWithParam<StatisticsCase> {};
@@ -100,12 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                        statisticsText(12, "85,8,55,7,600,80,0.2,0.04,0.2,0.03,0.2,0.2,40,100"),
                        "expected radiation_mean_Ly between the overcast and clear-sky "
                        "radiation at latitude 33"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ArgumentsCase {
-    const char *name;
+    const char* name;
     std::vector<std::string> arguments;
-    const char *message;
+    const char* message;
 };
 
 class BadArguments : public testing::TestWithParam<ArgumentsCase> {};
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NegativeSeed",
             {"generate", "--stats", "a.csv", "--year", "2001", "--latitude", "33", "--seed", "-1"},
             "--seed: expected a whole number"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeatherTool, MissingStatisticsFileExits2) {
     const Outcome outcome = runTool({"generate", "--stats", "/nonexistent/site.csv", "--year",
@@ -163,7 +163,7 @@ TEST(WeatherTool, MissingStatisticsFileExits2) {
 TEST(WeatherTool, ExecutableWritesTheFileAndReportsErrors) {
     RunDirectory dir;
     dir.write("site.csv", statisticsText());
-    auto run = [&](const std::string &arguments) {
+    auto run = [&](const std::string& arguments) {
         const std::string command = "cd '" + dir.path().string() + "' && '" +
                                     TAVO_WEATHER_EXECUTABLE + "' " + arguments +
                                     " >stdout.txt 2>stderr.txt";
