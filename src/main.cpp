@@ -97,9 +97,11 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
     std::filesystem::path runDirectory;
-    if (argc >= 2 && (std::strcmp(argv[1], "--check") == 0 || std::strcmp(argv[1], "--describe") == 0)) {
+    if (argc >= 2 &&
+        (std::strcmp(argv[1], "--check") == 0 || std::strcmp(argv[1], "--describe") == 0)) {
         if (argc != 3) {
-            std::cerr << "tavo: " << argv[1] << " expects one argument, the run directory (see tavo --help)\n";
+            std::cerr << "tavo: " << argv[1]
+                      << " expects one argument, the run directory (see tavo --help)\n";
             return tavo::kExitInputError;
         }
         return inspectRun(argv[1], argv[2]);

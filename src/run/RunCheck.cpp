@@ -24,7 +24,13 @@ std::filesystem::path inRun(const std::filesystem::path& runDirectory, const std
 constexpr int kParameterLine = 3;
 constexpr int kSoilLayersLine = 5;
 constexpr int kSoilGridLine = 11;
+constexpr int kWeatherLine = 1;
 constexpr int kMaxStandIns = 16; // more than the files that have one
+
+// The season of the run parameters' stand-in: April 1 to October 15.
+constexpr int kStandInStartDay = 91;
+constexpr int kStandInEndDay = 288;
+constexpr const char* kStandInParameters = "2001 40 3 0 1.5 33 400 75 4/1 4/25 10/15 1.0 0\n";
 
 } // namespace
 
@@ -73,6 +79,7 @@ void RunCheck::addNotices(const std::string& text) {
 void RunCheck::buildSeason(const std::filesystem::path& runDirectory) {
     ScratchRun scratch(runDirectory, *runList_);
     std::vector<int> replaced;
+    // Set once the mesh or the season is a stand-in's.
     bool meshReplaced = false;
     for (int attempt = 0; attempt <= kMaxStandIns; ++attempt) {
         std::ostringstream notices;
@@ -83,7 +90,7 @@ void RunCheck::buildSeason(const std::filesystem::path& runDirectory) {
             Simulation season(scratch.path(), streams);
             if (attempt == 0)
                 addNotices(notices.str());
-            if (season.result() != 0) {
+            if (season.result() != 0 && !meshReplaced) {
                 const int file = season.result() % 256;
                 addProblem((file == 2 ? runList_->secondWeatherFile() : runList_->weatherFile()) +
                            ": expected weather records for every day of the season; the first "
@@ -114,7 +121,15 @@ void RunCheck::buildSeason(const std::filesystem::path& runDirectory) {
                 return;
             scratch.replace(line, *text);
             replaced.push_back(line);
-            meshReplaced = meshReplaced || line == kSoilLayersLine || line == kSoilGridLine;
+            if (line == kParameterLine) {
+                // The weather is judged against the real season only.
+                scratch.replace(kWeatherLine, *standIn(kWeatherLine));
+                replaced.push_back(kWeatherLine);
+            }
+            // Observation points, and the weather's coverage, are judged against the real mesh
+            // and season only.
+            meshReplaced = meshReplaced || line == kSoilLayersLine || line == kSoilGridLine ||
+                           line == kParameterLine;
         } catch (const ModelStop& stop) {
             addProblem(scratch.realPaths(stop.what()));
             return;
@@ -125,19 +140,21 @@ void RunCheck::buildSeason(const std::filesystem::path& runDirectory) {
     }
 }
 
-// A plain input that the readers accept, in place of a faulty file; none for the run parameters
-// (every other file is read against them) and the soil output control file (read last).
+// A plain input that the readers accept, in place of a faulty file; none for the soil output
+// control file (read last).
 std::optional<std::string> RunCheck::standIn(int line) const {
     switch (line) {
-    case 1: {
-        if (!startDay_ || !endDay_)
-            return std::nullopt;
+    case kWeatherLine: {
         // Mild days without humidity data from the start day to the day after the end day.
+        const int first = startDay_ ? *startDay_ : kStandInStartDay;
+        const int last = endDay_ ? *endDay_ : kStandInEndDay;
         std::string text = "no_data stand-in weather\n";
-        for (int day = *startDay_; day <= *endDay_ + 1; ++day)
+        for (int day = first; day <= last + 1; ++day)
             text += std::to_string(day) + " - 500 90 60 0 100\n";
         return text;
     }
+    case kParameterLine:
+        return std::string(kStandInParameters);
     case 4:
         return "1 layer\n1 0 0 0\n";
     case kSoilLayersLine:

@@ -25,26 +25,24 @@ namespace tavo {
 
 namespace {
 
-constexpr int kCommonYear = 2001;        // dates in the input files count days as in this year
-constexpr double kPercent = 100.0;       // fractions of the soil layers file are in percent
+constexpr int kCommonYear = 2001;  // dates in the input files count days as in this year
+constexpr double kPercent = 100.0; // fractions of the soil layers file are in percent
 
 // Names of the eleven cultivar factors, in file order, and their reference values.
 constexpr const char* kFactorNames[Cultivar::kParameterCount] = {
-    "main-stem node rate factor",   "internode duration parameter", "internode elongation factor",
-    "stem weight factor",           "leaf duration parameter",      "blade expansion factor",
-    "specific leaf weight factor",  "pre-fruiting rate factor",     "branch node rate factor",
-    "photosynthesis factor",        "fruit growth factor"};
+    "main-stem node rate factor",  "internode duration parameter", "internode elongation factor",
+    "stem weight factor",          "leaf duration parameter",      "blade expansion factor",
+    "specific leaf weight factor", "pre-fruiting rate factor",     "branch node rate factor",
+    "photosynthesis factor",       "fruit growth factor"};
 constexpr double kFactorReferences[Cultivar::kParameterCount] = {1, 60, 1, 1, 200, 1,
                                                                  1, 1,  1, 1, 1};
 
-constexpr const char* kHydraulicKeys[] = {"theta_r", "theta_s",  "theta_a", "theta_m",
-                                          "alpha",   "shape_n", "k_sat",   "k_match",
-                                          "theta_match"};
+constexpr const char* kHydraulicKeys[] = {"theta_r", "theta_s", "theta_a", "theta_m",    "alpha",
+                                          "shape_n", "k_sat",   "k_match", "theta_match"};
 constexpr const char* kRunListKeys[] = {
-    "weather",          "second_weather", "parameters",    "soil_nitrogen", "soil_layers",
-    "cultivar",         "fertilization",  "spray",         "irrigation",    "cultivation",
-    "soil_grid",        "management",     "line13",        "plant_output",  "daily_table",
-    "season_summary",   "season_line"};
+    "weather",       "second_weather", "parameters",  "soil_nitrogen",  "soil_layers", "cultivar",
+    "fertilization", "spray",          "irrigation",  "cultivation",    "soil_grid",   "management",
+    "line13",        "plant_output",   "daily_table", "season_summary", "season_line"};
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";
@@ -187,8 +185,8 @@ void RunDescription::write(std::ostream& out, const std::filesystem::path& runDi
         << ",\n    \"switch\": " << (cultivar.cultivarSwitch() ? 1 : 0) << ",\n    \"factors\": ";
     std::vector<std::string> factors;
     for (int i = 1; i <= Cultivar::kParameterCount; ++i)
-        factors.push_back("{\"number\": " + std::to_string(i) + ", \"name\": " +
-                          quoted(kFactorNames[i - 1]) +
+        factors.push_back("{\"number\": " + std::to_string(i) +
+                          ", \"name\": " + quoted(kFactorNames[i - 1]) +
                           ", \"value\": " + number(cultivar.parameter(i)) +
                           ", \"reference\": " + number(kFactorReferences[i - 1]) + "}");
     writeList(out, factors, "      ");
@@ -204,9 +202,10 @@ void RunDescription::write(std::ostream& out, const std::filesystem::path& runDi
                             ", \"fraction_a\": " + number(grid.layerFractionA(l) * kPercent) +
                             ", \"fraction_b\": " + number(grid.layerFractionB(l) * kPercent);
         for (int v = 0; v < kHydraulicValueCount; ++v)
-            layer += std::string(", ") + quoted(kHydraulicKeys[v]) + ": " +
-                     number(soil.layerHydraulics[static_cast<std::size_t>(l)]
-                                                [static_cast<std::size_t>(v)]);
+            layer +=
+                std::string(", ") + quoted(kHydraulicKeys[v]) + ": " +
+                number(
+                    soil.layerHydraulics[static_cast<std::size_t>(l)][static_cast<std::size_t>(v)]);
         layers.push_back(layer + "}");
     }
     writeList(out, layers, "    ");
@@ -244,9 +243,8 @@ void RunDescription::write(std::ostream& out, const std::filesystem::path& runDi
         }
         case EventKind::SprayApplication: {
             const auto& e = static_cast<const SprayEvent&>(event);
-            sprays.push_back(day + ", \"method\": " + code(e.methodCode()) +
-                             ", \"material\": " + code(e.materialCode()) +
-                             ", \"amount\": " + number(e.amount()) +
+            sprays.push_back(day + ", \"method\": " + code(e.methodCode()) + ", \"material\": " +
+                             code(e.materialCode()) + ", \"amount\": " + number(e.amount()) +
                              ", \"cost\": " + number(e.cost()) + "}");
             break;
         }

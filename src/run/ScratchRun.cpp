@@ -58,7 +58,8 @@ ScratchRun::ScratchRun(const std::filesystem::path& runDirectory, const RunList&
     for (int line = 14; line <= kRunListLines; ++line)
         lines[static_cast<std::size_t>(line - 1)] = kScratchOutputs[line - 14];
     for (int line = 0; line <= kLastInputLine; ++line) {
-        const std::string name = line == 0 ? std::string(kSoilOutputControlFile) : runList.line(line);
+        const std::string name =
+            line == 0 ? std::string(kSoilOutputControlFile) : runList.line(line);
         if (name.empty() || std::filesystem::path(name).is_absolute())
             continue;
         std::error_code error;
@@ -117,8 +118,9 @@ int ScratchRun::inputLineNamed(const std::string& message) const {
     int best = -1;
     std::size_t bestLength = 0;
     for (int line = 0; line <= kLastInputLine; ++line) {
-        const std::string name =
-            line == kSoilOutputControlLine ? std::string(kSoilOutputControlFile) : runList_.line(line);
+        const std::string name = line == kSoilOutputControlLine
+                                     ? std::string(kSoilOutputControlFile)
+                                     : runList_.line(line);
         if (names(name) && name.size() > bestLength) {
             best = line;
             bestLength = name.size();
