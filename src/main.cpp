@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sys/stat.h>
 
 namespace {
+
+constexpr std::size_t kPipeBufferSize = 4096; // bytes of soil times a pipe receives at a time
 
 void printHelp() {
     std::cout <<
@@ -92,9 +95,12 @@ int inspectRun(const std::string& option, const std::filesystem::path& runDirect
 } // namespace
 
 int main(int argc, char** argv) {
-    // Soil times are printed after every soil sub-step: buffer standard output fully.
+    // Soil times are printed after every soil sub-step: buffer standard output fully. Through a
+    // pipe the buffer is smaller, so that a front end reading the soil times sees the season go.
     static char outputBuffer[1 << 16];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    struct stat output {};
+    const bool toPipe = fstat(fileno(stdout), &output) == 0 && S_ISFIFO(output.st_mode);
+    std::setvbuf(stdout, outputBuffer, _IOFBF, toPipe ? kPipeBufferSize : sizeof outputBuffer);
 
     std::filesystem::path runDirectory;
     if (argc >= 2 &&

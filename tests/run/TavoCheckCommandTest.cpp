@@ -31,8 +31,8 @@ CommandResult inspect(const RunDirectory& run, const std::string& option) {
 }
 
 void copyExample(const RunDirectory& run, const std::string& example) {
-    std::filesystem::copy(std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / example,
-                          run.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / example, run.path(),
+                          std::filesystem::copy_options::recursive);
 }
 
 std::set<std::string> listing(const RunDirectory& run) {
@@ -80,8 +80,8 @@ TEST(TavoCheck, ReportsTheProblemOfEveryFaultyFile) {
     for (const char* expected :
          {"tavo: maricopa.par, line 5: expected the emergence date", "\"4/32/12\"",
           "tavo: upland.cul, line 3: expected the internode elongation factor", "\"x0.55\"",
-          "tavo: maricopa.fer, line 3: expected the date of fertilization record 2",
-          "\"13/05/12\"", "tavo: maricopa.irr, line 3:", "\"three\"",
+          "tavo: maricopa.fer, line 3: expected the date of fertilization record 2", "\"13/05/12\"",
+          "tavo: maricopa.irr, line 3:", "\"three\"",
           "tavo: maricopa.val, line 1: expected the lint price", "\"seventy\"",
           "tavo: loam.lyr, line 3:"})
         EXPECT_TRUE(contains(result.err, expected)) << expected << "\n" << result.err;
@@ -129,7 +129,8 @@ TEST(TavoCheck, NoticesAndWarningsAreListedButTheRunCanStart) {
     run.write("maricopa.irr", irrigation.replace(irrigation.find("Furrow"), 6, "Sprinkle"));
     const CommandResult result = inspect(run, "--check");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(contains(result.out, "notice: spray file \"maricopa.spr\" not found")) << result.out;
+    EXPECT_TRUE(contains(result.out, "notice: spray file \"maricopa.spr\" not found"))
+        << result.out;
     EXPECT_TRUE(contains(result.out, "irrigation method incorrectly defined")) << result.out;
 }
 
@@ -173,8 +174,7 @@ TEST(TavoCheck, NeedsARunDirectory) {
     const RunDirectory run;
     EXPECT_EQ(inspect(run, "--check").status, 2);
     EXPECT_EQ(std::system("'" TAVO_EXECUTABLE "' --check >/dev/null 2>&1") >> 8, 2);
-    EXPECT_EQ(std::system("'" TAVO_EXECUTABLE "' --describe /no/such/dir >/dev/null 2>&1") >> 8,
-              2);
+    EXPECT_EQ(std::system("'" TAVO_EXECUTABLE "' --describe /no/such/dir >/dev/null 2>&1") >> 8, 2);
 }
 
 } // namespace
