@@ -19,10 +19,9 @@ constexpr int kSkipped = 77;
 void runStudioTest(const std::string& mode) {
     RunDirectory dir;
     const std::string source = TAVO_SOURCE_DIR;
-    const std::string command = "/usr/bin/python3 '" + source +
-                                "/tests/tools/studio/studio_test.py' " + mode + " '" +
-                                TAVO_EXECUTABLE + "' >'" + (dir.path() / "log.txt").string() +
-                                "' 2>&1";
+    const std::string command =
+        "/usr/bin/python3 '" + source + "/tests/tools/studio/studio_test.py' " + mode + " '" +
+        TAVO_EXECUTABLE + "' >'" + (dir.path() / "log.txt").string() + "' 2>&1";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << command;
     const std::string log = dir.read("log.txt");
