@@ -1,0 +1,306 @@
+#include "run/RunDescription.hpp"
+
+#include "events/CultivationEvent.hpp"
+#include "events/EventValue.hpp"
+#include "events/FertilizationEvent.hpp"
+#include "events/IrrigationEvent.hpp"
+#include "events/SprayEvent.hpp"
+#include "plant/Cultivar.hpp"
+#include "plant/Plant.hpp"
+#include "run/CalendarDate.hpp"
+#include "run/RunParameters.hpp"
+#include "run/ScratchRun.hpp"
+#include "run/Simulation.hpp"
+#include "soil/SoilGrid.hpp"
+#include "soil/SoilModel.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+namespace {
+
+constexpr int kCommonYear = 2001;  // dates in the input files count days as in this year
+constexpr double kPercent = 100.0; // fractions of the soil layers file are in percent
+
+// Names of the eleven cultivar factors, in file order, and their reference values.
+constexpr const char* kFactorNames[Cultivar::kParameterCount] = {
+    "main-stem node rate factor",  "internode duration parameter", "internode elongation factor",
+    "stem weight factor",          "leaf duration parameter",      "blade expansion factor",
+    "specific leaf weight factor", "pre-fruiting rate factor",     "branch node rate factor",
+    "photosynthesis factor",       "fruit growth factor"};
+constexpr double kFactorReferences[Cultivar::kParameterCount] = {1, 60, 1, 1, 200, 1,
+                                                                 1, 1,  1, 1, 1};
+
+constexpr const char* kHydraulicKeys[] = {"theta_r", "theta_s", "theta_a", "theta_m",    "alpha",
+                                          "shape_n", "k_sat",   "k_match", "theta_match"};
+constexpr const char* kRunListKeys[] = {
+    "weather",       "second_weather", "parameters",  "soil_nitrogen",  "soil_layers", "cultivar",
+    "fertilization", "spray",          "irrigation",  "cultivation",    "soil_grid",   "management",
+    "line13",        "plant_output",   "daily_table", "season_summary", "season_line"};
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// Ten significant digits: undoes the unit conversions of the readers without showing their
+// rounding (40 in read as 101.6 cm is written 40 again).
+std::string number(double value) {
+    if (!std::isfinite(value))
+        return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+std::string code(char c) { return quoted(std::string(1, c)); }
+
+// A day of year counted as the input files count it, as an ISO date in the run's year.
+std::string fileDate(int dayOfYear, int year) {
+    const CalendarDate date(dayOfYear, kCommonYear);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, date.month(), date.dayOfMonth());
+    return text;
+}
+
+// The same day as the outputs print it, from the run's own calendar.
+std::string calendarDate(int dayOfYear, int year) {
+    const CalendarDate date(dayOfYear, year);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(),
+                  date.dayOfMonth());
+    return text;
+}
+
+std::string dayFields(int dayOfYear, int year) {
+    return "\"date\": " + quoted(fileDate(dayOfYear, year)) +
+           ", \"day_of_year\": " + std::to_string(dayOfYear) +
+           ", \"calendar_date\": " + quoted(calendarDate(dayOfYear, year));
+}
+
+// Writes the elements of a list, one per line, separated by commas.
+void writeList(std::ostream& out, const std::vector<std::string>& items, const char* indent) {
+    out << "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out << (i == 0 ? "\n" : ",\n") << indent << items[i];
+    if (!items.empty())
+        out << "\n" << (indent + 2); // the closing bracket two places to the left
+    out << "]";
+}
+
+} // namespace
+
+void RunDescription::write(std::ostream& out, const std::filesystem::path& runDirectory) {
+    const std::filesystem::path runListPath =
+        runDirectory.empty() ? std::filesystem::path("Run.dat") : runDirectory / "Run.dat";
+    const RunList runList = RunList::read(runListPath, runListPath.string());
+    const ScratchRun scratch(runDirectory, runList);
+    std::ostringstream notices;
+    const RunStreams streams{nullptr, &notices};
+    const auto built = std::make_unique<Simulation>(scratch.path(), streams);
+    write(out, runDirectory, runList, *built);
+}
+
+void RunDescription::write(std::ostream& out, const std::filesystem::path& runDirectory,
+                           const RunList& runList, const Simulation& season) {
+    const int year = season.year();
+    out << "{\n  \"run_directory\": " << quoted(runDirectory.string()) << ",\n";
+
+    out << "  \"files\": {";
+    for (int line = 1; line <= kRunListLines; ++line)
+        out << (line == 1 ? "\n" : ",\n") << "    " << quoted(kRunListKeys[line - 1]) << ": "
+            << quoted(runList.line(line));
+    out << "\n  },\n";
+
+    // The run parameters, in the units of their file.
+    const Field& field = season.field();
+    out << "  \"parameters\": {\n"
+        << "    \"year\": " << year << ",\n"
+        << "    \"row_spacing\": " << number(field.rowSpacing() / kInchesToCm) << ",\n"
+        << "    \"plants_per_foot\": " << number(field.plantsPerMetreOfRow() * kFeetToMetres)
+        << ",\n"
+        << "    \"field_value_3\": " << number(field.fieldValue3()) << ",\n"
+        << "    \"planting_depth\": " << number(season.plantingDepth() / kInchesToCm) << ",\n"
+        << "    \"latitude\": " << number(field.latitude()) << ",\n"
+        << "    \"co2\": " << number(season.co2Concentration()) << ",\n"
+        << "    \"deep_soil_temperature\": "
+        << number(celsiusToFahrenheit(season.deepSoilTemperature())) << ",\n"
+        << "    \"start_date\": " << quoted(fileDate(season.startDay(), year)) << ",\n"
+        << "    \"emergence_date\": " << quoted(fileDate(season.emergenceDay(), year)) << ",\n"
+        << "    \"end_date\": " << quoted(fileDate(season.endDay(), year)) << ",\n"
+        << "    \"time_step\": " << number(season.timeStep()) << ",\n"
+        << "    \"initial_water\": ";
+    const RunParameters parameters =
+        RunParameters::read(season.resolve(runList.parameterFile()), runList.parameterFile());
+    std::vector<std::string> pairs;
+    for (int i = 0; i < season.profilePairCount(); ++i) {
+        const auto& [depth, value] = parameters.initialWaterProfile[static_cast<std::size_t>(i)];
+        pairs.push_back("{\"depth\": " + number(depth / kInchesToCm) +
+                        ", \"water_content\": " + number(value) + "}");
+    }
+    writeList(out, pairs, "      ");
+    out << "\n  },\n"
+        << "  \"parameter_units\": {\"row_spacing\": \"in\", \"plants_per_foot\": \"plants/ft\", "
+           "\"planting_depth\": \"in\", \"latitude\": \"degrees north\", \"co2\": \"ppm\", "
+           "\"deep_soil_temperature\": \"F\", \"time_step\": \"h\", \"initial_water.depth\": "
+           "\"in\", \"initial_water.water_content\": \"cm3/cm3\"},\n";
+    out << "  \"days\": {\"start\": " << season.startDay()
+        << ", \"emergence\": " << season.emergenceDay() << ", \"end\": " << season.endDay()
+        << ", \"start_calendar_date\": " << quoted(calendarDate(season.startDay(), year))
+        << ", \"emergence_calendar_date\": " << quoted(calendarDate(season.emergenceDay(), year))
+        << ", \"end_calendar_date\": " << quoted(calendarDate(season.endDay(), year)) << "},\n";
+
+    const Cultivar& cultivar = season.plant().cultivar();
+    out << "  \"cultivar\": {\n    \"name\": " << quoted(cultivar.name())
+        << ",\n    \"switch\": " << (cultivar.cultivarSwitch() ? 1 : 0) << ",\n    \"factors\": ";
+    std::vector<std::string> factors;
+    for (int i = 1; i <= Cultivar::kParameterCount; ++i)
+        factors.push_back("{\"number\": " + std::to_string(i) +
+                          ", \"name\": " + quoted(kFactorNames[i - 1]) +
+                          ", \"value\": " + number(cultivar.parameter(i)) +
+                          ", \"reference\": " + number(kFactorReferences[i - 1]) + "}");
+    writeList(out, factors, "      ");
+    out << "\n  },\n";
+
+    const SoilGrid& grid = season.soil().grid();
+    const SoilContext& soil = season.soil().context();
+    out << "  \"soil_layers\": ";
+    std::vector<std::string> layers;
+    for (int l = 0; l < grid.layerCount(); ++l) {
+        std::string layer = "{\"bottom\": " + number(grid.layerBottom(l)) +
+                            ", \"bulk_density\": " + number(grid.layerBulkDensity(l)) +
+                            ", \"fraction_a\": " + number(grid.layerFractionA(l) * kPercent) +
+                            ", \"fraction_b\": " + number(grid.layerFractionB(l) * kPercent);
+        for (int v = 0; v < kHydraulicValueCount; ++v)
+            layer +=
+                std::string(", ") + quoted(kHydraulicKeys[v]) + ": " +
+                number(
+                    soil.layerHydraulics[static_cast<std::size_t>(l)][static_cast<std::size_t>(v)]);
+        layers.push_back(layer + "}");
+    }
+    writeList(out, layers, "    ");
+    out << ",\n  \"soil_layer_units\": {\"bottom\": \"cm\", \"bulk_density\": \"g/cm3\", "
+           "\"fraction_a\": \"%\", \"fraction_b\": \"%\", \"theta_r\": \"cm3/cm3\", \"theta_s\": "
+           "\"cm3/cm3\", \"theta_a\": \"cm3/cm3\", \"theta_m\": \"cm3/cm3\", \"alpha\": \"1/cm\", "
+           "\"shape_n\": \"-\", \"k_sat\": \"cm/day\", \"k_match\": \"cm/day\", \"theta_match\": "
+           "\"cm3/cm3\"},\n";
+
+    // The events of the season in the order they act (by day; the events of one day in the
+    // order they were read), in the units of their files.
+    const EventSchedule& events = season.events();
+    std::vector<std::string> fertilizations, sprays, irrigations, cultivations;
+    for (const ListNode* node = events.seasonEvents().head(); node != nullptr;
+         node = node->next()) {
+        const auto& event = static_cast<const ManagementEvent&>(*node);
+        std::string day = "{";
+        day += dayFields(event.day(), year);
+        switch (event.kind()) {
+        case EventKind::Fertilization: {
+            const auto& e = static_cast<const FertilizationEvent&>(event);
+            fertilizations.push_back(
+                day + ", \"method\": " + code(e.methodCode()) +
+                ", \"amount\": " + number(e.amount() / kPoundsPerAcreToGramsPerSquareCm) +
+                ", \"distance\": " + number(e.distanceFromPlant() / kInchesToCm) +
+                ", \"depth\": " + number(e.depth() / kInchesToCm) +
+                ", \"percent_nitrate\": " + number(e.percentNitrate()) +
+                ", \"percent_ammonium\": " + number(e.percentAmmonium()) +
+                ", \"percent_organic_nitrogen\": " + number(e.percentOrganicNitrogen()) +
+                ", \"percent_carbon\": " + number(e.percentCarbon()) +
+                ", \"percent_phosphate\": " + number(e.percentPhosphate()) +
+                ", \"percent_potash\": " + number(e.percentPotash()) +
+                ", \"cost\": " + number(e.cost()) + "}");
+            break;
+        }
+        case EventKind::SprayApplication: {
+            const auto& e = static_cast<const SprayEvent&>(event);
+            sprays.push_back(day + ", \"method\": " + code(e.methodCode()) + ", \"material\": " +
+                             code(e.materialCode()) + ", \"amount\": " + number(e.amount()) +
+                             ", \"cost\": " + number(e.cost()) + "}");
+            break;
+        }
+        case EventKind::Irrigation: {
+            const auto& e = static_cast<const IrrigationEvent&>(event);
+            std::string values;
+            for (int v = 1; e.concentration(v) != nullptr; ++v)
+                values += (v == 1 ? "" : ", ") + number(e.concentration(v)->value());
+            irrigations.push_back(day + ", \"amount\": " + number(e.amount() / kInchesToCm) +
+                                  ", \"distance\": " + number(e.distance() / kInchesToCm) +
+                                  ", \"depth\": " + number(e.depth() / kInchesToCm) +
+                                  ", \"water_quality\": [" + values + "]" +
+                                  ", \"cost_per_inch\": " + number(e.costPerInch()) + "}");
+            break;
+        }
+        case EventKind::Cultivation: {
+            const auto& e = static_cast<const CultivationEvent&>(event);
+            cultivations.push_back(day + ", \"method\": " + quoted(e.method()) +
+                                   ", \"hoe_distance\": " + number(e.hoeDistance()) +
+                                   ", \"depth\": " + number(e.depth()) + "}");
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    out << "  \"events\": {\n    \"fertilization\": ";
+    writeList(out, fertilizations, "      ");
+    out << ",\n    \"spray\": ";
+    writeList(out, sprays, "      ");
+    out << ",\n    \"irrigation_method\": " << quoted(events.irrigationMethod())
+        << ",\n    \"irrigation_values\": " << events.irrigationValueCount()
+        << ",\n    \"irrigation\": ";
+    writeList(out, irrigations, "      ");
+    out << ",\n    \"cultivation\": ";
+    writeList(out, cultivations, "      ");
+    out << ",\n    \"records_in_files\": {\"fertilization\": " << events.fertilizationCount()
+        << ", \"spray\": " << events.sprayCount()
+        << ", \"irrigation\": " << events.irrigationCount()
+        << ", \"cultivation\": " << events.cultivationCount() << "}\n  },\n";
+    out << "  \"event_units\": {\"fertilization.amount\": \"lb/acre\", \"fertilization.distance\": "
+           "\"in\", \"fertilization.depth\": \"in\", \"fertilization.cost\": \"$/acre\", "
+           "\"spray.amount\": \"oz a.i./acre\", \"spray.cost\": \"$/acre\", "
+           "\"irrigation.amount\": \"in\", \"irrigation.distance\": \"in\", \"irrigation.depth\": "
+           "\"in\", \"irrigation.water_quality\": \"g/cm3\", \"irrigation.cost_per_inch\": "
+           "\"$/acre-inch\"},\n";
+
+    const ManagementCosts& costs = events.costs();
+    out << "  \"management\": {\"pest_consultant_cost\": " << number(costs.pestConsultantCost())
+        << ", \"management_consultant_cost\": " << number(costs.managementConsultantCost())
+        << ", \"lint_price\": " << number(costs.lintPrice()) << "},\n";
+
+    out << "  \"mesh\": {\"nodes\": " << soil.nodeCount << ", \"elements\": " << soil.elementCount
+        << ", \"columns\": " << soil.columnCount << ", \"rows\": " << soil.rowCount
+        << ", \"width\": " << number(grid.columnX(soil.columnCount - 1) - grid.columnX(0))
+        << ", \"depth\": " << number(grid.layerBottom(grid.layerCount() - 1)) << "}\n}\n";
+}
+
+} // namespace tavo
