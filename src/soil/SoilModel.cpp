@@ -104,6 +104,7 @@ SoilOutputInputs SoilModel::outputInputs() const {
     in.uptakeRate = roots.uptakeRates();
     in.growthFactor = roots.growthFactors();
     in.nitrateUptake = nitrate.elementUptakes(0);
+    in.placedWater = water_->placedWater();
     return in;
 }
 

@@ -266,6 +266,9 @@ void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
         }
     }
 
+    // Drip water placed in the nodes enters without a boundary flux.
+    waterInStep_ += in.placedWater;
+
     // Uptake of water and nitrate by the roots.
     for (int e = 0; e < s.elementCount; ++e) {
         const double area = s.elements[e].area;

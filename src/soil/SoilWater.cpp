@@ -75,6 +75,7 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
         fluxX_[n] = fluxZ_[n] = 0.0;
     }
     dripActive_ = 0;
+    pendingPlacedWater_ = stepPlacedWater_ = 0.0;
     maxIterations_ = 20;
     headTolerance_ = 0.1;
     relativeHeadTolerance_ = 0.001;
@@ -91,6 +92,12 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
     iterationCount_ = 0;
     equationCount_ = s.nodeCount;
     systemBandWidth_ = s.bandWidth;
+}
+
+void SoilWater::placeWater(int node, double waterContent, double head) {
+    pendingPlacedWater_ += (waterContent - waterContentNew_[node]) * grid_.nodeArea(node) / 3;
+    waterContentNew_[node] = waterContentOld_[node] = waterContent;
+    headNew_[node] = headOld_[node] = head;
 }
 
 void SoilWater::updateProperties(int count, bool lastChance) {
@@ -150,7 +157,9 @@ void SoilWater::step() {
     SoilTimeStep& ts = s.timeStep;
     const int nodeCount = s.nodeCount;
 
-    // Start of the sub-step.
+    // Start of the sub-step; water placed since the last one belongs to this one.
+    stepPlacedWater_ = pendingPlacedWater_;
+    pendingPlacedWater_ = 0.0;
     for (int n = 0; n < nodeCount; ++n) {
         conductivityOld_[n] = conductivity_[n];
         headOld_[n] = headNew_[n];

@@ -35,11 +35,11 @@ public:
 
     void updateProperties(int count, bool lastChance);
     void computeFluxes();
-    // Sets the new and old water content and head of a node (drip water placed directly).
-    void placeWater(int node, double waterContent, double head) {
-        waterContentNew_[node] = waterContentOld_[node] = waterContent;
-        headNew_[node] = headOld_[node] = head;
-    }
+    // Sets the new and old water content and head of a node (drip water placed directly); the
+    // water this adds is booked as water in with the next sub-step.
+    void placeWater(int node, double waterContent, double head);
+    // The water placed directly in nodes before the current sub-step, cm2 per cm of row.
+    double placedWater() const { return stepPlacedWater_; }
 
     int iterationCount() const { return iterationCount_; }
     int dripActive() const { return dripActive_; }
@@ -103,6 +103,8 @@ private:
     int maxIterations_ = 20;
     std::array<int, kMaxNodes> nodeEquation_{};
     int dripActive_ = 0;
+    double pendingPlacedWater_ = 0.0; // cm2 per cm of row, placed since the last sub-step
+    double stepPlacedWater_ = 0.0;    // cm2 per cm of row, placed before the current sub-step
     std::array<double, kMaxLayers> airEntryHead_{};
     std::array<double, kMaxLayers> saturatedConductivity_{};
     std::array<double, kMaxNodes> headPrevious_{};
