@@ -105,6 +105,7 @@ SoilOutputInputs SoilModel::outputInputs() const {
     in.growthFactor = roots.growthFactors();
     in.nitrateUptake = nitrate.elementUptakes(0);
     in.placedWater = water_->placedWater();
+    in.balanceFlux = water_->balanceFluxes();
     return in;
 }
 

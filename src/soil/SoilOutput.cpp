@@ -252,7 +252,7 @@ void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
     nitrateSeepageStep_ = nitrateUptakeStep_ = waterUptakeStep_ = 0.0;
     for (int i = 0; i < s.boundaryNodeCount; ++i) {
         const int n = s.boundaryNodes[i];
-        const double q = s.nodalFlux[n];
+        const double q = in.balanceFlux.empty() ? s.nodalFlux[n] : in.balanceFlux[i];
         const int code = s.waterCode[n];
         if (code == -3) {
             seepageStep_ -= q * dt;
