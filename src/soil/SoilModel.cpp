@@ -106,6 +106,7 @@ SoilOutputInputs SoilModel::outputInputs() const {
     in.nitrateUptake = nitrate.elementUptakes(0);
     in.placedWater = water_->placedWater();
     in.balanceFlux = water_->balanceFluxes();
+    in.waterOffered = boundary_->waterInputs();
     return in;
 }
 

@@ -36,6 +36,8 @@ struct SoilOutputInputs {
     // Per boundary position, the flux the balance books (cm2/day per cm of row, positive into
     // the soil); empty: the NodalFlux of the node.
     std::span<const double> balanceFlux;
+    // Per surface position, the rain and irrigation offered (cm/day); empty: none.
+    std::span<const double> waterOffered;
 };
 
 // Places a file name of the run (relative names go into the run directory).

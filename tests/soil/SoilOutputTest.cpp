@@ -617,11 +617,13 @@ struct WateringCase {
     const char* name;
     bool rain;              // 1.5 in on April 20 and 0.6 in on May 1
     const char* irrigation; // the irrigation file, empty for none
+    double offered;         // rain and irrigation of the season, inches
 };
 void PrintTo(const WateringCase& watering, std::ostream* os) { *os << watering.name; }
 
 // Whatever the watering, every line of the water balance leaves less than 0.1 % of the water
-// moved unexplained: storage change, seepage, uptake, water in and evaporation close.
+// moved unexplained: storage change, seepage, uptake, water in and evaporation close. Nothing
+// ponds, so the water taken in is the rain and irrigation over the half slab (19 in).
 class SeasonWaterBalance : public testing::TestWithParam<WateringCase> {};
 TEST_P(SeasonWaterBalance, ClosesWithinATenthOfAPercent) {
     const WateringCase& watering = GetParam();
@@ -663,20 +665,25 @@ TEST_P(SeasonWaterBalance, ClosesWithinATenthOfAPercent) {
         if (moved > 1.0)
             worst = std::max(worst, std::abs(v[7]) / moved);
     }
-    std::printf("%s: worst relative water balance error %.3e\n", watering.name, worst);
+    std::printf("%s: worst relative water balance error %.3e, water in %.2f cm2/cm\n",
+                watering.name, worst, v[3]);
     EXPECT_GT(v[4], 0.0); // the surface evaporated
     EXPECT_LT(worst, 1e-3);
+    const double offered = watering.offered * 2.54 * 19 * 2.54;
+    EXPECT_NEAR(v[3], offered, 0.01 * offered + 1e-9);
 }
 INSTANTIATE_TEST_SUITE_P(
     SoilOutputSeason, SeasonWaterBalance,
-    testing::Values(WateringCase{"dry surface", false, ""}, WateringCase{"rain", true, ""},
-                    WateringCase{"subsurface drip", false,
-                                 "Dripper 3 2\n4/20/97 1.0 0 8 0 0 2.5\n4/30/97 1.0 0 8 0 0 2.5\n"
-                                 "5/10/97 1.0 0 8 0 0 2.5\n"},
-                    WateringCase{"surface drip and rain", true,
-                                 "Dripper 2 2\n4/25/97 1.0 5 0 0 0 2.5\n5/5/97 1.0 5 0 0 0 2.5\n"},
-                    WateringCase{"furrow", false,
-                                 "Furrow 2 2\n4/20/97 2.0 5 0 0 0 2.5\n5/5/97 2.0 5 0 0 0 2.5\n"}));
+    testing::Values(
+        WateringCase{"dry surface", false, "", 0.0}, WateringCase{"rain", true, "", 2.1},
+        WateringCase{"subsurface drip", false,
+                     "Dripper 3 2\n4/20/97 1.0 0 8 0 0 2.5\n4/30/97 1.0 0 8 0 0 2.5\n"
+                     "5/10/97 1.0 0 8 0 0 2.5\n",
+                     3.0},
+        WateringCase{"surface drip and rain", true,
+                     "Dripper 2 2\n4/25/97 1.0 5 0 0 0 2.5\n5/5/97 1.0 5 0 0 0 2.5\n", 4.1},
+        WateringCase{"furrow", false,
+                     "Furrow 2 2\n4/20/97 2.0 5 0 0 0 2.5\n5/5/97 2.0 5 0 0 0 2.5\n", 4.0}));
 
 } // namespace
 } // namespace tavo
