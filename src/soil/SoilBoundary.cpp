@@ -225,11 +225,9 @@ void SoilBoundary::applyIrrigation(const DayWater& day, double rowSpacing) {
             double wetted = 0.0;
             for (int j = 0; j <= jd; ++j)
                 wetted += grid_.boundaryWidth(j);
-            // The water runs over the columns from the mid-row edge towards the row. When they
-            // span the whole slab the amount is spread over them instead of dividing by zero.
-            const double share = slabWidth - wetted > 0.0
-                                     ? amount * slabWidth / (slabWidth - wetted)
-                                     : amount * slabWidth / wetted;
+            // The water runs over the columns from the mid-row edge towards the row: the
+            // amount over the whole slab spread evenly over the width they wet.
+            const double share = amount * slabWidth / wetted;
             for (int j = 0; j <= jd; ++j)
                 dailyWater_[j] += share;
         }

@@ -142,7 +142,7 @@ void SoilHeat::assemble(const SoilWater& water) {
                 for (int i = 0; i < 3; ++i) {
                     const int p = corner[i];
                     if (lastPass)
-                        capacitySum[p] -= (sumC + heatCapacity_[p]) * area / 3.0;
+                        capacitySum[p] -= (sumC + heatCapacity_[p]) * area / 12.0;
                     for (int j = 0; j < 3; ++j) {
                         const int q = corner[j];
                         const double e = ((sumVx + vx(p)) * b[j] + (sumVz + vz(p)) * c[j]) / 24.0 +

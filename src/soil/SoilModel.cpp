@@ -104,6 +104,9 @@ SoilOutputInputs SoilModel::outputInputs() const {
     in.uptakeRate = roots.uptakeRates();
     in.growthFactor = roots.growthFactors();
     in.nitrateUptake = nitrate.elementUptakes(0);
+    in.placedWater = water_->placedWater();
+    in.balanceFlux = water_->balanceFluxes();
+    in.waterOffered = boundary_->waterInputs();
     return in;
 }
 

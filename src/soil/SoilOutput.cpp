@@ -252,19 +252,34 @@ void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
     nitrateSeepageStep_ = nitrateUptakeStep_ = waterUptakeStep_ = 0.0;
     for (int i = 0; i < s.boundaryNodeCount; ++i) {
         const int n = s.boundaryNodes[i];
-        const double q = s.nodalFlux[n];
+        const double q = in.balanceFlux.empty() ? s.nodalFlux[n] : in.balanceFlux[i];
         const int code = s.waterCode[n];
         if (code == -3) {
             seepageStep_ -= q * dt;
             nitrateSeepageStep_ -= (previousBottomNitrate_[i] + in.nitrate[n]) * q * dt * 0.5;
             previousBottomNitrate_[i] = in.nitrate[n];
-        } else if (code == 4 || code == -4) {
+        } else if (code == -4 || (code == 4 && in.head[n] < 0)) {
+            // Under flux control the node takes the water offered and evaporates its
+            // potential; a dry node held at its lowest head takes the water offered too and
+            // evaporates it with what it draws from below. Booked as the two gross amounts,
+            // not as their difference.
+            const double offered =
+                in.waterOffered.empty() ? 0.0 : in.waterOffered[i] * grid_.boundaryWidth(i);
+            const double entered = std::max(offered, q);
+            waterInStep_ += entered * dt;
+            evaporationStep_ += (entered - q) * dt;
+        } else if (code == 4) {
+            // A ponded node takes what the soil draws; the rest of the water offered is
+            // refused (runs off).
             if (q < 0)
                 evaporationStep_ -= q * dt;
             else
                 waterInStep_ += q * dt;
         }
     }
+
+    // Drip water placed in the nodes enters without a boundary flux.
+    waterInStep_ += in.placedWater;
 
     // Uptake of water and nitrate by the roots.
     for (int e = 0; e < s.elementCount; ++e) {

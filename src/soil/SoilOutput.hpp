@@ -32,6 +32,12 @@ struct SoilOutputInputs {
     std::span<const double> uptakeRate;          // per element, water uptake, 1/day
     std::span<const double> growthFactor;        // per element, 0..1
     std::span<const double> nitrateUptake;       // per element, g per cm3 of soil per day
+    double placedWater = 0.0; // water placed in nodes before the sub-step (drip), cm2/cm of row
+    // Per boundary position, the flux the balance books (cm2/day per cm of row, positive into
+    // the soil); empty: the NodalFlux of the node.
+    std::span<const double> balanceFlux;
+    // Per surface position, the rain and irrigation offered (cm/day); empty: none.
+    std::span<const double> waterOffered;
 };
 
 // Places a file name of the run (relative names go into the run directory).

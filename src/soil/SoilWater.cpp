@@ -75,6 +75,7 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
         fluxX_[n] = fluxZ_[n] = 0.0;
     }
     dripActive_ = 0;
+    pendingPlacedWater_ = stepPlacedWater_ = 0.0;
     maxIterations_ = 20;
     headTolerance_ = 0.1;
     relativeHeadTolerance_ = 0.001;
@@ -91,6 +92,12 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
     iterationCount_ = 0;
     equationCount_ = s.nodeCount;
     systemBandWidth_ = s.bandWidth;
+}
+
+void SoilWater::placeWater(int node, double waterContent, double head) {
+    pendingPlacedWater_ += (waterContent - waterContentNew_[node]) * grid_.nodeArea(node) / 3;
+    waterContentNew_[node] = waterContentOld_[node] = waterContent;
+    headNew_[node] = headOld_[node] = head;
 }
 
 void SoilWater::updateProperties(int count, bool lastChance) {
@@ -150,7 +157,9 @@ void SoilWater::step() {
     SoilTimeStep& ts = s.timeStep;
     const int nodeCount = s.nodeCount;
 
-    // Start of the sub-step.
+    // Start of the sub-step; water placed since the last one belongs to this one.
+    stepPlacedWater_ = pendingPlacedWater_;
+    pendingPlacedWater_ = 0.0;
     for (int n = 0; n < nodeCount; ++n) {
         conductivityOld_[n] = conductivity_[n];
         headOld_[n] = headNew_[n];
@@ -216,8 +225,10 @@ void SoilWater::step() {
                     headNew_[n] = headPrevious_[n] = headOld_[n];
             }
         }
-        if (converged)
+        if (converged) {
+            drawnFluxesOfHeldNodes();
             break;
+        }
 
         // Failed attempt: free heads back to the start, prescribed heads keep their value.
         for (int n = 0; n < nodeCount; ++n) {
@@ -251,7 +262,58 @@ void SoilWater::step() {
     ts.stepLength = dt;
     computeFluxes();
     updateProperties(equationCount_, lastChance);
+    addStorageOfHeldNodes(dt);
     std::copy_n(headNew_.begin(), nodeCount, headPrevious_.begin());
+}
+
+// The balance fluxes of the sub-step that converged. The NodalFlux of a surface node held at
+// its limit head comes from the heads before the last solve (or, when the node was switched in
+// the last iteration, is still its flux under flux control); the flux it drew is its row of the
+// converged system: conduction from its neighbours, gravity and the root sink.
+void SoilWater::drawnFluxesOfHeldNodes() {
+    SoilContext& s = context_;
+    bool any = false;
+    for (int j = 0; j < s.boundaryNodeCount; ++j) {
+        const int n = s.boundaryNodes[j];
+        held_[j] = j < s.columnCount && s.waterCode[n] == 4;
+        balanceFlux_[j] = held_[j] ? s.nodalSink[n] : s.nodalFlux[n];
+        any = any || held_[j];
+    }
+    if (!any)
+        return;
+    for (int k = 0; k < listedElementCount_; ++k) {
+        const SoilElement& element = s.elements[elementList_[k]];
+        for (int t = 0; t < element.triangleCount; ++t) {
+            const int corners[3] = {element.corner[0], element.corner[t + 1],
+                                    element.corner[t + 2]};
+            const double area = element.triangleArea[t];
+            const double kBar = (conductivity_[corners[0]] + conductivity_[corners[1]] +
+                                 conductivity_[corners[2]]) /
+                                6;
+            for (int r = 0; r < 3; ++r) {
+                for (int j = 0; j < s.columnCount; ++j) {
+                    if (!held_[j] || s.boundaryNodes[j] != corners[r])
+                        continue;
+                    double flux = kBar * element.c[t][r];
+                    for (int u = 0; u < 3; ++u)
+                        flux +=
+                            kBar / (2 * area) * element.stiffness[t][u][r] * headNew_[corners[u]];
+                    balanceFlux_[j] += flux;
+                }
+            }
+        }
+    }
+}
+
+// The water a held node gave from its own storage over the sub-step (as its head fell, or rose,
+// to the limit).
+void SoilWater::addStorageOfHeldNodes(double dt) {
+    SoilContext& s = context_;
+    for (int j = 0; j < s.columnCount; ++j) {
+        const int n = s.boundaryNodes[j];
+        if (held_[j])
+            balanceFlux_[j] += s.lumpedArea[n] * (waterContentNew_[n] - waterContentOld_[n]) / dt;
+    }
 }
 
 void SoilWater::buildReducedSystem() {
@@ -416,7 +478,7 @@ void SoilWater::updateAtmosphericNodes(bool lastChance) {
         } else if (code == -4) {
             // The node's flux is drawn from its held head from the next iteration on; a
             // sub-step that converges in this iteration keeps the flux it had under flux
-            // control (the hour's potential), and the water balance books that one.
+            // control (the hour's potential); the water balance books the flux it drew.
             if (headNew_[n] <= minSurfaceHead_) {
                 code = 4;
                 headNew_[n] = minSurfaceHead_;

@@ -35,10 +35,17 @@ public:
 
     void updateProperties(int count, bool lastChance);
     void computeFluxes();
-    // Sets the new and old water content and head of a node (drip water placed directly).
-    void placeWater(int node, double waterContent, double head) {
-        waterContentNew_[node] = waterContentOld_[node] = waterContent;
-        headNew_[node] = headOld_[node] = head;
+    // Sets the new and old water content and head of a node (drip water placed directly); the
+    // water this adds is booked as water in with the next sub-step.
+    void placeWater(int node, double waterContent, double head);
+    // The water placed directly in nodes before the current sub-step, cm2 per cm of row.
+    double placedWater() const { return stepPlacedWater_; }
+    // Per boundary position, the flux through the node over the sub-step as the water balance
+    // books it (cm2/day per cm of row, positive into the soil): the node's NodalFlux, except at
+    // a surface node held at its limit head, where it is the flux the node drew from the
+    // converged solution, its own storage change included.
+    std::span<const double> balanceFluxes() const {
+        return std::span<const double>(balanceFlux_).first(context_.boundaryNodeCount);
     }
 
     int iterationCount() const { return iterationCount_; }
@@ -82,6 +89,8 @@ private:
     void updateAtmosphericNodes(bool lastChance);
     void applyPrescribedHeads(int equationCount, int bandWidth);
     bool checkConvergence(int equationCount);
+    void drawnFluxesOfHeldNodes();
+    void addStorageOfHeldNodes(double dt);
 
     SoilContext& context_;
     const SoilGrid& grid_;
@@ -103,6 +112,11 @@ private:
     int maxIterations_ = 20;
     std::array<int, kMaxNodes> nodeEquation_{};
     int dripActive_ = 0;
+    double pendingPlacedWater_ = 0.0; // cm2 per cm of row, placed since the last sub-step
+    double stepPlacedWater_ = 0.0;    // cm2 per cm of row, placed before the current sub-step
+    std::array<double, kMaxBoundaryNodes> balanceFlux_{}; // cm2/day per cm of row
+    // Per boundary position: a surface node held at its limit head in the converged iteration.
+    std::array<bool, kMaxBoundaryNodes> held_{};
     std::array<double, kMaxLayers> airEntryHead_{};
     std::array<double, kMaxLayers> saturatedConductivity_{};
     std::array<double, kMaxNodes> headPrevious_{};

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace tavo {
 namespace {
@@ -165,6 +166,77 @@ TEST(SoilBoundary, FurrowOverTheWholeSlabStaysFinite) {
     for (int j = 0; j < soil.context->columnCount; ++j)
         EXPECT_DOUBLE_EQ(soil.boundary->dailyWater(j), 1.0);
 }
+
+// Whatever the mesh and the furrow's distance from the row, a furrow irrigation offers the
+// surface the amount over the whole slab (half or whole row spacing): the day's water plus its
+// carry-over, summed over the surface widths.
+struct FurrowCase {
+    const char* name;
+    int sides;
+    double furrowDepth, furrowSide, bedHeight, bedSide, fine, coarse; // inches
+    double rowSpacing;                                                // inches
+};
+void PrintTo(const FurrowCase& mesh, std::ostream* os) { *os << mesh.name; }
+enum class FurrowReach { PlantRow, MidSlab, OneColumnShort, PastTheEdge };
+void PrintTo(FurrowReach reach, std::ostream* os) {
+    const char* names[] = {"plant row", "mid slab", "one column short", "past the edge"};
+    *os << names[static_cast<int>(reach)];
+}
+class FurrowVolume : public testing::TestWithParam<std::tuple<FurrowCase, FurrowReach>> {};
+TEST_P(FurrowVolume, IsTheAmountOverTheSlab) {
+    const auto& [mesh, reach] = GetParam();
+    const double rowSpacing = mesh.rowSpacing * 2.54;
+    SurfaceFixture soil(test::gridText(mesh.sides, mesh.furrowDepth, mesh.furrowSide,
+                                       mesh.bedHeight, mesh.bedSide, mesh.fine, mesh.coarse),
+                        rowSpacing, 100.0);
+    const SoilContext& c = *soil.context;
+    const int half = c.halfColumnCount;
+    ASSERT_GE(half, 3);
+    double distance = 0.0; // cm from the plant row
+    switch (reach) {
+    case FurrowReach::PlantRow:
+        break;
+    case FurrowReach::MidSlab:
+        distance = rowSpacing / 4;
+        break;
+    case FurrowReach::OneColumnShort: // every column of the half but the one at the row
+        distance = std::abs(soil.grid->columnX(half - 3));
+        break;
+    case FurrowReach::PastTheEdge:
+        distance = 0.6 * rowSpacing;
+        break;
+    }
+    auto hour = SurfaceFixture::stillNight(20, 20);
+    hour.rowSpacing = rowSpacing;
+    const IrrigationWater irrigation;
+    const double amount = 2.0; // cm
+    soil.hour(150, 0, hour, irrigation.day(0.0, "Furrow", amount, distance));
+    double volume = 0.0;
+    for (int j = 0; j < c.columnCount; ++j) {
+        EXPECT_LE(soil.boundary->dailyWater(j), 5.0);
+        volume += (soil.boundary->dailyWater(j) + soil.boundary->carryOver(j)) *
+                  soil.grid->boundaryWidth(j);
+    }
+    const double slab = mesh.sides == 2 ? rowSpacing : rowSpacing / 2;
+    EXPECT_NEAR(volume, amount * slab, 1e-9 * amount * slab) << mesh.name;
+    if (reach == FurrowReach::OneColumnShort) {
+        EXPECT_EQ(soil.boundary->dailyWater(half - 1), 0.0) << mesh.name;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    SoilBoundary, FurrowVolume,
+    testing::Combine(testing::Values(FurrowCase{"flat half 40", 1, 0, 0, 0, 0, 2, 4, 40},
+                                     FurrowCase{"flat half 36", 1, 0, 0, 0, 0, 2, 4, 36},
+                                     FurrowCase{"flat mirrored 30", 2, 0, 0, 0, 0, 2, 4, 30},
+                                     FurrowCase{"bed half 40", 1, 0, 0, 4, 10, 2, 4, 40},
+                                     FurrowCase{"bed mirrored 36", 2, 0, 0, 4, 10, 2, 4, 36},
+                                     FurrowCase{"furrow and bed half 40", 1, 4, 4, 4, 8, 2, 4, 40},
+                                     FurrowCase{"uneven spacings half 30", 1, 0, 0, 0, 0, 1.7, 3.3,
+                                                30},
+                                     FurrowCase{"uneven furrow and bed mirrored 36", 2, 3, 3, 3, 7,
+                                                1.3, 2.9, 36}),
+                     testing::Values(FurrowReach::PlantRow, FurrowReach::MidSlab,
+                                     FurrowReach::OneColumnShort, FurrowReach::PastTheEdge)));
 
 TEST(SoilBoundary, OutOfRangeDripValuesAreWarnedAboutWithSixDigits) {
     SurfaceFixture soil;

@@ -612,5 +612,78 @@ TEST(SoilOutputSeason, MalformedControlFileEndsTheRunWithStatusTwo) {
         << message;
 }
 
+// A month from April 15 under one way of watering; daily water balances in "Z04.txt".
+struct WateringCase {
+    const char* name;
+    bool rain;              // 1.5 in on April 20 and 0.6 in on May 1
+    const char* irrigation; // the irrigation file, empty for none
+    double offered;         // rain and irrigation of the season, inches
+};
+void PrintTo(const WateringCase& watering, std::ostream* os) { *os << watering.name; }
+
+// Whatever the watering, every line of the water balance leaves less than 0.1 % of the water
+// moved unexplained: storage change, seepage, uptake, water in and evaporation close. Nothing
+// ponds, so the water taken in is the rain and irrigation over the half slab (19 in).
+class SeasonWaterBalance : public testing::TestWithParam<WateringCase> {};
+TEST_P(SeasonWaterBalance, ClosesWithinATenthOfAPercent) {
+    const WateringCase& watering = GetParam();
+    test::RunDirectory dir;
+    dir.write("Run.dat", test::runListText());
+    dir.write("run.par", "1997 38 3.5 0 1.5 33 330 68 4/15/97 6/1/97 5/15/97 1 0");
+    std::string weather = "dew_point synthetic site\n";
+    for (int day = 1; day <= 366; ++day) {
+        const char* rain = !watering.rain ? "0.000"
+                           : day == 110   ? "1.500"
+                           : day == 121   ? "0.600"
+                                          : "0.000";
+        weather +=
+            std::to_string(day) + " 1/1 500.0 90.0 60.0 " + rain + " 100.0 65.0 75.0 55.0 50.0\n";
+    }
+    dir.write("weather.wth", weather);
+    dir.write("manage.val", "0 0 0\n");
+    dir.write("cultivar.cul", test::cultivarText());
+    test::writeSoilFiles(dir);
+    dir.write("tout.txt", "105 135 1\n0\n");
+    if (*watering.irrigation != '\0')
+        dir.write("irrig.evt", watering.irrigation);
+    Simulation simulation(dir.path());
+    testing::internal::CaptureStdout(); // the soil time of every sub-step
+    simulation.runSeason();
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+
+    const std::vector<std::string> table = lines(dir.read("Z04.txt"));
+    ASSERT_EQ(table.size(), 3u + 31);
+    double worst = 0.0;
+    double v[8] = {};
+    for (std::size_t i = 3; i < table.size(); ++i) {
+        ASSERT_EQ(std::sscanf(table[i].c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1],
+                              &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]),
+                  8)
+            << table[i];
+        const double moved = std::abs(v[2]) + std::abs(v[3]) + std::abs(v[4]) + std::abs(v[5]);
+        if (moved > 1.0)
+            worst = std::max(worst, std::abs(v[7]) / moved);
+    }
+    std::printf("%s: worst relative water balance error %.3e, water in %.2f cm2/cm\n",
+                watering.name, worst, v[3]);
+    EXPECT_GT(v[4], 0.0); // the surface evaporated
+    EXPECT_LT(worst, 1e-3);
+    const double offered = watering.offered * 2.54 * 19 * 2.54;
+    EXPECT_NEAR(v[3], offered, 0.01 * offered + 1e-9);
+}
+INSTANTIATE_TEST_SUITE_P(
+    SoilOutputSeason, SeasonWaterBalance,
+    testing::Values(
+        WateringCase{"dry surface", false, "", 0.0}, WateringCase{"rain", true, "", 2.1},
+        WateringCase{"subsurface drip", false,
+                     "Dripper 3 2\n4/20/97 1.0 0 8 0 0 2.5\n4/30/97 1.0 0 8 0 0 2.5\n"
+                     "5/10/97 1.0 0 8 0 0 2.5\n",
+                     3.0},
+        WateringCase{"surface drip and rain", true,
+                     "Dripper 2 2\n4/25/97 1.0 5 0 0 0 2.5\n5/5/97 1.0 5 0 0 0 2.5\n", 4.1},
+        WateringCase{"furrow", false,
+                     "Furrow 2 2\n4/20/97 2.0 5 0 0 0 2.5\n5/5/97 2.0 5 0 0 0 2.5\n", 4.0}));
+
 } // namespace
 } // namespace tavo

@@ -19,9 +19,12 @@ struct SurfaceFixture : GridFixture {
     std::vector<std::string> warnings;
 
     // A flat half slab (row spacing 100 cm), 2 cm fine and 10 cm coarse spacing, one layer.
-    explicit SurfaceFixture(double depth = 50.0, int sides = 1, double rowSpacing = 100.0) {
-        build(gridText(sides, 0, 0, 0, 0, 2 / 2.54, 10 / 2.54), "1\n" + layerLine(depth),
-              rowSpacing);
+    explicit SurfaceFixture(double depth = 50.0, int sides = 1, double rowSpacing = 100.0)
+        : SurfaceFixture(gridText(sides, 0, 0, 0, 0, 2 / 2.54, 10 / 2.54), rowSpacing, depth) {}
+
+    // A mesh of the given grid file text over one layer.
+    SurfaceFixture(const std::string& gridFile, double rowSpacing, double depth) {
+        build(gridFile, "1\n" + layerLine(depth), rowSpacing);
         water = std::make_unique<SoilWater>(*context, *grid);
         water->initialise(
             0, [](double) { return -1.0; },
