@@ -223,8 +223,10 @@ void Plant::updateCarbonPool() {
     carbonPoolCapacity_ = 0.3 * leafBladeWeight_;
     const double released = (1.0 - std::pow(0.875, timeStep)) * carbonPool_;
     if (fixed <= 0.0) {
+        // Night respiration is charged to the carbon released: growth gets the release less
+        // the respiration, and the pool loses what it released.
         carbonForGrowthThisHour_ = released + fixed;
-        carbonPool_ -= carbonForGrowthThisHour_;
+        carbonPool_ -= released;
         if (carbonPool_ < 0.0)
             carbonPool_ = 0.0;
     } else {
