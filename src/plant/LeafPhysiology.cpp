@@ -159,7 +159,7 @@ void LeafPhysiology::updateLeafWater() {
         uptake > 0.0 ? soilPotential - transpired * (15.0 + soilPotential) / uptake : soilPotential;
     const double oldPotential = leafWaterPotential_;
     leafWaterPotential_ = guardCellWaterPotential_;
-    if (guardCellWaterPotential_ <= -15.0)
+    if (atWiltingPotential(guardCellWaterPotential_))
         leafWaterPotential_ -= (potentialTranspiration_ - transpired) / 25.0;
     osmoticReference_ = std::clamp(osmoticReference_, -12.0, -8.5);
     leafOsmoticPotential_ += (leafWaterPotential_ - oldPotential) * 0.5;
@@ -169,6 +169,12 @@ void LeafPhysiology::updateLeafWater() {
     }
     leafTurgor_ = leafWaterPotential_ - leafOsmoticPotential_;
     turgorLimitedHours_ += turgorLimitedHoursOf(leafTurgor_, plant_->clock().timeStep());
+}
+
+bool LeafPhysiology::atWiltingPotential(double guardCellWaterPotential) {
+    constexpr double kWiltingPotential = -15.0;                         // bar
+    constexpr double kRoundingTolerance = 4.0 * 1.7763568394002505e-15; // four ulps of 15
+    return guardCellWaterPotential <= kWiltingPotential + kRoundingTolerance;
 }
 
 double LeafPhysiology::turgorLimitedHoursOf(double turgor, double timeStep) {

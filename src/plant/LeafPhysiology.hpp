@@ -39,6 +39,11 @@ public:
     void updateSenescence();
     void endOfDay();
 
+    // Whether guard cells at this water potential (bar) stand at or below -15 bar, where the
+    // leaf loses the transpiration it cannot meet. An uptake that just meets the transpiration
+    // gives -15 up to rounding, so a few ulps above -15 still count.
+    static bool atWiltingPotential(double guardCellWaterPotential);
+
     // Turgor-limited hours of one step of timeStep hours at the given leaf turgor.
     static double turgorLimitedHoursOf(double turgor, double timeStep);
 

@@ -210,6 +210,30 @@ int Plant::fruitingNodes() const { return mainStem_->fruitingNodes(); }
 
 int Plant::leafCount() const { return mainStem_->leafCount(); }
 
+Plant::CarbonPoolHour Plant::carbonPoolHour(double pool, double capacity, double fixed,
+                                            double timeStep) {
+    CarbonPoolHour hour{0.0, pool, 0.0};
+    const double released = (1.0 - std::pow(0.875, timeStep)) * pool;
+    if (fixed <= 0.0) {
+        // Night respiration is charged to the carbon released: growth gets the release less
+        // the respiration, and the pool loses what it released.
+        hour.growth = released + fixed;
+        hour.pool -= released;
+        if (hour.pool < 0.0)
+            hour.pool = 0.0;
+    } else {
+        hour.growth = 0.35 * fixed + released;
+        hour.pool += 0.65 * fixed - released;
+        if (hour.pool > capacity) {
+            hour.surplus = hour.pool - capacity;
+            hour.pool = capacity;
+        }
+    }
+    if (hour.growth < 0.0)
+        hour.growth = 0.0;
+    return hour;
+}
+
 void Plant::updateCarbonPool() {
     const double timeStep = clock().timeStep();
     const LeafPhysiology& physiology = *leafPhysiology_;
@@ -221,22 +245,10 @@ void Plant::updateCarbonPool() {
         photosynthesis * 0.9818 / simulation_->field().plantsPerSquareMetre() * timeStep;
     carbonFixedToday_ += fixed;
     carbonPoolCapacity_ = 0.3 * leafBladeWeight_;
-    const double released = (1.0 - std::pow(0.875, timeStep)) * carbonPool_;
-    if (fixed <= 0.0) {
-        carbonForGrowthThisHour_ = released + fixed;
-        carbonPool_ -= carbonForGrowthThisHour_;
-        if (carbonPool_ < 0.0)
-            carbonPool_ = 0.0;
-    } else {
-        carbonForGrowthThisHour_ = 0.35 * fixed + released;
-        carbonPool_ += 0.65 * fixed - released;
-        if (carbonPool_ > carbonPoolCapacity_) {
-            carbonSurplusToday_ += carbonPool_ - carbonPoolCapacity_;
-            carbonPool_ = carbonPoolCapacity_;
-        }
-    }
-    if (carbonForGrowthThisHour_ < 0.0)
-        carbonForGrowthThisHour_ = 0.0;
+    const CarbonPoolHour hour = carbonPoolHour(carbonPool_, carbonPoolCapacity_, fixed, timeStep);
+    carbonForGrowthThisHour_ = hour.growth;
+    carbonPool_ = hour.pool;
+    carbonSurplusToday_ += hour.surplus;
     carbonReleasedToday_ += carbonForGrowthThisHour_;
 }
 

@@ -135,6 +135,18 @@ public:
     int openBolls() const { return openBolls_; }
     int squares() const { return squares_; }
 
+    // One hour of the carbon pool: what it releases for growth, what it holds afterwards and
+    // what overflowed its capacity, all g per plant.
+    struct CarbonPoolHour {
+        double growth;
+        double pool;
+        double surplus;
+    };
+    // The hour's carbon fixed (negative at night) entering a pool of the given content and
+    // capacity over a step of timeStep hours.
+    static CarbonPoolHour carbonPoolHour(double pool, double capacity, double fixed,
+                                         double timeStep);
+
 private:
     // The carbon fixed this hour enters the pool and part of the pool is released for growth.
     void updateCarbonPool();

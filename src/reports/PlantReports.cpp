@@ -275,10 +275,12 @@ void PlantReports::writeWaterLine() {
 void PlantReports::writeNitrogenLine() {
     const Allocation& allocation = plant_.allocation();
     day_ = simulation_.clock().dayOfYear();
-    // Grams per cm of row of the slab to pounds per acre.
+    // Grams per cm of row of the mesh to pounds per acre, over the width the mesh spans: half a
+    // row spacing, or the whole row spacing when mirrored.
     const SoilOutput& soilOutput = simulation_.soil().output();
-    const double toPoundsPerAcre =
-        kPoundsPerAcreToGramsPerSquareCm * simulation_.soil().context().slabWidth;
+    const SoilContext& soil = simulation_.soil().context();
+    const double meshWidth = soil.mirrored != 0 ? soil.rowSpacing : soil.slabWidth;
+    const double toPoundsPerAcre = kPoundsPerAcreToGramsPerSquareCm * meshWidth;
     std::ostream& out = nitrogenFile_;
     out << day_ << " ";
     for (const double value :

@@ -142,6 +142,7 @@ void SoilModel::hourlyStep() {
     hourEnd_ = day + (hour + 1) / kHoursPerDay;
     // Whatever was left of the previous hour is dropped.
     ts.soilTime = hourStart_;
+    nitrate_->startHour();
 
     boundary_->hourlyStep(surfaceConditions(),
                           DayWater::of(todaysWeatherValue(), owner_.todayIrrigation(),
@@ -209,7 +210,12 @@ double SoilModel::potentialUptake() const { return roots_->potentialUptake(); }
 double SoilModel::meanSoilPotential() const { return roots_->meanSoilPotential(); }
 double SoilModel::rootWeight() const { return roots_->rootWeight(); }
 double SoilModel::maxRootDepth() const { return roots_->maxRootDepth(); }
-double SoilModel::nitrateUptake() const { return nitrate_->nitrateUptake(); }
+// The nitrate taken up over the hour's sub-steps, as a rate over the hour: the plant receives
+// what the soil gave up.
+double SoilModel::nitrateUptake() const {
+    const double hour = hourEnd_ - hourStart_;
+    return hour > 0.0 ? nitrate_->hourUptake() / hour : 0.0;
+}
 
 void SoilModel::advanceTime() {
     advanceTime(context_->timeStep, firstStep_, hourEnd_, water_->iterationCount());

@@ -71,7 +71,7 @@ public:
     double meanSoilPotential() const; // bar
     double rootWeight() const;        // g per plant
     double maxRootDepth() const;      // cm
-    double nitrateUptake() const;     // g NO3 per day per cm of row
+    double nitrateUptake() const;     // g NO3 per day per cm of row, mean of the hour
     const SoilOutput& output() const { return *output_; }
 
     // The canopy cover the boundary uses for the radiation reaching the soil.

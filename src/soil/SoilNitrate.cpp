@@ -143,8 +143,97 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
 
 void SoilNitrate::transport(const SoilGrid& grid, const SoilWaterState& water,
                             const SoluteBoundaryInputs& boundary) {
+    limitUptakeToHoldings(grid, water);
+    hourUptake_ += nitrateUptake_ * context_.timeStep.stepLength;
     for (int s = 0; s < context_.soluteCount; ++s)
         transportSolute(s, grid, water, boundary);
+}
+
+// The transport takes from node i, over the sub-step, dt x the sum over its triangles of
+// (S(p0) + S(p1) + S(p2) + S(i)) x A / 12, with S the element uptake averaged to the nodes.
+// Where that exceeds the nitrate the node holds (its lumped third of the triangles' areas),
+// every element whose uptake reaches node i, through i or through a node sharing a triangle
+// with it, is scaled down by the node's ratio of holding to removal; the removal of every node
+// then stays within its holding.
+void SoilNitrate::limitUptakeToHoldings(const SoilGrid& grid, const SoilWaterState& water) {
+    const SoilContext& ctx = context_;
+    const int nodeCount = ctx.nodeCount;
+    const double dt = ctx.timeStep.stepLength;
+    ElementArray& uptake = elementUptake_[0];
+    const std::array<double, kMaxNodes>& c = concentration_[0];
+    std::span<double> sink(holdingRatio_.data(), nodeCount);
+    grid.elementToNodeAverage(std::span<const double>(uptake.data(), ctx.elementCount), sink);
+
+    std::fill_n(neighbourRatio_.begin(), nodeCount, 0.0); // the removal rate, for now
+    for (int e = 0; e < ctx.elementCount; ++e) {
+        const SoilElement& element = ctx.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t) {
+            const double corners = sink[element.triangleCorner(t, 0)] +
+                                   sink[element.triangleCorner(t, 1)] +
+                                   sink[element.triangleCorner(t, 2)];
+            for (int r = 0; r < 3; ++r) {
+                const int i = element.triangleCorner(t, r);
+                neighbourRatio_[i] += (corners + sink[i]) * element.triangleArea[t] / 12.0;
+            }
+        }
+    }
+    bool limited = false;
+    for (int n = 0; n < nodeCount; ++n) {
+        const double removal = neighbourRatio_[n] * dt;
+        const double holding =
+            std::max(water.waterContentOld[n] * c[n] * grid.nodeArea(n) / 3.0, 0.0);
+        holdingRatio_[n] = removal > holding ? holding / removal : 1.0;
+        limited = limited || removal > holding;
+    }
+    if (!limited)
+        return;
+
+    std::copy_n(holdingRatio_.begin(), nodeCount, neighbourRatio_.begin());
+    for (int e = 0; e < ctx.elementCount; ++e) {
+        const SoilElement& element = ctx.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t) {
+            double smallest = 1.0;
+            for (int r = 0; r < 3; ++r)
+                smallest = std::min(smallest, holdingRatio_[element.triangleCorner(t, r)]);
+            for (int r = 0; r < 3; ++r) {
+                double& ratio = neighbourRatio_[element.triangleCorner(t, r)];
+                ratio = std::min(ratio, smallest);
+            }
+        }
+    }
+    nitrateUptake_ = 0.0;
+    for (int e = 0; e < ctx.elementCount; ++e) {
+        const SoilElement& element = ctx.elements[e];
+        double factor = 1.0;
+        for (int k = 0; k < cornerCount(element); ++k)
+            factor = std::min(factor, neighbourRatio_[element.corner[k]]);
+        uptake[e] *= factor;
+        nitrateUptake_ += uptake[e] * element.area;
+    }
+    if (ctx.mirrored == 0)
+        nitrateUptake_ *= 2.0;
+}
+
+// Clears negative concentrations and takes the solute they stood for from the nodes that hold
+// some, in proportion to what each holds, so that the total stays what the solve gave.
+void SoilNitrate::clearNegatives(std::array<double, kMaxNodes>& c, const SoilGrid& grid,
+                                 const SoilWaterState& water) const {
+    const int nodeCount = context_.nodeCount;
+    double missing = 0.0;
+    double held = 0.0;
+    for (int n = 0; n < nodeCount; ++n) {
+        const double amount = c[n] * water.waterContentNew[n] * grid.nodeArea(n) / 3.0;
+        if (c[n] < 0.0)
+            missing -= amount;
+        else
+            held += amount;
+    }
+    if (!(missing > 0.0))
+        return;
+    // Nothing left to take from: the solute is gone.
+    const double keep = held > missing ? 1.0 - missing / held : 0.0;
+    for (int n = 0; n < nodeCount; ++n)
+        c[n] = c[n] < 0.0 ? 0.0 : c[n] * keep;
 }
 
 void SoilNitrate::computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water) {
@@ -386,8 +475,8 @@ void SoilNitrate::transportSolute(int solute, const SoilGrid& grid, const SoilWa
         for (int n = 0; n < nodeCount; ++n)
             ctx.rightHandSide[n] /= entry(n, n);
     }
-    for (int n = 0; n < nodeCount; ++n)
-        c[n] = std::max(ctx.rightHandSide[n], 0.0);
+    std::copy_n(ctx.rightHandSide.begin(), nodeCount, c.begin());
+    clearNegatives(c, grid, water);
 }
 
 } // namespace tavo

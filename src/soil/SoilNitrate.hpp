@@ -40,14 +40,22 @@ public:
     void uptake(double demand, const SoilRoots& roots, const SoilWaterState& water);
 
     // Moves every solute over the sub-step just solved by the water flow and sets the
-    // Courant limit of the next sub-step.
+    // Courant limit of the next sub-step. The uptake is first cut where a node would give up
+    // more nitrate over the sub-step than it holds; a negative concentration that the solve
+    // still leaves is cleared at the expense of the rest of the solute, so that no solute is
+    // made.
     void transport(const SoilGrid& grid, const SoilWaterState& water,
                    const SoluteBoundaryInputs& boundary);
+
+    // Starts the count of the nitrate taken up over an hour.
+    void startHour() { hourUptake_ = 0.0; }
 
     // Flushes and closes "Z08.txt".
     void finish();
 
     double nitrateUptake() const { return nitrateUptake_; } // g per day per cm of row
+    // Nitrate taken up since startHour, g per cm of row (whole row spacing).
+    double hourUptake() const { return hourUptake_; }
     double concentration(int solute, int node) const { return concentration_[solute][node]; }
     double& concentration(int solute, int node) { return concentration_[solute][node]; }
     std::span<const double> nitrate() const {
@@ -71,8 +79,11 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
+    void limitUptakeToHoldings(const SoilGrid& grid, const SoilWaterState& water);
     void transportSolute(int solute, const SoilGrid& grid, const SoilWaterState& water,
                          const SoluteBoundaryInputs& boundary);
+    void clearNegatives(std::array<double, kMaxNodes>& c, const SoilGrid& grid,
+                        const SoilWaterState& water) const;
     void computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water);
     void computeUpstreamWeights(const SoilGrid& grid, const SoilWaterState& water);
 
@@ -100,6 +111,9 @@ private:
     int timeLevels_ = 2;
     int upstreamWeighting_ = 1;
     NodeArray oldConcentration_{}; // work copy of the solute at the start of the transport
+    NodeArray holdingRatio_{};     // work: nitrate held / nitrate the uptake would remove
+    NodeArray neighbourRatio_{};   // work: the smallest holdingRatio_ of the node's triangles
+    double hourUptake_ = 0.0;      // g per cm of row, since startHour
 };
 
 } // namespace tavo

@@ -35,6 +35,50 @@ INSTANTIATE_TEST_SUITE_P(LeafPhysiology, TurgorLimitedHours,
                                          TurgorCase{3.5, 1.0}, TurgorCase{5.0, 0.0},
                                          TurgorCase{7.0, 0.0}));
 
+struct WiltingCase {
+    double guardCellWaterPotential; // bar
+    bool wilting;
+};
+
+class WiltingPotential : public testing::TestWithParam<WiltingCase> {};
+
+TEST_P(WiltingPotential, IsMinusFifteenBarUpToAFewUlps) {
+    const auto& c = GetParam();
+    EXPECT_EQ(LeafPhysiology::atWiltingPotential(c.guardCellWaterPotential), c.wilting);
+}
+
+// One ulp of 15 is 2^-49 = 1.78e-15.
+INSTANTIATE_TEST_SUITE_P(LeafPhysiology, WiltingPotential,
+                         testing::Values(WiltingCase{-15.0, true}, WiltingCase{-15.5, true},
+                                         WiltingCase{-15.0 - 1.7763568394002505e-15, true},
+                                         WiltingCase{-15.0 + 1.7763568394002505e-15, true},
+                                         WiltingCase{-15.0 + 4 * 1.7763568394002505e-15, true},
+                                         WiltingCase{-15.0 + 1e-12, false},
+                                         WiltingCase{-14.9, false}));
+
+// When the uptake U limits the transpiration, the stomata are set to pass U (conductance
+// U / D / 639.7), the canopy transpires D x conductance x 639.7 over its interception G, and the
+// guard cells stand at psi - Et (15 + psi) / U = -15 bar whatever the soil's potential psi. The
+// rounding of that chain lands a few ulps on either side of -15; all of it is the wilting branch.
+TEST(LeafPhysiology, GuardCellsOfAnUptakeLimitedHourAreWilting) {
+    int above = 0;
+    for (const double soil : {-0.557155, -0.563931, -1.3, -2.7})
+        for (const double uptake : {805.396, 738.822, 43.1416, 32.7513})
+            for (const double deficit : {1.9, 2.7, 3.4})
+                for (const double interception : {0.3, 0.55, 0.83}) {
+                    const double conductance = uptake / deficit / 639.7;
+                    const double actual = interception * (deficit * conductance * 639.7);
+                    const double transpired = actual / interception;
+                    const double guard = soil - transpired * (15.0 + soil) / uptake;
+                    EXPECT_NEAR(guard, -15.0, 1e-14);
+                    EXPECT_TRUE(LeafPhysiology::atWiltingPotential(guard))
+                        << "soil " << soil << ", uptake " << uptake << ": " << guard + 15.0;
+                    if (guard > -15.0)
+                        ++above;
+                }
+    EXPECT_GT(above, 0) << "no case rounded above -15";
+}
+
 // One emerged day of a plant whose population is given in plants per foot of row.
 class EmergedDay : public testing::Test {
 protected:

@@ -161,6 +161,100 @@ TEST_F(Organs, AFruitGrowingBelowItsPotentialCountsShortfallDays) {
     EXPECT_DOUBLE_EQ(fruit.shortfallDays(), 2.0);
 }
 
+struct BladeAreaCase {
+    int m;              // node position n + b of the leaf
+    double relativeAge; // leaf age / leaf growth duration
+    double expected;    // cm2, first potential area increment at expansion factor 1
+};
+
+class BladePotentialArea : public Organs, public testing::WithParamInterface<BladeAreaCase> {};
+
+// The first increment is the whole potential area above the initial one: g(x) x initial area x
+// exp(-0.22 m) x m^2.42, the expected values worked out by hand.
+TEST_P(BladePotentialArea, FollowsRelativeAgeAndNodePosition) {
+    const auto& c = GetParam();
+    while (plant().mainStemNodes() < c.m) {
+        plant().mainStem().lastNode()->setNodeProgress(2.0);
+        plant().mainStem().develop();
+    }
+    Node* node = &firstNode();
+    while (node != nullptr && node->n() + node->b() != c.m)
+        node = static_cast<Node*>(node->next());
+    ASSERT_NE(node, nullptr) << "no node at position " << c.m;
+    Leaf& leaf = *node->leaf();
+    ASSERT_EQ(plant().cultivar().bladeExpansionFactor(), 1.0);
+    PlantTestAccess::age(leaf) = c.relativeAge * 10.0;
+    PlantTestAccess::growthDuration(leaf) = 10.0;
+    PlantTestAccess::growing(leaf) = true;
+    plant().mainStem().potentialGrowth();
+    EXPECT_NEAR(leaf.blade().areaIncrement(), c.expected, 1e-12 * c.expected);
+    EXPECT_GT(leaf.blade().potentialWeightGrowth(), 0.0);
+}
+
+// Initial areas 9 (m = 1), 13 (m = 4), 16 (m = 7) and 16 - 3 x 11 / 19 (m = 10) cm2.
+INSTANTIATE_TEST_SUITE_P(LeafBlade, BladePotentialArea,
+                         testing::Values(BladeAreaCase{1, 0.5, 61.526162970606734},
+                                         BladeAreaCase{4, 0.5, 1315.5625299121077},
+                                         BladeAreaCase{7, 0.25, 893.8551046837395},
+                                         BladeAreaCase{10, 0.8, 8138.133243681376}));
+
+struct DurationCase {
+    bool leaf;              // a leaf (duration parameter 200) or an internode (60)
+    double ageBefore;       // days
+    double meanTemperature; // deg C, mean of the growing days once today is counted
+    double expected;        // days
+    bool growing;           // still growing after today
+};
+
+class GrowthDuration : public Organs, public testing::WithParamInterface<DurationCase> {};
+
+// Leaves: 200 / T^0.9; internodes: 60 / T^0.56, with T the mean temperature of the growing
+// days; growth stops once the duration is no longer above the age. After that the organ only
+// ages.
+TEST_P(GrowthDuration, FollowsTheMeanTemperatureAndStopsAtTheAge) {
+    const auto& c = GetParam();
+    Node& node = firstNode();
+    Leaf& leaf = *node.leaf();
+    Internode& internode = node.internode();
+    ASSERT_EQ(plant().cultivar().leafDurationParameter(), 200.0);
+    ASSERT_EQ(plant().cultivar().internodeDurationParameter(), 60.0);
+    const double today = simulation_->weather().dailyMeanTemperature();
+    const double sumBefore = c.meanTemperature * (c.ageBefore + 1.0) - today;
+    Organ& organ = c.leaf ? static_cast<Organ&>(leaf) : static_cast<Organ&>(internode);
+    PlantTestAccess::age(organ) = c.ageBefore;
+    PlantTestAccess::growing(organ) = true;
+    if (c.leaf) {
+        PlantTestAccess::temperatureSum(leaf) = sumBefore;
+        leaf.develop();
+    } else {
+        PlantTestAccess::temperatureSum(internode) = sumBefore;
+        internode.develop();
+    }
+    const double duration = c.leaf ? leaf.growthDuration() : internode.growthDuration();
+    EXPECT_NEAR(duration, c.expected, 1e-12 * c.expected);
+    EXPECT_EQ(organ.age(), c.ageBefore + 1.0);
+    EXPECT_EQ(organ.isGrowing(), c.growing);
+
+    if (c.leaf)
+        leaf.develop();
+    else
+        internode.develop();
+    EXPECT_EQ(organ.age(), c.ageBefore + 2.0);
+    if (!c.growing) {
+        EXPECT_EQ(c.leaf ? leaf.growthDuration() : internode.growthDuration(), duration);
+        EXPECT_EQ(c.leaf ? leaf.temperatureSum() : internode.temperatureSum(), sumBefore + today);
+    }
+}
+
+// 25^0.9 = 18.1195, 30^0.9 = 21.3505, 25^0.56 = 6.06522, 30^0.56 = 6.71719.
+INSTANTIATE_TEST_SUITE_P(Organs, GrowthDuration,
+                         testing::Values(DurationCase{true, 4.0, 25.0, 11.03783729168972, true},
+                                         DurationCase{true, 11.0, 25.0, 11.03783729168972, false},
+                                         DurationCase{true, 9.0, 30.0, 9.367438843224306, false},
+                                         DurationCase{false, 4.0, 25.0, 9.892472360576285, true},
+                                         DurationCase{false, 9.0, 25.0, 9.892472360576285, false},
+                                         DurationCase{false, 7.0, 30.0, 8.932300964463925, true}));
+
 // The first internode and the first leaf blade on their second day, of a growth period of 10
 // days, under a mepiquat chloride concentration mc.
 struct Increments {

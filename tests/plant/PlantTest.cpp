@@ -79,6 +79,47 @@ TEST(Cultivar, MissingFileStopsTheRunWithStatus2) {
     EXPECT_NE(err.str().find("cultivar.cul"), std::string::npos) << err.str();
 }
 
+struct PoolCase {
+    const char* name;
+    double pool;     // g per plant, before the hour
+    double capacity; // g per plant
+    double fixed;    // g per plant, the hour's carbon fixed
+    double timeStep; // hours
+    double growth;   // expected, g per plant
+    double poolAfter;
+    double surplus;
+};
+
+class CarbonPoolHour : public testing::TestWithParam<PoolCase> {};
+
+// An hour releases 1 - 0.875^dt of the pool (an eighth in one hour, 0.234375 in two); a gain
+// goes 35 % to growth and 65 % to the pool; at night the loss is charged to the release and the
+// pool loses what it released. Whenever growth was not cut at 0, the carbon fixed equals growth
+// plus the pool's change plus the surplus.
+TEST_P(CarbonPoolHour, ReleasesSplitsAndChargesTheNight) {
+    const auto& c = GetParam();
+    const Plant::CarbonPoolHour hour =
+        Plant::carbonPoolHour(c.pool, c.capacity, c.fixed, c.timeStep);
+    EXPECT_NEAR(hour.growth, c.growth, 1e-15);
+    EXPECT_NEAR(hour.pool, c.poolAfter, 1e-15);
+    EXPECT_NEAR(hour.surplus, c.surplus, 1e-15);
+    if (c.growth > 0.0) {
+        EXPECT_NEAR(hour.growth + (hour.pool - c.pool) + hour.surplus, c.fixed, 1e-15);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plant, CarbonPoolHour,
+    testing::Values(PoolCase{"DayBelowCapacity", 2.0, 10.0, 1.0, 1.0, 0.6, 2.4, 0.0},
+                    PoolCase{"DayOverflowsCapacity", 2.0, 2.2, 1.0, 1.0, 0.6, 2.2, 0.2},
+                    PoolCase{"DayTwoHourStep", 2.0, 10.0, 1.0, 2.0, 0.81875, 2.18125, 0.0},
+                    PoolCase{"DayEmptyPool", 0.0, 10.0, 1.0, 1.0, 0.35, 0.65, 0.0},
+                    PoolCase{"NightLossBelowRelease", 2.0, 10.0, -0.1, 1.0, 0.15, 1.75, 0.0},
+                    PoolCase{"NightLossAboveRelease", 2.0, 10.0, -0.4, 1.0, 0.0, 1.75, 0.0},
+                    PoolCase{"NothingFixed", 2.0, 10.0, 0.0, 1.0, 0.25, 1.75, 0.0},
+                    PoolCase{"NightEmptyPool", 0.0, 10.0, -0.1, 1.0, 0.0, 0.0, 0.0}),
+    [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
+
 struct ReserveCase {
     int cultivarSwitch;
     double carbonPool;

@@ -142,6 +142,41 @@ TEST(SoilNitrate, DiffusionWithoutFlowConservesTheSoluteAndLeavesNoCourantLimit)
     EXPECT_LT(after, peak); // the peak spreads out
 }
 
+// Nitrate taken up by the elements over the sub-step, g per cm of row of the slab.
+double slabUptake(const RootZoneFixture& f) {
+    double uptake = 0.0;
+    for (int e = 0; e < f.context->elementCount; ++e)
+        uptake += f.nitrate->elementUptake(0, e) * f.context->elements[e].area;
+    return uptake * f.context->timeStep.stepLength;
+}
+
+// A demand far beyond the roots, over a long sub-step, next to a node without nitrate: the uptake
+// is cut to what the nodes hold, no node goes negative, and the slab loses exactly the uptake
+// that is booked and reported.
+TEST(SoilNitrate, UptakeTakesNoMoreThanTheNodesHold) {
+    NitrateFixture f;
+    for (int n = 0; n < f.context->nodeCount; ++n)
+        f.head[n] = f.headOld[n] = -200.0 - f.grid->nodeZ(n); // no flow
+    const int emptied = f.context->boundaryNodes[f.context->columnCount - 1] + 1;
+    f.nitrate->concentration(0, emptied) = 0.0;
+    f.nitrate->uptake(1e9, *f.roots, f.water());
+    f.context->timeStep.stepLength = 30.0; // days
+    const double asked = slabUptake(f);
+    ASSERT_GT(asked, 0.0);
+    const double before = slabTotal(f);
+    f.nitrate->startHour();
+    f.nitrate->transport(*f.grid, f.water(), f.boundary());
+    const double taken = slabUptake(f);
+    EXPECT_LT(taken, asked);
+    EXPECT_GT(taken, 0.0);
+    for (int n = 0; n < f.context->nodeCount; ++n)
+        EXPECT_GE(f.nitrate->concentration(0, n), 0.0) << "node " << n;
+    EXPECT_NEAR(slabTotal(f), before - taken, 1e-12 * before);
+    // Half a row spacing: the reported uptake is twice the slab's.
+    EXPECT_NEAR(f.nitrate->nitrateUptake() * 30.0, 2.0 * taken, 1e-12 * taken);
+    EXPECT_NEAR(f.nitrate->hourUptake(), 2.0 * taken, 1e-12 * taken);
+}
+
 TEST(SoilNitrate, FlowSetsTheCourantLimit) {
     RootZoneFixture f;
     f.buildSlab();

@@ -62,6 +62,8 @@ public:
     static double& potentialGrowthToday(Fruit& f) { return f.potentialGrowthToday_; }
     static double& growthDuration(Internode& i) { return i.growthDuration_; }
     static double& growthDuration(Leaf& l) { return l.growthDuration_; }
+    static double& temperatureSum(Internode& i) { return i.temperatureSum_; }
+    static double& temperatureSum(Leaf& l) { return l.temperatureSum_; }
 };
 
 } // namespace tavo
