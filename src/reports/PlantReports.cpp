@@ -386,7 +386,8 @@ void PlantReports::writeSeasonSummary() {
     std::ostream& out = summaryFile_;
 
     const double transpired = leaf.waterTranspired() / kInchesToCm;
-    const double evaporated = simulation_.soil().output().rowEvaporation() * 2 /
+    // The evaporation of the whole row spread over the row spacing: a depth, as transpired is.
+    const double evaporated = simulation_.soil().output().rowEvaporation() /
                               simulation_.field().rowSpacing() / kInchesToCm;
     out << "\n";
     out << "Date Emerged:  " << CalendarDate(simulation_.emergenceDay(), year).longDate() << "\n";

@@ -102,8 +102,9 @@ TEST(PlantReports, RunEndingBeforeEmergenceWritesOnlyHeadersAndTheSeasonSummary)
     EXPECT_EQ(simulation.runSeason(), 0);
     // The soil evaporates from the start day on, whether the crop has emerged or not.
     ASSERT_GT(simulation.soil().output().rowEvaporation(), 0.0);
+    // The evaporation of the half-row slab spread over its width (19 in), once.
     std::ostringstream evaporated;
-    evaporated << simulation.soil().output().rowEvaporation() * 2 / (38 * 2.54) / 2.54;
+    evaporated << simulation.soil().output().cumulativeEvaporation() / (19 * 2.54) / 2.54;
 
     EXPECT_EQ(dir.read("season.plt"), kPlantHeader);
     EXPECT_EQ(dir.read("season.wtr"), kWaterHeader);
