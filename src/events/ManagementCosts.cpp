@@ -21,6 +21,9 @@ ManagementCosts::ManagementCosts(const EventSchedule& schedule) : schedule_(&sch
     for (const ListNode* node = schedule_->seasonEvents().head(); node != nullptr;
          node = node->next()) {
         const auto& event = static_cast<const ManagementEvent&>(*node);
+        // Events after the end day are listed but never dispatched: they cost nothing.
+        if (!schedule_->isApplied(event))
+            continue;
         switch (event.kind()) {
         case EventKind::Fertilization:
             fertilizerCost_ += static_cast<const FertilizationEvent&>(event).cost();

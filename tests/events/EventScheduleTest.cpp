@@ -96,6 +96,36 @@ TEST(EventSchedule, StartDayEventsAreCostedButNotInTheSeasonSums) {
     EXPECT_DOUBLE_EQ(costs.lintPrice(), 0.65);
 }
 
+// The season's sums and costs take only what the season applies: a season ending on day 106
+// applies the start-day events alone, one ending on day 107 those of day 107 too. Events after
+// the end day stay listed in "events.txt".
+struct SeasonEndCase {
+    const char* endDate;
+    double nitrogen;   // lb/acre
+    double irrigation; // inches
+    double fertilizerCost, sprayCost, irrigationCost;
+};
+class SeasonEnd : public testing::TestWithParam<SeasonEndCase> {};
+TEST_P(SeasonEnd, SumsAndCostsCountOnlyTheEventsUpToTheEndDay) {
+    const SeasonEndCase& c = GetParam();
+    EventRun run(std::string("1997 38 3.5 0 1.5 33 330 70 4/15/97 12/1/97 ") + c.endDate +
+                 " 1 0\n");
+    writeSeason(run);
+    const auto sim = run.build();
+    const EventSchedule& events = sim->events();
+    EXPECT_DOUBLE_EQ(events.seasonNitrogen() / kLbPerAcre, c.nitrogen);
+    EXPECT_DOUBLE_EQ(events.seasonIrrigation() / 2.54, c.irrigation);
+    EXPECT_DOUBLE_EQ(events.costs().fertilizerCost(), c.fertilizerCost);
+    EXPECT_DOUBLE_EQ(events.costs().sprayCost(), c.sprayCost);
+    EXPECT_DOUBLE_EQ(events.costs().irrigationCost(), c.irrigationCost);
+    EXPECT_EQ(events.seasonEvents().count(), 7);
+}
+INSTANTIATE_TEST_SUITE_P(EventSchedule, SeasonEnd,
+                         testing::Values(SeasonEndCase{"4/15/97", 0, 0, 10, 0, 20},
+                                         SeasonEndCase{"4/16/97", 0, 0, 10, 0, 20},
+                                         SeasonEndCase{"4/17/97", 80, 1.5, 25, 8, 38},
+                                         SeasonEndCase{"4/20/97", 80, 1.5, 25, 8, 38}));
+
 TEST(EventSchedule, WritesOneLinePerDayAndListsEachDaysEventsOnItsDay) {
     EventRun run;
     writeSeason(run);

@@ -12,7 +12,7 @@ namespace {
 using test::EventRun;
 
 TEST(SprayEvent, ReadsCodesAfterTheApostropheAndConvertsTheAmountPerPlant) {
-    EventRun run;
+    EventRun run(EventRun::kLongSeasonParameters);
     run.write("spray.evt", "1\n7/4/97 'Banded 'Mepiquat' 4 9.5 note\n");
     const auto sim = run.build();
     const auto& spray = *sim->events().seasonEvents().atAs<SprayEvent>(1);
