@@ -30,8 +30,8 @@ void SprayEvent::read(TokenReader& input, const std::string& record) {
 void SprayEvent::print(std::ostream& out) const {
     out << shortDate() << " spray_application"
         << "  material: " << materialCode_ << "\n\t"
-        << "  amount (oz a.i./acre): " << amount_ << "  amt. per plant (oz): " << amountPerPlant_
-        << "\n";
+        << "  amount (oz a.i./acre): " << amount_
+        << "  amt. per plant (oz): " << amountPerPlant_ * kOuncesPerGram << "\n";
 }
 
 } // namespace tavo

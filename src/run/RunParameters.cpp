@@ -62,6 +62,7 @@ RunParameters RunParameters::read(const std::filesystem::path& path,
     }
 
     p.rowSpacing = p.rowSpacing * kInchesToCm;
+    p.plantsPerFootOfRow = p.plantsPerMetreOfRow;
     p.plantsPerMetreOfRow = p.plantsPerMetreOfRow / kFeetToMetres;
     p.plantingDepth = p.plantingDepth * kInchesToCm;
     p.deepSoilTemperature = fahrenheitToCelsius(p.deepSoilTemperature);

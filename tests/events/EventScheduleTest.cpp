@@ -50,7 +50,7 @@ std::vector<std::string> seasonListing() {
                         "\tdistance from plant (in.): 6  depth (in.):3\n") +
                 kAnalysisHalf,
             "04/17/97 spray_application  material: M\n"
-            "\t  amount (oz a.i./acre): 2.5  amt. per plant (oz): 0.0014722\n",
+            "\t  amount (oz a.i./acre): 2.5  amt. per plant (oz): 5.19243e-05\n",
             "04/17/97 irrigation  method: Sprinkler  amount (in): 1.5\n",
             "04/17/97 cultivation  method: C  hoe distance:0  depth: 0\n",
             "04/18/97 cultivation  method: H  hoe distance:10  depth: 3\n"};
