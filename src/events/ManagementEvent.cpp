@@ -52,4 +52,12 @@ double ManagementEvent::readNumber(TokenReader& input, const char* field,
 
 void ManagementEvent::skipRestOfLine(TokenReader& input) { input.restOfLine(); }
 
+std::string ManagementEvent::unquoted(const std::string& token) {
+    const std::size_t start = token.find_first_not_of('\'');
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = token.find('\'', start);
+    return token.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 } // namespace tavo

@@ -41,6 +41,9 @@ protected:
     static char readCode(TokenReader& input, const char* field, const std::string& record);
     static double readNumber(TokenReader& input, const char* field, const std::string& record);
     static void skipRestOfLine(TokenReader& input);
+    // The word of a token up to its first apostrophe after any leading ones: 'H', 'H and H all
+    // give H; empty when the token holds nothing but apostrophes.
+    static std::string unquoted(const std::string& token);
 
 private:
     EventKind kind_;
