@@ -1,4 +1,5 @@
 #include "events/EventSchedule.hpp"
+#include "events/IrrigationEvent.hpp"
 #include "run/EntryPoint.hpp"
 #include "run/InputError.hpp"
 #include "run/Simulation.hpp"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace tavo {
 namespace {
@@ -125,6 +128,35 @@ INSTANTIATE_TEST_SUITE_P(EventSchedule, SeasonEnd,
                                          SeasonEndCase{"4/16/97", 0, 0, 10, 0, 20},
                                          SeasonEndCase{"4/17/97", 80, 1.5, 25, 8, 38},
                                          SeasonEndCase{"4/20/97", 80, 1.5, 25, 8, 38}));
+
+// Forty records over three days in scrambled order, enough that an unstable sort would reorder
+// the records of one day: each day's records keep their file order.
+TEST(EventSchedule, SortKeepsTheFileOrderOfSameDayRecordsOfALargeSeason) {
+    EventRun run;
+    constexpr int kRecords = 40;
+    std::string irrigation = "'Sprinkler' " + std::to_string(kRecords) + " 2\n";
+    std::vector<int> recordDays;
+    for (int record = 1; record <= kRecords; ++record) {
+        const int day = 16 + record * 7 % 3; // April 16, 17 or 18
+        recordDays.push_back(105 + day - 15);
+        // The amount names the record: record / 100 inches.
+        irrigation +=
+            "4/" + std::to_string(day) + "/97 " + std::to_string(record / 100.0) + " 0 0 0 0 1\n";
+    }
+    run.write("irrig.evt", irrigation);
+    const auto sim = run.build();
+    const ObjectList& events = sim->events().seasonEvents();
+    ASSERT_EQ(events.count(), kRecords);
+    int position = 1;
+    for (int day = 106; day <= 108; ++day)
+        for (int record = 1; record <= kRecords; ++record)
+            if (recordDays[static_cast<std::size_t>(record - 1)] == day) {
+                const auto& event = *events.atAs<IrrigationEvent>(position++);
+                EXPECT_EQ(event.day(), day);
+                EXPECT_NEAR(event.amount() / 2.54, record / 100.0, 1e-9) << "position " << position;
+            }
+    EXPECT_EQ(position, kRecords + 1);
+}
 
 TEST(EventSchedule, WritesOneLinePerDayAndListsEachDaysEventsOnItsDay) {
     EventRun run;

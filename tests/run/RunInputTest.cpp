@@ -156,6 +156,21 @@ TEST(Simulation, SeasonEndingOnTheLastDayOfTheYearStops) {
     EXPECT_EQ(sim.clock().dayOfYear(), 366);
 }
 
+// A common year's last day is day 365, after which the day count starts again at 1: the season
+// stops there all the same, its last simulated day December 31.
+TEST(Simulation, SeasonEndingOnDecember31OfACommonYearStopsThere) {
+    RunDirectory dir;
+    dir.write("Run.dat", runListText());
+    dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 12/29 12/29 12/31 6 0");
+    test::writeRunInputs(dir);
+    Simulation sim(dir.path());
+    EXPECT_EQ(sim.runSeason(), 0);
+    EXPECT_EQ(sim.clock().date().year(), 1998);
+    EXPECT_EQ(sim.clock().dayOfYear(), 1);
+    const std::string events = dir.read("events.txt");
+    EXPECT_EQ(events, "363 0\n364 0\n365 0\n");
+}
+
 TEST(Simulation, StartAfterEndRunsNoPass) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
