@@ -4,12 +4,16 @@
 #include "run/PhysicalConstants.hpp"
 #include "run/TokenReader.hpp"
 
+#include <cmath>
+
 namespace tavo {
 
 namespace {
 
 constexpr double kFreezingPointF = 32.0; // F
 constexpr double kBoilingPointF = 212.0; // F
+// Relative slack for a time step typed with a few digits (0.1 h is 240 steps a day).
+constexpr double kStepsPerDayTolerance = 1e-9;
 
 int readDate(TokenReader& in, const char* what) {
     const std::string token = in.next(what);
@@ -50,6 +54,13 @@ RunParameters RunParameters::read(const std::filesystem::path& path,
     if (!(p.timeStep >= 24.0 / kMaxStepsPerDay && p.timeStep <= 24.0))
         in.fail("expected a time step of at least one minute (" +
                 std::to_string(24.0 / kMaxStepsPerDay) + " hours) and at most 24 hours, found " +
+                std::to_string(p.timeStep));
+    // The plant's daily step ends the last step of a day, and the soil covers each step's time:
+    // the steps must fill the day exactly.
+    const double stepsPerDay = 24.0 / p.timeStep;
+    if (std::abs(stepsPerDay - std::round(stepsPerDay)) > kStepsPerDayTolerance * stepsPerDay)
+        in.fail("expected a time step that divides 24 hours into whole steps (1, 0.5, 2, 3, ...), "
+                "found " +
                 std::to_string(p.timeStep));
     p.profilePairCount = in.nextInt("the number of initial soil water pairs");
     if (p.profilePairCount < 0 || p.profilePairCount > kMaxProfilePairs)

@@ -93,7 +93,7 @@ int Simulation::runSeason() {
             plantHourlyStep();
             hourlyReport();
             emergenceHour_ = false;
-            if (clock_->hour() + clock_->timeStep() == 24.0) {
+            if (clock_->lastStepOfDay()) {
                 plantDailyStep();
                 dailyReport();
                 plantEndOfDay();

@@ -235,6 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInputCase{"TinyTimeStep", kList.c_str(),
                                  "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1e-06 0",
                                  "run.par, line 1: expected a time step of at least one minute"},
+                    // A step that does not fill the day never reached the plant's daily step.
+                    BadInputCase{"StepOfFiveHours", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 5 0",
+                                 "run.par, line 1: expected a time step that divides 24 hours"},
+                    BadInputCase{"StepOfSevenTenths", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0.7 0",
+                                 "run.par, line 1: expected a time step that divides 24 hours"},
                     BadInputCase{"DeepSoilBelowAbsoluteZero", kList.c_str(),
                                  "1997 38 3.5 0 1.5 33 330 -1000 4/15 4/25 4/30 1 0",
                                  "deep soil temperature from 32 to 212 F"},
