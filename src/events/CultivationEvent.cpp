@@ -5,6 +5,12 @@
 
 namespace tavo {
 
+namespace {
+
+constexpr double kMaxPlacement = 1000.0; // hoe distance and depth, as read, either sign
+
+} // namespace
+
 CultivationEvent::CultivationEvent(const EventSchedule& schedule)
     : ManagementEvent(schedule, EventKind::Cultivation) {}
 
@@ -23,8 +29,8 @@ void CultivationEvent::read(TokenReader& input, const std::string& record) {
         input.fail("expected " + methodField + " (a word such as H or 'H'), found \"" + token +
                    "\"");
     if (method_ == "H") {
-        hoeDistance_ = readNumber(input, "hoe distance", record);
-        depth_ = readNumber(input, "depth", record);
+        hoeDistance_ = readNumber(input, "hoe distance", record, -kMaxPlacement, kMaxPlacement);
+        depth_ = readNumber(input, "depth", record, -kMaxPlacement, kMaxPlacement);
     }
 }
 

@@ -44,10 +44,10 @@ char ManagementEvent::readCode(TokenReader& input, const char* field, const std:
     return token[apostrophe + 1];
 }
 
-double ManagementEvent::readNumber(TokenReader& input, const char* field,
-                                   const std::string& record) {
+double ManagementEvent::readNumber(TokenReader& input, const char* field, const std::string& record,
+                                   double low, double high) {
     const std::string expected = std::string("the ") + field + " of " + record;
-    return input.nextDouble(expected.c_str());
+    return input.nextDouble(expected.c_str(), low, high);
 }
 
 void ManagementEvent::skipRestOfLine(TokenReader& input) { input.restOfLine(); }
