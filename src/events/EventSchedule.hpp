@@ -49,8 +49,13 @@ public:
     int sprayCount() const { return sprayCount_; }
     const ManagementCosts& costs() const { return *costs_; }
     const Simulation& simulation() const { return *simulation_; }
+    // Whether the season dispatches the event: dated from the start day up to the end day.
+    bool isApplied(const ManagementEvent& event) const;
 
 private:
+    // Whether the event enters the season's nitrogen and irrigation sums: applied, and dated
+    // after the start day.
+    bool appliedAfterStart(const ManagementEvent& event) const;
     std::optional<TokenReader> openEventFile(const std::string& name, const char* kind) const;
     void readFertilization();
     void readSpray();
@@ -65,8 +70,8 @@ private:
     ObjectList todayEvents_;
     ObjectList seasonEvents_;
     double plantingDepth_;          // cm
-    double seasonNitrogen_ = 0.0;   // g/cm2, applied after the start day
-    double seasonIrrigation_ = 0.0; // cm, applied after the start day
+    double seasonNitrogen_ = 0.0;   // g/cm2, applied after the start day up to the end day
+    double seasonIrrigation_ = 0.0; // cm, applied after the start day up to the end day
     int cultivationCount_ = 0;
     int fertilizationCount_ = 0;
     int irrigationCount_ = 0;

@@ -8,21 +8,33 @@
 
 namespace tavo {
 
+namespace {
+
+// What a record may hold; the plausible amounts within are warned about where the soil applies
+// the water.
+constexpr double kMaxAmount = 100.0;         // inches, either sign
+constexpr double kMaxPlacement = 1000.0;     // inches, distance and depth, either sign
+constexpr double kMaxConcentration = 1000.0; // g per cm3 of water
+constexpr double kMaxCostPerInch = 100000.0; // $ per acre-inch
+
+} // namespace
+
 IrrigationEvent::IrrigationEvent(const EventSchedule& schedule)
     : ManagementEvent(schedule, EventKind::Irrigation) {}
 
 void IrrigationEvent::read(TokenReader& input, const std::string& record) {
     setDay(readDate(input, record));
-    amount_ = readNumber(input, "amount (in)", record) * kInchesToCm;
-    distance_ = readNumber(input, "distance (in)", record) * kInchesToCm;
-    depth_ = readNumber(input, "depth (in)", record) * kInchesToCm;
+    amount_ = readNumber(input, "amount (in)", record, -kMaxAmount, kMaxAmount) * kInchesToCm;
+    distance_ =
+        readNumber(input, "distance (in)", record, -kMaxPlacement, kMaxPlacement) * kInchesToCm;
+    depth_ = readNumber(input, "depth (in)", record, -kMaxPlacement, kMaxPlacement) * kInchesToCm;
     const int valueCount = schedule().irrigationValueCount();
     for (int i = 1; i <= valueCount; ++i) {
         const std::string field = "concentration " + std::to_string(i);
-        concentrations_.append(
-            std::make_unique<EventValue>(readNumber(input, field.c_str(), record)));
+        concentrations_.append(std::make_unique<EventValue>(
+            readNumber(input, field.c_str(), record, 0.0, kMaxConcentration)));
     }
-    costPerInch_ = readNumber(input, "cost per inch ($)", record);
+    costPerInch_ = readNumber(input, "cost per inch ($)", record, 0.0, kMaxCostPerInch);
     skipRestOfLine(input);
 }
 

@@ -10,17 +10,28 @@
 
 namespace tavo {
 
+namespace {
+
+constexpr double kMaxCost = 100000.0;    // $/acre
+constexpr double kMaxLintPrice = 1000.0; // $/lb
+
+} // namespace
+
 ManagementCosts::ManagementCosts(const EventSchedule& schedule) : schedule_(&schedule) {
     const Simulation& simulation = schedule_->simulation();
     const std::string& valuesFile = simulation.runList().managementFile();
     TokenReader input(simulation.resolve(valuesFile), valuesFile);
-    pestConsultantCost_ = input.nextDouble("the pest consultant cost ($/acre)");
-    managementConsultantCost_ = input.nextDouble("the management consultant cost ($/acre)");
-    lintPrice_ = input.nextDouble("the lint price ($/lb)");
+    pestConsultantCost_ = input.nextDouble("the pest consultant cost ($/acre)", 0.0, kMaxCost);
+    managementConsultantCost_ =
+        input.nextDouble("the management consultant cost ($/acre)", 0.0, kMaxCost);
+    lintPrice_ = input.nextDouble("the lint price ($/lb)", 0.0, kMaxLintPrice);
 
     for (const ListNode* node = schedule_->seasonEvents().head(); node != nullptr;
          node = node->next()) {
         const auto& event = static_cast<const ManagementEvent&>(*node);
+        // Events after the end day are listed but never dispatched: they cost nothing.
+        if (!schedule_->isApplied(event))
+            continue;
         switch (event.kind()) {
         case EventKind::Fertilization:
             fertilizerCost_ += static_cast<const FertilizationEvent&>(event).cost();

@@ -44,12 +44,20 @@ char ManagementEvent::readCode(TokenReader& input, const char* field, const std:
     return token[apostrophe + 1];
 }
 
-double ManagementEvent::readNumber(TokenReader& input, const char* field,
-                                   const std::string& record) {
+double ManagementEvent::readNumber(TokenReader& input, const char* field, const std::string& record,
+                                   double low, double high) {
     const std::string expected = std::string("the ") + field + " of " + record;
-    return input.nextDouble(expected.c_str());
+    return input.nextDouble(expected.c_str(), low, high);
 }
 
 void ManagementEvent::skipRestOfLine(TokenReader& input) { input.restOfLine(); }
+
+std::string ManagementEvent::unquoted(const std::string& token) {
+    const std::size_t start = token.find_first_not_of('\'');
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = token.find('\'', start);
+    return token.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
 
 } // namespace tavo

@@ -39,8 +39,13 @@ protected:
     // Readers of the record fields, each naming the field and the record when it is malformed.
     static int readDate(TokenReader& input, const std::string& record);
     static char readCode(TokenReader& input, const char* field, const std::string& record);
-    static double readNumber(TokenReader& input, const char* field, const std::string& record);
+    // A number from low to high, in the file's unit; InputError naming the record otherwise.
+    static double readNumber(TokenReader& input, const char* field, const std::string& record,
+                             double low, double high);
     static void skipRestOfLine(TokenReader& input);
+    // The word of a token up to its first apostrophe after any leading ones: 'H', 'H and H all
+    // give H; empty when the token holds nothing but apostrophes.
+    static std::string unquoted(const std::string& token);
 
 private:
     EventKind kind_;

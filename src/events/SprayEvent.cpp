@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kOuncesPerGram = 0.03527;
 constexpr double kSquareMetresPerAcre = 4047.0;
+constexpr double kMaxAmount = 1000.0; // oz a.i./acre
+constexpr double kMaxCost = 100000.0; // $/acre
 
 } // namespace
 
@@ -20,8 +22,8 @@ void SprayEvent::read(TokenReader& input, const std::string& record) {
     setDay(readDate(input, record));
     methodCode_ = readCode(input, "method code", record);
     materialCode_ = readCode(input, "material code", record);
-    amount_ = readNumber(input, "amount (oz a.i./acre)", record);
-    cost_ = readNumber(input, "cost ($/acre)", record);
+    amount_ = readNumber(input, "amount (oz a.i./acre)", record, 0.0, kMaxAmount);
+    cost_ = readNumber(input, "cost ($/acre)", record, 0.0, kMaxCost);
     skipRestOfLine(input);
     amountPerPlant_ = amount_ / kOuncesPerGram / kSquareMetresPerAcre /
                       schedule().simulation().field().plantsPerSquareMetre();
@@ -30,8 +32,8 @@ void SprayEvent::read(TokenReader& input, const std::string& record) {
 void SprayEvent::print(std::ostream& out) const {
     out << shortDate() << " spray_application"
         << "  material: " << materialCode_ << "\n\t"
-        << "  amount (oz a.i./acre): " << amount_ << "  amt. per plant (oz): " << amountPerPlant_
-        << "\n";
+        << "  amount (oz a.i./acre): " << amount_
+        << "  amt. per plant (oz): " << amountPerPlant_ * kOuncesPerGram << "\n";
 }
 
 } // namespace tavo

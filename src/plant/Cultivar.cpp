@@ -9,13 +9,22 @@ namespace tavo {
 namespace {
 
 constexpr const char* kParameterNames[Cultivar::kParameterCount] = {
-    "the main-stem node rate factor (a number)",  "the internode duration parameter (a number)",
-    "the internode elongation factor (a number)", "the stem weight factor (a number)",
-    "the leaf duration parameter (a number)",     "the blade expansion factor (a number)",
-    "the specific leaf weight factor (a number)", "the pre-fruiting rate factor (a number)",
-    "the branch node rate factor (a number)",     "the photosynthesis factor (a number)",
-    "the fruit growth factor (a number)",
+    "the main-stem node rate factor",  "the internode duration parameter",
+    "the internode elongation factor", "the stem weight factor",
+    "the leaf duration parameter",     "the blade expansion factor",
+    "the specific leaf weight factor", "the pre-fruiting rate factor",
+    "the branch node rate factor",     "the photosynthesis factor",
+    "the fruit growth factor",
 };
+
+// Every factor scales a rate of the reference plant: positive and finite. The two duration
+// parameters are numerators of a growth duration in days: at least 1 day.
+constexpr double kMaxFactor = 1000.0;
+constexpr double kMinDuration = 1.0;   // days
+constexpr double kMaxDuration = 1.0e5; // days
+constexpr double kMinFactor = 1.0e-6;
+
+bool isDuration(int i) { return i == 1 || i == 4; }
 
 } // namespace
 
@@ -26,7 +35,9 @@ Cultivar Cultivar::read(const std::filesystem::path& path, const std::string& di
     const bool cultivarSwitch = reader.nextInt("the cultivar switch (an integer)") != 0;
     Parameters parameters{};
     for (int i = 0; i < kParameterCount; ++i)
-        parameters[static_cast<std::size_t>(i)] = reader.nextDouble(kParameterNames[i]);
+        parameters[static_cast<std::size_t>(i)] =
+            isDuration(i) ? reader.nextDouble(kParameterNames[i], kMinDuration, kMaxDuration)
+                          : reader.nextDouble(kParameterNames[i], kMinFactor, kMaxFactor);
     return Cultivar(std::move(name), cultivarSwitch, parameters);
 }
 

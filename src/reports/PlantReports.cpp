@@ -21,7 +21,6 @@ namespace {
 
 constexpr double kSquareCmToSquareInches = 0.155;
 constexpr double kGramsToOunces = 0.03527;
-constexpr double kPlantsPerMetreToPerFoot = 3.2808;
 constexpr double kLangleyToMegajoulesPerSquareMetre = 0.04186;
 constexpr double kWattHoursToMegajoules = 0.0036; // per square metre
 constexpr double kPoundsPerBale = 480.0;
@@ -90,8 +89,7 @@ void PlantReports::writeSummaryHeader() {
     out << "Soil:  " << RunList::baseName(names.soilLayersFile()) << "\n";
     out << "Cultivar:  " << RunList::baseName(names.cultivarFile()) << "\n";
     out << "Rowspacing (inches):  " << field.rowSpacing() / kInchesToCm << "\n";
-    out << "Plants per foot of row:  " << field.plantsPerMetreOfRow() / kPlantsPerMetreToPerFoot
-        << "\n";
+    out << "Plants per foot of row:  " << field.plantsPerFootOfRow() << "\n";
     out << "Plants per acre:  " << field.plantsPerAcre() << "\n";
     out << "\n\n"
         << "Management Events:"
@@ -388,7 +386,8 @@ void PlantReports::writeSeasonSummary() {
     std::ostream& out = summaryFile_;
 
     const double transpired = leaf.waterTranspired() / kInchesToCm;
-    const double evaporated = simulation_.soil().output().rowEvaporation() * 2 /
+    // The evaporation of the whole row spread over the row spacing: a depth, as transpired is.
+    const double evaporated = simulation_.soil().output().rowEvaporation() /
                               simulation_.field().rowSpacing() / kInchesToCm;
     out << "\n";
     out << "Date Emerged:  " << CalendarDate(simulation_.emergenceDay(), year).longDate() << "\n";
@@ -432,8 +431,7 @@ void PlantReports::writeSeasonLine() {
     const EventSchedule& events = simulation_.events();
     std::ostream& out = seasonLineFile_;
     for (const double value :
-         {field.rowSpacing() / kInchesToCm, field.plantsPerMetreOfRow() / kPlantsPerMetreToPerFoot,
-          records.seasonRadiation(),
+         {field.rowSpacing() / kInchesToCm, field.plantsPerFootOfRow(), records.seasonRadiation(),
           plant_.leafPhysiology().interceptedRadiation() * simulation_.timeStep() *
               kWattHoursToMegajoules,
           records.seasonRain(), evapotranspiration_,

@@ -1,14 +1,19 @@
 #include "run/Clock.hpp"
 
+#include <cmath>
+
 namespace tavo {
 
 Clock::Clock(int startDay, int year, double timeStep)
-    : date_(startDay, year), timeStep_(timeStep), stepsPerDay_(24.0 / timeStep) {}
+    : date_(startDay, year), timeStep_(timeStep), stepsPerDay_(24.0 / timeStep),
+      stepCount_(static_cast<int>(std::lround(24.0 / timeStep))) {}
 
 bool Clock::advance() {
-    hour_ = hour_ + timeStep_;
-    if (hour_ >= 24.0) {
-        hour_ = 0.0; // no remainder is carried into the next day
+    ++stepOfDay_;
+    hour_ = stepOfDay_ * timeStep_;
+    if (stepOfDay_ >= stepCount_) {
+        stepOfDay_ = 0;
+        hour_ = 0.0;
         date_.nextDay();
         return true;
     }

@@ -4,12 +4,26 @@
 #include "run/PhysicalConstants.hpp"
 #include "run/TokenReader.hpp"
 
+#include <cmath>
+
 namespace tavo {
 
 namespace {
 
 constexpr double kFreezingPointF = 32.0; // F
 constexpr double kBoilingPointF = 212.0; // F
+// What the run parameters may hold (field units).
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+constexpr double kMaxRowSpacing = 500.0;     // inches
+constexpr double kMaxPlantsPerFoot = 1000.0; // plants/ft
+constexpr double kMaxFieldValue3 = 1.0e6;    // either sign, not used
+constexpr double kMaxPlantingDepth = 50.0;   // inches
+constexpr double kMaxLatitude = 90.0;        // degrees, either sign
+constexpr double kMaxCo2 = 10000.0;          // ppm
+constexpr double kMaxProfileDepth = 10000.0; // inches
+// Relative slack for a time step typed with a few digits (0.1 h is 240 steps a day).
+constexpr double kStepsPerDayTolerance = 1e-9;
 
 int readDate(TokenReader& in, const char* what) {
     const std::string token = in.next(what);
@@ -28,15 +42,21 @@ RunParameters RunParameters::read(const std::filesystem::path& path,
     TokenReader in(path, displayName);
     RunParameters p;
     p.year = in.nextInt("the year");
-    p.rowSpacing = in.nextDouble("the row spacing (inches)");
+    if (p.year < kFirstYear || p.year > kLastYear)
+        in.fail("expected the year from " + std::to_string(kFirstYear) + " to " +
+                std::to_string(kLastYear) + ", found " + std::to_string(p.year));
+    p.rowSpacing = in.nextDouble("the row spacing (inches)", 0.0, kMaxRowSpacing);
     if (!(p.rowSpacing > 0.0))
         in.fail("expected a row spacing of more than 0 inches, found " +
                 std::to_string(p.rowSpacing));
-    p.plantsPerMetreOfRow = in.nextDouble("the plants per foot of row");
-    p.fieldValue3 = in.nextDouble("the third field value");
-    p.plantingDepth = in.nextDouble("the planting depth (inches)");
-    p.latitude = in.nextDouble("the latitude (degrees)");
-    p.co2Concentration = in.nextDouble("the CO2 concentration (ppm)");
+    p.plantsPerMetreOfRow = in.nextDouble("the plants per foot of row", 0.0, kMaxPlantsPerFoot);
+    if (!(p.plantsPerMetreOfRow > 0.0))
+        in.fail("expected more than 0 plants per foot of row, found " +
+                std::to_string(p.plantsPerMetreOfRow));
+    p.fieldValue3 = in.nextDouble("the third field value", -kMaxFieldValue3, kMaxFieldValue3);
+    p.plantingDepth = in.nextDouble("the planting depth (inches)", 0.0, kMaxPlantingDepth);
+    p.latitude = in.nextDouble("the latitude (degrees)", -kMaxLatitude, kMaxLatitude);
+    p.co2Concentration = in.nextDouble("the CO2 concentration (ppm)", 0.0, kMaxCo2);
     p.deepSoilTemperature = in.nextDouble("the deep soil temperature (F)");
     // The soil water is liquid water throughout: beyond that range the soil heat goes to NaN.
     if (!(p.deepSoilTemperature >= kFreezingPointF && p.deepSoilTemperature <= kBoilingPointF))
@@ -51,17 +71,28 @@ RunParameters RunParameters::read(const std::filesystem::path& path,
         in.fail("expected a time step of at least one minute (" +
                 std::to_string(24.0 / kMaxStepsPerDay) + " hours) and at most 24 hours, found " +
                 std::to_string(p.timeStep));
+    // The plant's daily step ends the last step of a day, and the soil covers each step's time:
+    // the steps must fill the day exactly.
+    const double stepsPerDay = 24.0 / p.timeStep;
+    if (std::abs(stepsPerDay - std::round(stepsPerDay)) > kStepsPerDayTolerance * stepsPerDay)
+        in.fail("expected a time step that divides 24 hours into whole steps (1, 0.5, 2, 3, ...), "
+                "found " +
+                std::to_string(p.timeStep));
     p.profilePairCount = in.nextInt("the number of initial soil water pairs");
     if (p.profilePairCount < 0 || p.profilePairCount > kMaxProfilePairs)
         in.fail("expected 0 to " + std::to_string(kMaxProfilePairs) +
                 " initial soil water pairs, found " + std::to_string(p.profilePairCount));
     for (int i = 0; i < p.profilePairCount; ++i) {
         auto& [depth, value] = p.initialWaterProfile[static_cast<std::size_t>(i)];
-        depth = in.nextDouble("the depth of an initial soil water pair (inches)") * kInchesToCm;
-        value = in.nextDouble("the value of an initial soil water pair");
+        depth = in.nextDouble("the depth of an initial soil water pair (inches)", 0.0,
+                              kMaxProfileDepth) *
+                kInchesToCm;
+        // A water content; the soil moves it within its layer's limits.
+        value = in.nextDouble("the value of an initial soil water pair", 0.0, 1.0);
     }
 
     p.rowSpacing = p.rowSpacing * kInchesToCm;
+    p.plantsPerFootOfRow = p.plantsPerMetreOfRow;
     p.plantsPerMetreOfRow = p.plantsPerMetreOfRow / kFeetToMetres;
     p.plantingDepth = p.plantingDepth * kInchesToCm;
     p.deepSoilTemperature = fahrenheitToCelsius(p.deepSoilTemperature);

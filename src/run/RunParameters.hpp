@@ -14,6 +14,7 @@ struct RunParameters {
     int year = 0;
     double rowSpacing = 0.0;          // cm (inches in the file)
     double plantsPerMetreOfRow = 0.0; // plants per metre of row (per foot in the file)
+    double plantsPerFootOfRow = 0.0;  // plants per foot of row, as read (for the reports)
     double fieldValue3 = 0.0;
     double plantingDepth = 0.0;       // cm (inches in the file)
     double latitude = 0.0;            // degrees

@@ -47,8 +47,9 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
 
     // The model objects, in the order the later ones rely on.
     clock_ = std::make_unique<Clock>(startDay_, year_, timeStep_);
-    field_ = std::make_unique<Field>(parameters.latitude, parameters.fieldValue3,
-                                     parameters.rowSpacing, parameters.plantsPerMetreOfRow);
+    field_ =
+        std::make_unique<Field>(parameters.latitude, parameters.fieldValue3, parameters.rowSpacing,
+                                parameters.plantsPerMetreOfRow, parameters.plantsPerFootOfRow);
     weather_ = std::make_unique<Weather>(*this, co2Concentration_);
     events_ = std::make_unique<EventSchedule>(*this, plantingDepth_);
     plant_ = std::make_unique<Plant>(*this);
@@ -92,7 +93,7 @@ int Simulation::runSeason() {
             plantHourlyStep();
             hourlyReport();
             emergenceHour_ = false;
-            if (clock_->hour() + clock_->timeStep() == 24.0) {
+            if (clock_->lastStepOfDay()) {
                 plantDailyStep();
                 dailyReport();
                 plantEndOfDay();

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -78,6 +79,23 @@ double TokenReader::nextDouble(const char* expected) {
     if (!value)
         fail(std::string("expected ") + expected + " (a number), found \"" + token + "\"");
     return *value;
+}
+
+double TokenReader::nextDouble(const char* expected, double low, double high) {
+    const std::string token = next(expected);
+    const std::optional<double> value = parseDouble(token);
+    if (!value)
+        fail(std::string("expected ") + expected + " (a number), found \"" + token + "\"");
+    if (!(*value >= low && *value <= high))
+        fail(std::string("expected ") + expected + " " + rangeText(low, high) + ", found \"" +
+             token + "\"");
+    return *value;
+}
+
+std::string rangeText(double low, double high) {
+    char text[64];
+    std::snprintf(text, sizeof text, "from %g to %g", low, high);
+    return text;
 }
 
 std::string TokenReader::restOfLine() {

@@ -7,6 +7,9 @@
 
 namespace tavo {
 
+// The range text of the input errors: "from LOW to HIGH", the numbers in six significant digits.
+std::string rangeText(double low, double high);
+
 // Whole-token number parsing: nullopt unless the entire token is one number.
 std::optional<int> parseInt(std::string_view token);
 std::optional<double> parseDouble(std::string_view token);
@@ -25,6 +28,9 @@ public:
     std::string next(const char* expected);
     int nextInt(const char* expected);
     double nextDouble(const char* expected);
+    // A number from low to high (both included); throws InputError "FILE, line N: expected
+    // EXPECTED from LOW to HIGH, found \"TOKEN\"" for any other.
+    double nextDouble(const char* expected, double low, double high);
 
     // The rest of the current line, without its line break (for line-oriented formats).
     std::string restOfLine();

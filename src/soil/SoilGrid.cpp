@@ -114,20 +114,38 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irr
     }
 }
 
+namespace {
+
+// What the grid and layer files may hold; the layer check narrows the hydraulic values further.
+constexpr double kMaxGridLength = 100.0;   // inches
+constexpr double kMaxLayerBottom = 1000.0; // cm
+// Bounds of thetaR, thetaS, thetaA, thetaM (cm3/cm3), alpha (1/cm), shapeN, kSat, kMatch
+// (cm/day) and thetaMatch (cm3/cm3), either sign: the layer check holds the water contents within
+// 0 to 1 and requires alpha, n, Ks and Kk above their lower limits.
+constexpr double kMaxHydraulicValue[kHydraulicValueCount] = {
+    1.0e300, 1.0e300, 1.0e300, 1.0e300, 100.0, 100.0, 1.0e6, 1.0e6, 1.0e300};
+
+} // namespace
+
 void SoilGrid::readGridFile(const SoilGridFiles& files) {
     TokenReader reader(files.gridFile, files.gridFileName);
     Geometry& g = geometry_;
     g.sides = reader.nextInt("the number of sides (1 or 2)");
     if (g.sides != 1 && g.sides != 2)
         reader.fail("expected the number of sides, 1 or 2, found " + std::to_string(g.sides));
-    g.furrowDepth = reader.nextDouble("the furrow depth (inches)") * kInchesToCm;
-    g.furrowSidePosition = reader.nextDouble("the furrow side position (inches)") * kInchesToCm;
-    g.bedHeight = reader.nextDouble("the bed height (inches)") * kInchesToCm;
-    g.bedSidePosition = reader.nextDouble("the bed side position (inches)") * kInchesToCm;
-    g.fineSpacing = reader.nextDouble("the fine node spacing (inches)") * kInchesToCm;
+    g.furrowDepth =
+        reader.nextDouble("the furrow depth (inches)", 0.0, kMaxGridLength) * kInchesToCm;
+    g.furrowSidePosition =
+        reader.nextDouble("the furrow side position (inches)", 0.0, kMaxGridLength) * kInchesToCm;
+    g.bedHeight = reader.nextDouble("the bed height (inches)", 0.0, kMaxGridLength) * kInchesToCm;
+    g.bedSidePosition =
+        reader.nextDouble("the bed side position (inches)", 0.0, kMaxGridLength) * kInchesToCm;
+    g.fineSpacing =
+        reader.nextDouble("the fine node spacing (inches)", 0.0, kMaxGridLength) * kInchesToCm;
     if (!(g.fineSpacing > 0.0))
         reader.fail("expected a positive fine node spacing");
-    g.coarseSpacing = reader.nextDouble("the coarse node spacing (inches)") * kInchesToCm;
+    g.coarseSpacing =
+        reader.nextDouble("the coarse node spacing (inches)", 0.0, kMaxGridLength) * kInchesToCm;
     if (!(g.coarseSpacing > 0.0))
         reader.fail("expected a positive coarse node spacing");
 }
@@ -144,7 +162,8 @@ void SoilGrid::readLayersFile(const SoilGridFiles& files) {
         if (reader.atEnd())
             reader.fail("expected the values of " + layerName);
         const int line = reader.line();
-        layerBottom_[l] = reader.nextDouble(("the bottom depth of " + layerName).c_str());
+        layerBottom_[l] =
+            reader.nextDouble(("the bottom depth of " + layerName).c_str(), 0.0, kMaxLayerBottom);
         layerBulkDensity_[l] = reader.nextDouble(("the bulk density of " + layerName).c_str());
         layerFractionA_[l] = reader.nextDouble(("fraction A of " + layerName).c_str()) / kPercent;
         layerFractionB_[l] = reader.nextDouble(("fraction B of " + layerName).c_str()) / kPercent;
@@ -153,7 +172,8 @@ void SoilGrid::readLayersFile(const SoilGridFiles& files) {
             "shapeN", "kSat",   "kMatch", "thetaMatch"};
         for (int v = 0; v < kHydraulicValueCount; ++v)
             context_.layerHydraulics[l][v] =
-                reader.nextDouble((std::string(kHydraulicNames[v]) + " of " + layerName).c_str());
+                reader.nextDouble((std::string(kHydraulicNames[v]) + " of " + layerName).c_str(),
+                                  -kMaxHydraulicValue[v], kMaxHydraulicValue[v]);
         if (reader.line() != line)
             throwInputError(files.layersFileName, line,
                             "expected the 13 values of " + layerName + " on one line");

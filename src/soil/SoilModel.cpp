@@ -17,7 +17,6 @@
 namespace tavo {
 
 namespace {
-constexpr double kHoursPerDay = 24.0;
 constexpr char kListingFile[] = "gridbldr.txt";
 constexpr char kNitrateUptakeFile[] = "Z08.txt";
 } // namespace
@@ -136,11 +135,11 @@ double SoilModel::todaysWeatherValue() const {
 void SoilModel::hourlyStep() {
     SoilTimeStep& ts = context_->timeStep;
     const Clock& clock = owner_.clock();
+    // The soil covers exactly the time of the pass, whatever the length of the step.
     const int day = clock.dayOfYear();
-    const int hour = static_cast<int>(clock.hour());
-    hourStart_ = day + hour / kHoursPerDay;
-    hourEnd_ = day + (hour + 1) / kHoursPerDay;
-    // Whatever was left of the previous hour is dropped.
+    hourStart_ = day + clock.stepStartInDay();
+    hourEnd_ = day + clock.stepEndInDay();
+    // Whatever was left of the previous pass is dropped.
     ts.soilTime = hourStart_;
     nitrate_->startHour();
 

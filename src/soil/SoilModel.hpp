@@ -50,6 +50,7 @@ public:
     Simulation& owner() const { return owner_; }
     double rootConstant() const { return 0.5; }
     int firstStep() const { return firstStep_; }
+    // The soil time span of the current pass of the main loop (one hour at hourly steps).
     double hourStart() const { return hourStart_; } // soil time, days
     double hourEnd() const { return hourEnd_; }     // soil time, days
 

@@ -19,6 +19,16 @@ namespace tavo {
 namespace {
 
 constexpr int kSignificantDigits = 15; // digits of the numbers in warnings
+// What a layer line may hold.
+constexpr double kMaxLayerNitrogen = 100000.0; // lb/acre
+constexpr double kMaxLayerBottom = 1000.0;     // inches
+
+// A number as the messages show it (six significant digits).
+std::string numberText(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
 
 // The first whitespace-separated token of a line, or an empty string.
 std::string nextToken(std::istringstream& line) {
@@ -77,10 +87,18 @@ std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesyste
         }
         // Amounts below zero (or organic matter beyond the whole soil mass) give the layer
         // negative pools and heat capacities: the season would end in NaN.
-        if (!(values[1] >= 0.0 && values[2] >= 0.0 && values[3] >= 0.0 && values[3] <= 100.0))
+        if (!(values[1] >= 0.0 && values[2] >= 0.0 && values[3] >= 0.0 && values[3] <= 100.0 &&
+              values[1] <= kMaxLayerNitrogen && values[2] <= kMaxLayerNitrogen))
             throwInputError(displayName, lineNumber,
-                            "expected nitrate and ammonium of at least 0 lb/acre and organic "
-                            "matter from 0 to 100 percent");
+                            "expected nitrate and ammonium of at least 0 lb/acre (at most " +
+                                numberText(kMaxLayerNitrogen) +
+                                ") and organic matter from 0 to 100 percent, found " +
+                                numberText(values[1]) + ", " + numberText(values[2]) + " and " +
+                                numberText(values[3]));
+        if (!(values[0] <= kMaxLayerBottom))
+            throwInputError(displayName, lineNumber,
+                            "expected a layer bottom of at most " + numberText(kMaxLayerBottom) +
+                                " inches, found " + numberText(values[0]));
         FileLayer layer;
         layer.bottom = values[0] * kInchesToCm;
         const double thickness = layer.bottom - top;

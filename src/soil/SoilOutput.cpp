@@ -13,6 +13,14 @@ namespace tavo {
 
 namespace {
 
+// What the soil output control may hold; points outside the mesh are rejected where located.
+constexpr double kMaxOutputTime = 1000.0;  // days of soil time
+constexpr double kMaxCoordinate = 10000.0; // cm, either sign
+
+} // namespace
+
+namespace {
+
 static_assert(kMaxElements <= kMaxNodes, "the zero values serve nodes and elements");
 
 constexpr const char* kControlFileName = "tout.txt";
@@ -111,17 +119,19 @@ void SoilOutput::readControlFile(const SoilFileResolver& resolve, std::ostream& 
         return;
     }
     TokenReader reader(path, kControlFileName);
-    nextOutputTime_ = reader.nextDouble("the first output time (days)");
-    lastOutputTime_ = reader.nextDouble("the last output time (days)");
-    outputInterval_ = reader.nextDouble("the output interval (days)");
+    nextOutputTime_ = reader.nextDouble("the first output time (days)", 0.0, kMaxOutputTime);
+    lastOutputTime_ = reader.nextDouble("the last output time (days)", 0.0, kMaxOutputTime);
+    outputInterval_ = reader.nextDouble("the output interval (days)", 0.0, kMaxOutputTime);
     reader.restOfLine();
     targetCount_ =
         std::clamp(reader.nextInt("the number of observation points"), 0, kMaxObservationPoints);
     reader.restOfLine();
     for (int k = 0; k < targetCount_; ++k) {
         const std::string point = "observation point " + std::to_string(k);
-        targetX_[k] = reader.nextDouble(("x of " + point + " (cm)").c_str());
-        targetZ_[k] = reader.nextDouble(("z of " + point + " (cm)").c_str());
+        targetX_[k] =
+            reader.nextDouble(("x of " + point + " (cm)").c_str(), -kMaxCoordinate, kMaxCoordinate);
+        targetZ_[k] =
+            reader.nextDouble(("z of " + point + " (cm)").c_str(), -kMaxCoordinate, kMaxCoordinate);
         const int line = reader.line();
         reader.restOfLine();
         targetCells_[k] = locateTarget(k);

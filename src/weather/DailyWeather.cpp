@@ -21,6 +21,10 @@ constexpr double kKilometresPerMile = 1.6093;
 // curve has its pole at -395 F, and far above the records the soil's evaporation goes to NaN.
 constexpr double kLowestTemperatureF = -130.0;
 constexpr double kHighestTemperatureF = 140.0;
+// What a day's record may hold besides its temperatures.
+constexpr double kMaxRadiation = 2000.0; // Langley/day
+constexpr double kMaxRain = 100.0;       // inches
+constexpr double kMaxWindRun = 5000.0;   // miles/day
 
 // The whitespace-separated tokens of one line.
 void splitTokens(const std::string& line, std::vector<std::string_view>& tokens) {
@@ -134,6 +138,17 @@ bool DailyWeather::readFile(const std::filesystem::path& path, const std::string
                                     std::string(tokens[position]) + "\"");
             return *value;
         };
+        // A value that the season uses, within what the file may hold.
+        const auto ranged = [&](std::size_t position, const char* what, double low, double high) {
+            const double value = number(position, what);
+            if (!(value >= low && value <= high)) {
+                std::ostringstream message;
+                message << "expected " << what << " from " << low << " to " << high << ", found "
+                        << value;
+                throwInputError(displayName, lineNumber, message.str());
+            }
+            return value;
+        };
         // A temperature of the record, in degrees F.
         const auto temperature = [&](std::size_t position, const char* what) {
             const double value = number(position, what);
@@ -146,11 +161,11 @@ bool DailyWeather::readFile(const std::filesystem::path& path, const std::string
             return value;
         };
         const auto d = static_cast<std::size_t>(day);
-        radiationLy_[d] = number(2, "the solar radiation (Langley/day)");
+        radiationLy_[d] = ranged(2, "the solar radiation (Langley/day)", 0.0, kMaxRadiation);
         maxTempF_[d] = temperature(3, "the maximum temperature (F)");
         minTempF_[d] = temperature(4, "the minimum temperature (F)");
-        rainInches_[d] = number(5, "the rain (inches)");
-        windRaw_[d] = number(6, "the wind run (miles/day)");
+        rainInches_[d] = ranged(5, "the rain (inches)", 0.0, kMaxRain);
+        windRaw_[d] = ranged(6, "the wind run (miles/day)", 0.0, kMaxWindRun);
         humiditySwitch_[d] = humidity;
         humidityFirst_[d] = 0.0;
         humiditySecond_[d] = 0.0;
@@ -169,7 +184,7 @@ bool DailyWeather::readFile(const std::filesystem::path& path, const std::string
             number(7, "the wet-bulb temperature (F)");
             number(8, "the dry-bulb temperature (F)");
             number(9, "the dew point (F)");
-            humidityFirst_[d] = number(10, "the relative humidity (%)");
+            humidityFirst_[d] = ranged(10, "the relative humidity (%)", 0.0, 100.0);
             break;
         case HumiditySwitch::NoData:
         case HumiditySwitch::Unrecognised:

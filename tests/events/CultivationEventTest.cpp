@@ -1,5 +1,6 @@
 #include "events/CultivationEvent.hpp"
 #include "events/EventSchedule.hpp"
+#include "run/InputError.hpp"
 #include "run/Simulation.hpp"
 
 #include "support/EventRun.hpp"
@@ -32,6 +33,37 @@ TEST(CultivationEvent, OnlyHoeingCarriesDistanceAndDepth) {
     hoe.print(out);
     EXPECT_EQ(out.str(), "04/30/97 cultivation  method: R  hoe distance:0  depth: 0\n"
                          "05/01/97 cultivation  method: H  hoe distance:12.5  depth: 2\n");
+}
+
+// The method is read with or without apostrophes: each file's hoeing keeps its distance and
+// depth, and the next record keeps its day.
+class CultivationCode : public testing::TestWithParam<const char*> {};
+TEST_P(CultivationCode, IsReadWithOrWithoutApostrophes) {
+    EventRun run;
+    run.write("cult.evt", std::string("2\n150 ") + GetParam() + " 10.0 3.0\n160 C\n");
+    const auto sim = run.build();
+    const ObjectList& events = sim->events().seasonEvents();
+    ASSERT_EQ(events.count(), 2);
+    const auto& hoe = *events.atAs<CultivationEvent>(1);
+    EXPECT_EQ(hoe.day(), 150);
+    EXPECT_EQ(hoe.method(), "H");
+    EXPECT_EQ(hoe.hoeDistance(), 10.0);
+    EXPECT_EQ(hoe.depth(), 3.0);
+    EXPECT_EQ(events.atAs<CultivationEvent>(2)->day(), 160);
+}
+INSTANTIATE_TEST_SUITE_P(CultivationEvent, CultivationCode,
+                         testing::Values("H", "'H'", "'H", "''H''"));
+
+TEST(CultivationEvent, AMethodOfApostrophesAloneIsAnInputError) {
+    EventRun run;
+    run.write("cult.evt", "1\n150 '' 10.0 3.0\n");
+    try {
+        run.build();
+        FAIL() << "no error";
+    } catch (const InputError& error) {
+        EXPECT_STREQ(error.what(), "cult.evt, line 2: expected the method of cultivation record 1 "
+                                   "(a word such as H or 'H'), found \"''\"");
+    }
 }
 
 } // namespace

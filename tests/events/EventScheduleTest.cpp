@@ -1,4 +1,5 @@
 #include "events/EventSchedule.hpp"
+#include "events/IrrigationEvent.hpp"
 #include "run/EntryPoint.hpp"
 #include "run/InputError.hpp"
 #include "run/Simulation.hpp"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace tavo {
 namespace {
@@ -50,7 +53,7 @@ std::vector<std::string> seasonListing() {
                         "\tdistance from plant (in.): 6  depth (in.):3\n") +
                 kAnalysisHalf,
             "04/17/97 spray_application  material: M\n"
-            "\t  amount (oz a.i./acre): 2.5  amt. per plant (oz): 0.0014722\n",
+            "\t  amount (oz a.i./acre): 2.5  amt. per plant (oz): 5.19243e-05\n",
             "04/17/97 irrigation  method: Sprinkler  amount (in): 1.5\n",
             "04/17/97 cultivation  method: C  hoe distance:0  depth: 0\n",
             "04/18/97 cultivation  method: H  hoe distance:10  depth: 3\n"};
@@ -94,6 +97,65 @@ TEST(EventSchedule, StartDayEventsAreCostedButNotInTheSeasonSums) {
     EXPECT_DOUBLE_EQ(costs.pestConsultantCost(), 12.5);
     EXPECT_DOUBLE_EQ(costs.managementConsultantCost(), 7.25);
     EXPECT_DOUBLE_EQ(costs.lintPrice(), 0.65);
+}
+
+// The season's sums and costs take only what the season applies: a season ending on day 106
+// applies the start-day events alone, one ending on day 107 those of day 107 too. Events after
+// the end day stay listed in "events.txt".
+struct SeasonEndCase {
+    const char* endDate;
+    double nitrogen;   // lb/acre
+    double irrigation; // inches
+    double fertilizerCost, sprayCost, irrigationCost;
+};
+class SeasonEnd : public testing::TestWithParam<SeasonEndCase> {};
+TEST_P(SeasonEnd, SumsAndCostsCountOnlyTheEventsUpToTheEndDay) {
+    const SeasonEndCase& c = GetParam();
+    EventRun run(std::string("1997 38 3.5 0 1.5 33 330 70 4/15/97 12/1/97 ") + c.endDate +
+                 " 1 0\n");
+    writeSeason(run);
+    const auto sim = run.build();
+    const EventSchedule& events = sim->events();
+    EXPECT_DOUBLE_EQ(events.seasonNitrogen() / kLbPerAcre, c.nitrogen);
+    EXPECT_DOUBLE_EQ(events.seasonIrrigation() / 2.54, c.irrigation);
+    EXPECT_DOUBLE_EQ(events.costs().fertilizerCost(), c.fertilizerCost);
+    EXPECT_DOUBLE_EQ(events.costs().sprayCost(), c.sprayCost);
+    EXPECT_DOUBLE_EQ(events.costs().irrigationCost(), c.irrigationCost);
+    EXPECT_EQ(events.seasonEvents().count(), 7);
+}
+INSTANTIATE_TEST_SUITE_P(EventSchedule, SeasonEnd,
+                         testing::Values(SeasonEndCase{"4/15/97", 0, 0, 10, 0, 20},
+                                         SeasonEndCase{"4/16/97", 0, 0, 10, 0, 20},
+                                         SeasonEndCase{"4/17/97", 80, 1.5, 25, 8, 38},
+                                         SeasonEndCase{"4/20/97", 80, 1.5, 25, 8, 38}));
+
+// Forty records over three days in scrambled order, enough that an unstable sort would reorder
+// the records of one day: each day's records keep their file order.
+TEST(EventSchedule, SortKeepsTheFileOrderOfSameDayRecordsOfALargeSeason) {
+    EventRun run;
+    constexpr int kRecords = 40;
+    std::string irrigation = "'Sprinkler' " + std::to_string(kRecords) + " 2\n";
+    std::vector<int> recordDays;
+    for (int record = 1; record <= kRecords; ++record) {
+        const int day = 16 + record * 7 % 3; // April 16, 17 or 18
+        recordDays.push_back(105 + day - 15);
+        // The amount names the record: record / 100 inches.
+        irrigation +=
+            "4/" + std::to_string(day) + "/97 " + std::to_string(record / 100.0) + " 0 0 0 0 1\n";
+    }
+    run.write("irrig.evt", irrigation);
+    const auto sim = run.build();
+    const ObjectList& events = sim->events().seasonEvents();
+    ASSERT_EQ(events.count(), kRecords);
+    int position = 1;
+    for (int day = 106; day <= 108; ++day)
+        for (int record = 1; record <= kRecords; ++record)
+            if (recordDays[static_cast<std::size_t>(record - 1)] == day) {
+                const auto& event = *events.atAs<IrrigationEvent>(position++);
+                EXPECT_EQ(event.day(), day);
+                EXPECT_NEAR(event.amount() / 2.54, record / 100.0, 1e-9) << "position " << position;
+            }
+    EXPECT_EQ(position, kRecords + 1);
 }
 
 TEST(EventSchedule, WritesOneLinePerDayAndListsEachDaysEventsOnItsDay) {

@@ -21,7 +21,7 @@ struct ListingCase {
 class FertilizationListing : public testing::TestWithParam<ListingCase> {};
 TEST_P(FertilizationListing, ShowsThePlacementItsMethodUses) {
     const ListingCase& c = GetParam();
-    EventRun run;
+    EventRun run(EventRun::kLongSeasonParameters);
     run.write("fert.evt",
               std::string("1\n6/1 '") + c.code + "' 120 7.5 4 20 30 10 15 5 2.5 33 extra text\n");
     const auto sim = run.build();

@@ -88,7 +88,7 @@ const std::string kSummaryHeader = "Year:  1997\n"
                                    "Soil:  soil\n"
                                    "Cultivar:  cultivar\n"
                                    "Rowspacing (inches):  38\n"
-                                   "Plants per foot of row:  3.50004\n"
+                                   "Plants per foot of row:  3.5\n"
                                    "Plants per acre:  48147\n"
                                    "\n\n"
                                    "Management Events:\n";
@@ -102,8 +102,9 @@ TEST(PlantReports, RunEndingBeforeEmergenceWritesOnlyHeadersAndTheSeasonSummary)
     EXPECT_EQ(simulation.runSeason(), 0);
     // The soil evaporates from the start day on, whether the crop has emerged or not.
     ASSERT_GT(simulation.soil().output().rowEvaporation(), 0.0);
+    // The evaporation of the half-row slab spread over its width (19 in), once.
     std::ostringstream evaporated;
-    evaporated << simulation.soil().output().rowEvaporation() * 2 / (38 * 2.54) / 2.54;
+    evaporated << simulation.soil().output().cumulativeEvaporation() / (19 * 2.54) / 2.54;
 
     EXPECT_EQ(dir.read("season.plt"), kPlantHeader);
     EXPECT_EQ(dir.read("season.wtr"), kWaterHeader);
@@ -137,8 +138,7 @@ TEST(PlantReports, RunEndingBeforeEmergenceWritesOnlyHeadersAndTheSeasonSummary)
                                            "Return on Lint (per acre) at $0.65/lb: $0\n\n"
                                            "*** Warnings ***\n"
                                            "April 15    a warning of the run\n");
-    EXPECT_EQ(dir.read("season.lin"),
-              "38  3.50004  0  0  0  " + evaporated.str() + "  0  0  0  \n");
+    EXPECT_EQ(dir.read("season.lin"), "38  3.5  0  0  0  " + evaporated.str() + "  0  0  0  \n");
 }
 
 // Every output file of a short season: emergence on April 25 (day 115), end on April 27.
@@ -225,7 +225,7 @@ TEST(PlantReports, ShortSeasonWritesEveryFileInItsStructure) {
     const std::vector<std::string> seasonLine = linesOf(dir.read("season.lin"));
     ASSERT_EQ(seasonLine.size(), 1u);
     EXPECT_EQ(tokenCount(seasonLine[0]), 9);
-    EXPECT_EQ(seasonLine[0].substr(0, 19), "38  3.50004  62.79 ");
+    EXPECT_EQ(seasonLine[0].substr(0, 16), "38  3.5  62.79  ");
     EXPECT_EQ(seasonLine[0].substr(seasonLine[0].size() - 2), "  ");
 }
 
@@ -331,6 +331,24 @@ TEST(PlantReports, ReturnOnLintIsYieldTimes480TimesLintPrice) {
     const std::string seasonLine = dir.read("season.lin");
     EXPECT_EQ(seasonLine.substr(seasonLine.size() - yieldText.str().size()), yieldText.str());
 }
+
+// The plants per foot of row are printed as typed, in the summary header and the season line.
+class PlantsPerFoot : public testing::TestWithParam<const char*> {};
+TEST_P(PlantsPerFoot, ArePrintedAsTyped) {
+    RunDirectory dir;
+    writePlantRun(dir, std::string("1997 38 ") + GetParam() +
+                           " 0 1.5 33 330 70 4/15/97 4/25/97 "
+                           "4/30/97 1 0");
+    Simulation simulation(dir.path());
+    simulation.reports().finish();
+    EXPECT_NE(dir.read("summary.out")
+                  .find(std::string("\nPlants per foot of row:  ") + GetParam() + "\n"),
+              std::string::npos);
+    EXPECT_EQ(dir.read("season.lin").substr(0, 6 + std::string(GetParam()).size()),
+              std::string("38  ") + GetParam() + "  ");
+}
+INSTANTIATE_TEST_SUITE_P(PlantReports, PlantsPerFoot,
+                         testing::Values("3.5", "3", "2.7", "0.1", "4.25"));
 
 // The output files of the run, as named in its run list.
 class UnopenableOutput : public testing::TestWithParam<const char*> {};

@@ -156,6 +156,21 @@ TEST(Simulation, SeasonEndingOnTheLastDayOfTheYearStops) {
     EXPECT_EQ(sim.clock().dayOfYear(), 366);
 }
 
+// A common year's last day is day 365, after which the day count starts again at 1: the season
+// stops there all the same, its last simulated day December 31.
+TEST(Simulation, SeasonEndingOnDecember31OfACommonYearStopsThere) {
+    RunDirectory dir;
+    dir.write("Run.dat", runListText());
+    dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 12/29 12/29 12/31 6 0");
+    test::writeRunInputs(dir);
+    Simulation sim(dir.path());
+    EXPECT_EQ(sim.runSeason(), 0);
+    EXPECT_EQ(sim.clock().date().year(), 1998);
+    EXPECT_EQ(sim.clock().dayOfYear(), 1);
+    const std::string events = dir.read("events.txt");
+    EXPECT_EQ(events, "363 0\n364 0\n365 0\n");
+}
+
 TEST(Simulation, StartAfterEndRunsNoPass) {
     RunDirectory dir;
     dir.write("Run.dat", runListText());
@@ -220,6 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInputCase{"TinyTimeStep", kList.c_str(),
                                  "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1e-06 0",
                                  "run.par, line 1: expected a time step of at least one minute"},
+                    // A step that does not fill the day never reached the plant's daily step.
+                    BadInputCase{"StepOfFiveHours", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 5 0",
+                                 "run.par, line 1: expected a time step that divides 24 hours"},
+                    BadInputCase{"StepOfSevenTenths", kList.c_str(),
+                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0.7 0",
+                                 "run.par, line 1: expected a time step that divides 24 hours"},
                     BadInputCase{"DeepSoilBelowAbsoluteZero", kList.c_str(),
                                  "1997 38 3.5 0 1.5 33 330 -1000 4/15 4/25 4/30 1 0",
                                  "deep soil temperature from 32 to 212 F"},

@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "soil.lyr, line 3: expected thetaA from 0 to below thetaS for soil layer 2"},
         // Found by fuzzing: the middle stretch of minus 4e14 cm once reached a conversion to int.
         BadGridCase{"HugeBedHeight", "1 0 0 333333333333332 3 1  1 4\n", "1\n" + layerLine(50),
-                    "needs more than 21 node columns"}),
+                    "expected the bed height (inches) from 0 to 100, found \"333333333333332\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoilGrid, MissingFileIsAnInputError) {

@@ -3,6 +3,7 @@
 #include "run/EntryPoint.hpp"
 #include "run/Simulation.hpp"
 #include "soil/SoilGrid.hpp"
+#include "soil/SoilOutput.hpp"
 #include "soil/SoilWater.hpp"
 
 #include "support/RunDirectory.hpp"
@@ -138,6 +139,41 @@ TEST(SoilModel, HourlyStepRunsSubStepsToTheEndOfTheHourAndPrintsEach) {
     EXPECT_NEAR(soil.context().timeStep.soilTime, start + 2 * kHour, 1e-12);
     std::fclose(console);
 }
+
+// Whatever step divides the day, the soil covers the season's time exactly once: its time ends at
+// midnight after the end day, and up to 4-hour steps a bare soil evaporates over eight days what it
+// evaporates at hourly steps, within 5 % (longer steps hold one hour's weather for the whole pass).
+// Each hour once ran twice at half-hour steps (+38 %) and every other hour was skipped at 2 hours.
+double bareSoilEvaporation(const char* step, double& soilTime) {
+    RunFixture run(std::string("1997 38 3.5 0 1.5 33 330 70 4/15/97 4/25/97 4/22/97 ") + step +
+                   " 0");
+    EXPECT_EQ(run.simulation->runSeason(), 0);
+    soilTime = run.simulation->soil().context().timeStep.soilTime;
+    return run.simulation->soil().output().cumulativeEvaporation();
+}
+struct PassLengthCase {
+    const char* step; // hours
+    bool comparable;  // short enough for the hourly evaporation to hold
+};
+class PassLength : public testing::TestWithParam<PassLengthCase> {};
+TEST_P(PassLength, SoilCoversTheSeasonOnce) {
+    const PassLengthCase& c = GetParam();
+    double end = 0.0;
+    const double evaporation = bareSoilEvaporation(c.step, end);
+    EXPECT_NEAR(end, 113.0, 1e-9);
+    if (!c.comparable)
+        return;
+    double hourlyEnd = 0.0;
+    const double hourly = bareSoilEvaporation("1", hourlyEnd);
+    ASSERT_GT(hourly, 0.0);
+    EXPECT_NEAR(evaporation / hourly, 1.0, 0.05) << evaporation << " against " << hourly;
+}
+INSTANTIATE_TEST_SUITE_P(SoilModel, PassLength,
+                         testing::Values(PassLengthCase{"0.25", true}, PassLengthCase{"0.5", true},
+                                         PassLengthCase{"2", true}, PassLengthCase{"3", true},
+                                         PassLengthCase{"4", true}, PassLengthCase{"6", false},
+                                         PassLengthCase{"8", false}, PassLengthCase{"12", false},
+                                         PassLengthCase{"24", false}));
 
 TEST(SoilModel, RunsInOneProcessKeepTheirOwnSoil) {
     RunFixture first;

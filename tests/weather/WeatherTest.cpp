@@ -72,11 +72,13 @@ TEST(Weather, TwentyFourHourStepHoldsTheDailyMeanAndTheMeanIrradiance) {
     EXPECT_EQ(sim.runSeason(), 0);
 }
 
-TEST(Weather, StepNotDividingTheDayHasATemperatureForEveryPass) {
+// A step other than an hour gets one temperature per pass. (A step that does not divide the day,
+// such as 5 hours, is rejected with the run parameters.)
+TEST(Weather, StepOfSeveralHoursHasATemperatureForEveryPass) {
     RunDirectory dir;
-    writeRun(dir, parameters("5"));
+    writeRun(dir, parameters("3"));
     Simulation sim(dir.path());
-    EXPECT_EQ(sim.weather().hours().count(), 5); // hours 0, 5, 10, 15 and 20
+    EXPECT_EQ(sim.weather().hours().count(), 8); // hours 0, 3, ..., 21
     EXPECT_EQ(sim.runSeason(), 0);
 }
 
