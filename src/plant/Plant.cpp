@@ -254,8 +254,10 @@ void Plant::updateCarbonPool() {
 
 void Plant::updateHourlyNitrogen() {
     const double uptake = simulation_->plantNitrogenUptake();
-    // Once a day, at hour 1, the balance starts again from the pool and the tissue's deficit.
-    if (clock().hour() == 1.0) {
+    // Once a day, in the step that holds hour 1, the balance starts again from the pool and the
+    // tissue's deficit (the first step of the day when steps are longer than an hour).
+    const double hour = clock().hour();
+    if (hour <= 1.0 && 1.0 < hour + clock().timeStep()) {
         nitrogenPerUnitCarbon_ = allocation_->nitrogenPerUnitCarbon();
         nitrogenAvailableThisHour_ = nitrogenPool_ - vegetativeNitrogenDeficit_;
     } else {

@@ -104,7 +104,7 @@ void SoilBoundary::hourlyStep(const SurfaceConditions& hour, const DayWater& day
     }
     applyIrrigation(day, hour.rowSpacing);
     if (context_.dripOn > 0)
-        placeDripWater();
+        placeDripWater(dripRate_ * hour.stepHours);
 
     const double xLeft = hour.seedX - a;
     const double xRight = hour.seedX + a;
@@ -271,9 +271,10 @@ void SoilBoundary::orderNodesByEmitterDistance(double distance, double depth) {
 }
 
 // Wets the nodes nearest the emitter, ring by ring of four nodes, until their deficit below
-// the water content at -10 cm exceeds the hour's drip volume; every node of those rings moves
-// the same fraction of the way towards that water content.
-void SoilBoundary::placeDripWater() {
+// the water content at -10 cm exceeds the pass's drip volume (a 24th of the day's drip water for
+// each hour of the pass); every node of those rings moves the same fraction of the way towards
+// that water content.
+void SoilBoundary::placeDripWater(double water) {
     const int nodeCount = context_.nodeCount;
     auto target = [&](int n) {
         return water_.hydraulics(grid_.nodeLayer(n)).waterContentAt(kDripTargetHead);
@@ -289,13 +290,13 @@ void SoilBoundary::placeDripWater() {
             if (theta < theta10)
                 deficit += (theta10 - theta) * grid_.nodeArea(n) / 3.0;
         }
-        if (deficit > dripRate_)
+        if (deficit > water)
             break;
     }
     // Soil already at the target takes no water; soil too dry to fill is wetted to the target.
     if (deficit <= 0.0)
         return;
-    const double f = std::min(dripRate_ / deficit, 1.0);
+    const double f = std::min(water / deficit, 1.0);
 
     const int placed = std::min(kDripRingNodes * k, nodeCount);
     for (int i = 0; i < placed; ++i) {

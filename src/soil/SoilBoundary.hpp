@@ -31,6 +31,7 @@ struct SurfaceConditions {
     double airTemperature = 0.0;       // T, degrees C
     double longwaveTerm = 0.0;         // L, W/m2
     double seedX = 0.0;                // x of the plant row, cm
+    double stepHours = 1.0;            // length of the pass, hours
 };
 
 // The day's water: the rain and the day's irrigation event, if any.
@@ -121,7 +122,8 @@ private:
     void setHeatTerms(int j, double shaded, double u, double a, double rowSpacing, double t);
     int targetColumn(double distance) const;
     void orderNodesByEmitterDistance(double distance, double depth);
-    void placeDripWater();
+    // Places water (cm2 per cm of row) around the emitter.
+    void placeDripWater(double water);
     void warn(const char* text, double value, int digits) const;
 
     SoilContext& context_;

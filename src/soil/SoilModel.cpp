@@ -123,6 +123,7 @@ SurfaceConditions SoilModel::surfaceConditions() const {
     hour.airTemperature = owner_.airTemperature();
     hour.longwaveTerm = owner_.longwaveTerm();
     hour.seedX = 0.0; // the plant row
+    hour.stepHours = owner_.clock().timeStep();
     return hour;
 }
 

@@ -17,21 +17,26 @@ namespace {
 
 using test::RunDirectory;
 
-// Without soil delivery the hourly balance only loses each hour's need; it starts again once a
-// day, at hour 1, from the pool and the vegetative deficit.
-TEST(HourlyNitrogen, WithoutSoilDeliveryTheBalanceFallsByEachHoursNeed) {
+// Without soil delivery the hourly balance only loses each step's need; it starts again once a
+// day, in the step that holds hour 1, from the pool and the vegetative deficit, whatever the
+// length of the step.
+class HourlyNitrogen : public testing::TestWithParam<int> {};
+TEST_P(HourlyNitrogen, WithoutSoilDeliveryTheBalanceFallsByEachStepsNeed) {
+    const int stepHours = GetParam();
     RunDirectory dir;
-    test::writePlantRun(dir, test::plantRunParameters("4/25/97", "4/25/97", "4/30/97"));
+    std::string parameters = test::plantRunParameters("4/25/97", "4/25/97", "4/30/97");
+    parameters.replace(parameters.size() - 3, 3, std::to_string(stepHours) + " 0");
+    test::writePlantRun(dir, parameters);
     Simulation simulation(dir.path());
     const double takenUp = simulation.plant().nitrogenTakenUpInTotal();
     double available = 0.0;
     double needed = 0.0;
     int rebases = 0;
     test::stepPlant(
-        simulation, 72,
+        simulation, 72 / stepHours,
         [&](Plant& plant) {
             const double hour = simulation.clock().hour();
-            if (hour == 1.0) {
+            if (hour <= 1.0 && 1.0 < hour + stepHours) {
                 ++rebases;
                 EXPECT_DOUBLE_EQ(plant.nitrogenPerUnitCarbon(),
                                  plant.allocation().nitrogenPerUnitCarbon());
@@ -55,6 +60,7 @@ TEST(HourlyNitrogen, WithoutSoilDeliveryTheBalanceFallsByEachHoursNeed) {
         [](Plant&) {});
     EXPECT_EQ(rebases, 3);
 }
+INSTANTIATE_TEST_SUITE_P(StepLengths, HourlyNitrogen, testing::Values(1, 3));
 
 struct StatusCase {
     double share; // of the vegetative capacity given by the day's allocation

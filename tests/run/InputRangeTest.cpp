@@ -63,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "to 1000, found \"1e308\""},
         RangeCase{"SprayAmountHugeNegative", "spray.evt", "1\n4/20/97 'B' 'M' -1e308 5\n",
                   "spray.evt, line 2: expected the amount (oz a.i./acre) of spray record 1"},
-        RangeCase{"FertilizerAmountHuge", "fert.evt",
-                  "1\n4/20/97 'B' 1e308 0 0 100 0 0 0 0 0 10\n",
+        RangeCase{"FertilizerAmountHuge", "fert.evt", "1\n4/20/97 'B' 1e308 0 0 100 0 0 0 0 0 10\n",
                   "fert.evt, line 2: expected the amount (lb/acre) of fertilization record 1 from "
                   "-10000 to 10000, found \"1e308\""},
-        RangeCase{"CultivationDepthHuge", "cult.evt", "1\n110 H 10 1e308\n",
-                  "cult.evt, line 2: expected the depth of cultivation record 1 from -1000 to 1000"},
+        RangeCase{
+            "CultivationDepthHuge", "cult.evt", "1\n110 H 10 1e308\n",
+            "cult.evt, line 2: expected the depth of cultivation record 1 from -1000 to 1000"},
         RangeCase{"GridTokenHuge", "soil.grd", "1 0 0 0 0 2 1e308\n",
                   "soil.grd, line 1: expected the coarse node spacing (inches) from 0 to 100, "
                   "found \"1e308\""},

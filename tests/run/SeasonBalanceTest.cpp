@@ -169,7 +169,8 @@ protected:
     }
 
     void checkPlantCarbon() const {
-        // Carbon file columns: 10 C_fixed, 17 C_used_total, 18 C_surplus, 20 C_pool (after the day).
+        // Carbon file columns: 10 C_fixed, 17 C_used_total, 18 C_surplus, 20 C_pool (after the
+        // day).
         const auto rows = numericRows(dir_.read(base_ + "car"), 21);
         if (rows.size() <= 30u) {
             ADD_FAILURE() << "only " << rows.size() << " daily lines";

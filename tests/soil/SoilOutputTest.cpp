@@ -618,6 +618,7 @@ struct WateringCase {
     bool rain;              // 1.5 in on April 20 and 0.6 in on May 1
     const char* irrigation; // the irrigation file, empty for none
     double offered;         // rain and irrigation of the season, inches
+    int stepHours = 1;      // time step of the run
 };
 void PrintTo(const WateringCase& watering, std::ostream* os) { *os << watering.name; }
 
@@ -629,7 +630,8 @@ TEST_P(SeasonWaterBalance, ClosesWithinATenthOfAPercent) {
     const WateringCase& watering = GetParam();
     test::RunDirectory dir;
     dir.write("Run.dat", test::runListText());
-    dir.write("run.par", "1997 38 3.5 0 1.5 33 330 68 4/15/97 6/1/97 5/15/97 1 0");
+    dir.write("run.par", "1997 38 3.5 0 1.5 33 330 68 4/15/97 6/1/97 5/15/97 " +
+                             std::to_string(watering.stepHours) + " 0");
     std::string weather = "dew_point synthetic site\n";
     for (int day = 1; day <= 366; ++day) {
         const char* rain = !watering.rain ? "0.000"
@@ -680,6 +682,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Dripper 3 2\n4/20/97 1.0 0 8 0 0 2.5\n4/30/97 1.0 0 8 0 0 2.5\n"
                      "5/10/97 1.0 0 8 0 0 2.5\n",
                      3.0},
+        WateringCase{"subsurface drip, 3 h steps", false,
+                     "Dripper 3 2\n4/20/97 1.0 0 8 0 0 2.5\n4/30/97 1.0 0 8 0 0 2.5\n"
+                     "5/10/97 1.0 0 8 0 0 2.5\n",
+                     3.0, 3},
         WateringCase{"surface drip and rain", true,
                      "Dripper 2 2\n4/25/97 1.0 5 0 0 0 2.5\n5/5/97 1.0 5 0 0 0 2.5\n", 4.1},
         WateringCase{"furrow", false,

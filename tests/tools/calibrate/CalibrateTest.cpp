@@ -27,10 +27,9 @@ std::string python() {
 void runCalibrateTest(const std::string& arguments) {
     RunDirectory dir;
     const std::string source = TAVO_SOURCE_DIR;
-    const std::string command = python() + " '" + source +
-                                "/tests/tools/calibrate/calibrate_test.py' '" + source +
-                                "/tools/calibrate' " + arguments + " >'" +
-                                (dir.path() / "log.txt").string() + "' 2>&1";
+    const std::string command =
+        python() + " '" + source + "/tests/tools/calibrate/calibrate_test.py' '" + source +
+        "/tools/calibrate' " + arguments + " >'" + (dir.path() / "log.txt").string() + "' 2>&1";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << command;
     const std::string log = dir.read("log.txt");
