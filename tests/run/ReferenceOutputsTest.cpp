@@ -63,6 +63,8 @@ std::string firstDifference(const std::string& expected, const std::string& actu
 class ReferenceSeason : public testing::TestWithParam<std::string> {};
 
 TEST_P(ReferenceSeason, WritesTheStoredOutputsByteForByte) {
+    if (!TAVO_RELEASE_BUILD)
+        GTEST_SKIP() << "the references are the outputs of a Release build without sanitizers";
     const fs::path reference = kReferences / GetParam();
     RunDirectory dir;
     const std::set<std::string> inputs = fileNames(reference / "input");
