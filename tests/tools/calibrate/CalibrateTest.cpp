@@ -41,6 +41,10 @@ void runCalibrateTest(const std::string& arguments) {
 TEST(Calibrate, ReadsObservationsAndComputesStatistics) { runCalibrateTest("parse"); }
 
 TEST(Calibrate, RecoversAKnownFactorOfAShortSeason) {
+    // Hundreds of seasons: under the sanitizers this takes ten minutes and checks nothing of the
+    // model that the sanitized season tests do not.
+    if (TAVO_SANITIZED)
+        GTEST_SKIP() << "the fit runs in builds without sanitizers";
     runCalibrateTest(std::string("fit '") + TAVO_EXECUTABLE + "' '" + TAVO_BATCH_EXECUTABLE +
                      "' '" + TAVO_SOURCE_DIR + "/examples/maricopa'");
 }
