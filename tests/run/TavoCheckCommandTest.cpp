@@ -70,7 +70,7 @@ TEST(TavoCheck, ReportsTheProblemOfEveryFaultyFile) {
         run.write(name, text.replace(at, from.size(), to));
     };
     edit("maricopa.par", "4/25/12", "4/32/12");
-    edit("upland.cul", "0.55", "x0.55");
+    edit("upland.cul", "0.414525", "x0.414525");
     edit("maricopa.fer", "6/05/12", "13/05/12");
     edit("maricopa.irr", "5/25/12 3.0", "5/25/12 three");
     edit("maricopa.val", "0.70", "seventy");
@@ -79,7 +79,7 @@ TEST(TavoCheck, ReportsTheProblemOfEveryFaultyFile) {
     EXPECT_EQ(result.status, 2);
     for (const char* expected :
          {"tavo: maricopa.par, line 5: expected the emergence date", "\"4/32/12\"",
-          "tavo: upland.cul, line 3: expected the internode elongation factor", "\"x0.55\"",
+          "tavo: upland.cul, line 3: expected the internode elongation factor", "\"x0.414525\"",
           "tavo: maricopa.fer, line 3: expected the date of fertilization record 2", "\"13/05/12\"",
           "tavo: maricopa.irr, line 3:", "\"three\"",
           "tavo: maricopa.val, line 1: expected the lint price", "\"seventy\"",
@@ -146,7 +146,7 @@ TEST(TavoDescribe, TheMaricopaExampleAsUnderstood) {
          {"\"row_spacing\": 40,", "\"plants_per_foot\": 3.5,", "\"deep_soil_temperature\": 80,",
           "\"start_date\": \"2012-04-01\"", "\"end_date\": \"2012-10-15\"", "\"start\": 91,",
           "\"end_calendar_date\": \"2012-10-14\"",
-          "{\"number\": 3, \"name\": \"internode elongation factor\", \"value\": 0.55",
+          "{\"number\": 3, \"name\": \"internode elongation factor\", \"value\": 0.414525",
           "{\"bottom\": 90, \"bulk_density\": 1.5, \"fraction_a\": 40, \"fraction_b\": 20,",
           "{\"date\": \"2012-06-05\", \"day_of_year\": 156, \"calendar_date\": \"2012-06-04\", "
           "\"method\": \"N\", \"amount\": 60, \"distance\": 8, \"depth\": 4,",

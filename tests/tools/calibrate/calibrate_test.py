@@ -224,7 +224,7 @@ def fit_tests(tool_path, tavo, batch, example):
         with open(cultivar) as f:
             lines = f.read().splitlines()
         factors = lines[2].split()
-        check(factors[9] == "1.0", f"the example's photosynthesis factor {factors[9]}")
+        check(factors[9] == "0.861716", f"the example's photosynthesis factor {factors[9]}")
         factors[9] = "0.9"
         true_cultivar = os.path.join(work, "true.cul")
         write(true_cultivar, "\n".join(lines[:2] + [" ".join(factors)]) + "\n")
@@ -265,7 +265,7 @@ def fit_tests(tool_path, tavo, batch, example):
             check(os.path.getsize(os.path.join(out, "observed-vs-simulated.png")) > 10000,
                   "compare picture")
 
-        # A fit of the photosynthesis factor from the example's 1.0; then its first two
+        # A fit of the photosynthesis factor from the example's 0.861716; then its first two
         # generations again at another -j, which must repeat them.
         history = []
         for jobs, generations, name in (("4", "6", "fit"), ("3", "2", "fit-again")):
