@@ -83,10 +83,6 @@ bool EventSchedule::isApplied(const ManagementEvent& event) const {
     return event.day() >= simulation_->startDay() && event.day() <= simulation_->endDay();
 }
 
-bool EventSchedule::appliedAfterStart(const ManagementEvent& event) const {
-    return isApplied(event) && event.day() > simulation_->startDay();
-}
-
 void EventSchedule::readFertilization() {
     std::optional<TokenReader> input =
         openEventFile(simulation_->runList().fertilizationFile(), "fertilization");
@@ -96,7 +92,7 @@ void EventSchedule::readFertilization() {
     for (int record = 1; record <= fertilizationCount_; ++record) {
         auto event = std::make_unique<FertilizationEvent>(*this);
         event->read(*input, recordName("fertilization", record));
-        if (appliedAfterStart(*event))
+        if (isApplied(*event))
             seasonNitrogen_ += event->amount() *
                                (event->percentNitrate() + event->percentAmmonium() +
                                 event->percentOrganicNitrogen()) /
@@ -150,7 +146,7 @@ void EventSchedule::readIrrigation() {
                         recordName("irrigation", record) +
                         " (ammonium, then nitrate and any further solutes), found " +
                         std::to_string(irrigationValueCount_));
-        if (appliedAfterStart(*event))
+        if (isApplied(*event))
             seasonIrrigation_ += event->amount();
         seasonEvents_.append(std::move(event));
     }

@@ -53,9 +53,6 @@ public:
     bool isApplied(const ManagementEvent& event) const;
 
 private:
-    // Whether the event enters the season's nitrogen and irrigation sums: applied, and dated
-    // after the start day.
-    bool appliedAfterStart(const ManagementEvent& event) const;
     std::optional<TokenReader> openEventFile(const std::string& name, const char* kind) const;
     void readFertilization();
     void readSpray();
@@ -70,8 +67,8 @@ private:
     ObjectList todayEvents_;
     ObjectList seasonEvents_;
     double plantingDepth_;          // cm
-    double seasonNitrogen_ = 0.0;   // g/cm2, applied after the start day up to the end day
-    double seasonIrrigation_ = 0.0; // cm, applied after the start day up to the end day
+    double seasonNitrogen_ = 0.0;   // g/cm2, applied from the start day to the end day
+    double seasonIrrigation_ = 0.0; // cm, applied from the start day to the end day
     int cultivationCount_ = 0;
     int fertilizationCount_ = 0;
     int irrigationCount_ = 0;

@@ -81,14 +81,15 @@ TEST(EventSchedule, ListsTheSortedSeasonFromTheStartDayInEventsTxt) {
     EXPECT_DOUBLE_EQ(events.plantingDepth(), 1.5 * 2.54);
 }
 
-TEST(EventSchedule, StartDayEventsAreCostedButNotInTheSeasonSums) {
+TEST(EventSchedule, StartDayEventsAreCostedAndSummed) {
     EventRun run;
     writeSeason(run);
     const auto sim = run.build();
     const EventSchedule& events = sim->events();
-    // Only the day-107 records count: 80 lb/acre of which 100 % is nitrogen, 1.5 in of water.
-    EXPECT_DOUBLE_EQ(events.seasonNitrogen(), 80 * kLbPerAcre * 100.0 / 100.0);
-    EXPECT_DOUBLE_EQ(events.seasonIrrigation(), 1.5 * 2.54);
+    // The start-day and day-107 records count: 50 + 80 lb/acre of which 100 % is nitrogen,
+    // 2 + 1.5 in of water.
+    EXPECT_DOUBLE_EQ(events.seasonNitrogen(), (50 + 80) * kLbPerAcre * 100.0 / 100.0);
+    EXPECT_DOUBLE_EQ(events.seasonIrrigation(), (2 + 1.5) * 2.54);
     // The costs take every event from the start day on; the April 10 record is gone.
     const ManagementCosts& costs = events.costs();
     EXPECT_DOUBLE_EQ(costs.fertilizerCost(), 15 + 10);
@@ -99,9 +100,9 @@ TEST(EventSchedule, StartDayEventsAreCostedButNotInTheSeasonSums) {
     EXPECT_DOUBLE_EQ(costs.lintPrice(), 0.65);
 }
 
-// The season's sums and costs take only what the season applies: a season ending on day 106
-// applies the start-day events alone, one ending on day 107 those of day 107 too. Events after
-// the end day stay listed in "events.txt".
+// The season's sums and costs take what the season applies, the start day's events included: a
+// season ending on day 106 applies the start-day events alone, one ending on day 107 those of
+// day 107 too. Events after the end day stay listed in "events.txt".
 struct SeasonEndCase {
     const char* endDate;
     double nitrogen;   // lb/acre
@@ -124,10 +125,10 @@ TEST_P(SeasonEnd, SumsAndCostsCountOnlyTheEventsUpToTheEndDay) {
     EXPECT_EQ(events.seasonEvents().count(), 7);
 }
 INSTANTIATE_TEST_SUITE_P(EventSchedule, SeasonEnd,
-                         testing::Values(SeasonEndCase{"4/15/97", 0, 0, 10, 0, 20},
-                                         SeasonEndCase{"4/16/97", 0, 0, 10, 0, 20},
-                                         SeasonEndCase{"4/17/97", 80, 1.5, 25, 8, 38},
-                                         SeasonEndCase{"4/20/97", 80, 1.5, 25, 8, 38}));
+                         testing::Values(SeasonEndCase{"4/15/97", 50, 2, 10, 0, 20},
+                                         SeasonEndCase{"4/16/97", 50, 2, 10, 0, 20},
+                                         SeasonEndCase{"4/17/97", 130, 3.5, 25, 8, 38},
+                                         SeasonEndCase{"4/20/97", 130, 3.5, 25, 8, 38}));
 
 // Forty records over three days in scrambled order, enough that an unstable sort would reorder
 // the records of one day: each day's records keep their file order.
