@@ -47,7 +47,9 @@ class Server:
         self.process = subprocess.Popen(
             ["/usr/bin/python3", STUDIO, "--root", root, "--port", str(self.port), "--tavo", tavo],
             stdout=self.log, stderr=subprocess.STDOUT)
-        for _ in range(100):
+        # A loaded machine (a parallel test run) can take many seconds to import Flask.
+        deadline = time.time() + 60
+        while time.time() < deadline:
             try:
                 self.request("GET", "/api/runs")
                 return
