@@ -1,6 +1,7 @@
 #include "run/RunDescription.hpp"
 
 #include "events/CultivationEvent.hpp"
+#include "events/EventSchedule.hpp"
 #include "events/EventValue.hpp"
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"

@@ -1,5 +1,10 @@
 #include "run/Simulation.hpp"
 
+#include "events/CultivationEvent.hpp"
+#include "events/EventSchedule.hpp"
+#include "events/FertilizationEvent.hpp"
+#include "events/IrrigationEvent.hpp"
+#include "events/SprayEvent.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"

@@ -1,6 +1,5 @@
 #include "weather/DailyWeather.hpp"
 
-#include "run/EntryPoint.hpp"
 #include "run/InputError.hpp"
 #include "run/ModelStop.hpp"
 #include "run/TokenReader.hpp"
@@ -207,7 +206,7 @@ bool DailyWeather::readFile(const std::filesystem::path& path, const std::string
 }
 
 void DailyWeather::prepareDay(int day, bool firstPass, bool emerged) {
-    const double pi = constants_.pi();
+    const double pi = kPi;
     const double degreesToRadians = constants_.degreesToRadians();
 
     // Solar declination.
@@ -302,7 +301,7 @@ void DailyWeather::prepareDay(int day, bool firstPass, bool emerged) {
         message << "the atmospheric transmissivity of day " << day << " comes out negative ("
                 << transmissivity_ << " at latitude " << latitude_
                 << " degrees): the hourly weather cannot be derived";
-        throw ModelStop(kExitModelStop, message.str());
+        throw ModelStop(message.str());
     }
     // With the sun at or below the horizon at noon there is no clear-sky reference: the sky
     // counts as clear when radiation came at noon all the same, as overcast otherwise.
@@ -349,7 +348,7 @@ double DailyWeather::curveTemperature(double t) const {
 double DailyWeather::hourlyRadiation(double t) const {
     if (t <= sunrise_ || t >= sunset_)
         return 0.0;
-    return peakRadiation_ * std::sin(constants_.pi() * (t - sunrise_) / dayLength_) / 3600.0;
+    return peakRadiation_ * std::sin(kPi * (t - sunrise_) / dayLength_) / 3600.0;
 }
 
 double DailyWeather::saturationPressure(double temperature) {
