@@ -115,29 +115,29 @@ void Plant::census() {
     shedSquareWeight_ = shedBollWeight_ = 0.0;
     for (const Fruit* fruit : fruits_) {
         const double weight = fruit->dryWeight();
-        switch (static_cast<int>(fruit->stage())) {
-        case 1:
+        switch (fruit->stageCode()) {
+        case FruitStage::Square:
             squares_ += 1;
             squareWeight_ += weight;
             break;
-        case 2:
+        case FruitStage::Flower:
             totalFlowers_ += 1;
             flowerWeight_ += weight;
             break;
-        case 3:
-        case 4:
+        case FruitStage::GreenBollFirstHalf:
+        case FruitStage::GreenBollSecondHalf:
             greenBolls_ += 1;
             greenBollWeight_ += weight;
             break;
-        case 5:
+        case FruitStage::OpenBoll:
             openBolls_ += 1;
             openBollWeight_ += weight;
             break;
-        case 6:
+        case FruitStage::ShedSquare:
             shedSquares_ += 1;
             shedSquareWeight_ += weight;
             break;
-        case 7:
+        case FruitStage::ShedBoll:
             shedBolls_ += 1;
             shedBollWeight_ += weight;
             break;
