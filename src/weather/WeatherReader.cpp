@@ -53,8 +53,8 @@ WeatherReader::WeatherReader(const std::filesystem::path& path, const std::strin
     : in_(path), displayName_(displayName) {}
 
 WeatherReader::Contents WeatherReader::read(const std::filesystem::path& path,
-                                        const std::string& displayName, int firstDay, int endDay,
-                                        const WarningSink& warn) {
+                                            const std::string& displayName, int firstDay,
+                                            int endDay, const WarningSink& warn) {
     Contents contents;
     std::error_code error;
     if (displayName.empty() || std::filesystem::is_directory(path, error))
@@ -152,12 +152,12 @@ double WeatherReader::number(std::size_t position, const char* what) const {
     return *value;
 }
 
-double WeatherReader::ranged(std::size_t position, const char* what, double low, double high) const {
+double WeatherReader::ranged(std::size_t position, const char* what, double low,
+                             double high) const {
     const double value = number(position, what);
     if (!(value >= low && value <= high)) {
         std::ostringstream message;
-        message << "expected " << what << " from " << low << " to " << high << ", found "
-                << value;
+        message << "expected " << what << " from " << low << " to " << high << ", found " << value;
         throwInputError(displayName_, lineNumber_, message.str());
     }
     return value;

@@ -14,13 +14,13 @@ enum class HumiditySwitch { WetAndDryBulb, DewPoint, RelativeHumidity, NoData, U
 
 // One day's record of a weather file, in the file's units.
 struct WeatherRecord {
-    int day = 0;                                             // day of year
+    int day = 0;                                            // day of year
     HumiditySwitch humidity = HumiditySwitch::Unrecognised; // of the file
-    double radiation = 0.0;                                  // Langley per day
-    double maxTemperature = 0.0;                             // degrees F
-    double minTemperature = 0.0;                             // degrees F
-    double rain = 0.0;                                       // inches
-    double windRun = 0.0;                                    // miles per day
+    double radiation = 0.0;                                 // Langley per day
+    double maxTemperature = 0.0;                            // degrees F
+    double minTemperature = 0.0;                            // degrees F
+    double rain = 0.0;                                      // inches
+    double windRun = 0.0;                                   // miles per day
     // By the switch: wet bulb and dry bulb (degrees F), the dew point (degrees F), the relative
     // humidity (%); 0 where the switch uses none.
     double humidityFirst = 0.0;
