@@ -54,7 +54,40 @@ void Allocation::allocate() {
     carbonSupply_ = left.carbon;
     nitrogenSupply_ = left.nitrogen;
 
-    // Roots first: half the carbon while the plant is young, more on turgor-limited hours.
+    const double rootNitrogen = allocateToRoots(left);
+    // A nitrogen debt of the roots waits until the taproot has been served.
+    const bool nitrogenOverdrawn = left.nitrogen < 0.0;
+    const double nitrogenDebt = left.nitrogen;
+    if (nitrogenOverdrawn)
+        left.nitrogen = 0.0;
+
+    allocateToOldBolls(left, fruits);
+    const Demand young = allocateToMiddleAgedBolls(left, fruits);
+    carbonToFruits_ = carbonUsed_ - carbonToRootsForWater_;
+    nitrogenToFruits_ = nitrogenUsed_ - nitrogenToRoots_;
+
+    allocateToShoot(left, young, fruits);
+    carbonToVegetativeShoot_ = carbonUsed_ - carbonToRootsForWater_ - carbonToFruits_;
+    nitrogenToVegetativeShoot_ = nitrogenUsed_ - nitrogenToRoots_ - nitrogenToFruits_;
+
+    allocateToTaproot(left);
+    carbonToTaproot_ =
+        carbonUsed_ - carbonToRootsForWater_ - carbonToFruits_ - carbonToVegetativeShoot_;
+    if (nitrogenOverdrawn)
+        left.nitrogen = nitrogenDebt;
+
+    fillPoolAndRoots(left);
+    const double rootNitrogenTopUp = topUpRootNitrogen(left, rootNitrogen);
+
+    nitrogenPerUnitCarbon_ = carbonUsed_ <= 0.0 ? 0.03 : nitrogenUsed_ / carbonUsed_;
+
+    updateSupplyDemandRatios(fruits, rootNitrogen, rootNitrogenTopUp);
+}
+
+// Roots first: half the carbon while the plant is young, more on turgor-limited hours, and the
+// nitrogen that root matter holds. Returns that nitrogen.
+double Allocation::allocateToRoots(Remainder& left) {
+    const Plant& plant = this->plant();
     const double clock = plant.development().preFruitingClock();
     const double limitedHours = plant.leafPhysiology().turgorLimitedHours();
     rootCarbonForWater_ =
@@ -67,13 +100,11 @@ void Allocation::allocate() {
     nitrogenUsed_ += rootNitrogen;
     nitrogenToRoots_ = nitrogenUsed_;
     vegetativeNitrogenToday_ += rootNitrogen;
-    // A nitrogen debt of the roots waits until the taproot has been served.
-    const bool nitrogenOverdrawn = left.nitrogen < 0.0;
-    const double nitrogenDebt = left.nitrogen;
-    if (nitrogenOverdrawn)
-        left.nitrogen = 0.0;
+    return rootNitrogen;
+}
 
-    // Old bolls, all together.
+// Old bolls, all together, at one supply ratio.
+void Allocation::allocateToOldBolls(Remainder& left, const std::vector<Fruit*>& fruits) {
     double oldCarbon = 0.0;
     double oldNitrogen = 0.0;
     bool anyOld = false;
@@ -84,22 +115,23 @@ void Allocation::allocate() {
             oldNitrogen += fruit->nitrogenDemand();
         }
     }
-    if (anyOld) {
-        const double ratio =
-            oldCarbon <= 0.0
-                ? 0.0
-                : std::min({left.nitrogen / oldNitrogen, left.carbon / oldCarbon, 1.0});
-        for (Fruit* fruit : fruits)
-            if (fruit->bollAge() >= kOldBoll)
-                fruit->setSupplyRatio(ratio);
-        give(left, ratio * oldCarbon, ratio * oldNitrogen);
-        fruitNitrogenToday_ += ratio * oldNitrogen;
-        clamp(left);
-    }
+    if (!anyOld)
+        return;
+    const double ratio =
+        oldCarbon <= 0.0 ? 0.0
+                         : std::min({left.nitrogen / oldNitrogen, left.carbon / oldCarbon, 1.0});
+    for (Fruit* fruit : fruits)
+        if (fruit->bollAge() >= kOldBoll)
+            fruit->setSupplyRatio(ratio);
+    give(left, ratio * oldCarbon, ratio * oldNitrogen);
+    fruitNitrogenToday_ += ratio * oldNitrogen;
+    clamp(left);
+}
 
-    // Middle-aged bolls one by one in list order; the young fruits' demands are summed.
-    double youngCarbon = 0.0;
-    double youngNitrogen = 0.0;
+// Middle-aged bolls one by one in list order; returns the young fruits' summed demands.
+Allocation::Demand Allocation::allocateToMiddleAgedBolls(Remainder& left,
+                                                         const std::vector<Fruit*>& fruits) {
+    Demand young;
     for (Fruit* fruit : fruits) {
         const double age = fruit->bollAge();
         if (age >= kMiddleAgedBoll && age < kOldBoll) {
@@ -113,22 +145,24 @@ void Allocation::allocate() {
             fruitNitrogenToday_ += ratio * nitrogen;
             clamp(left);
         } else if (age < kMiddleAgedBoll) {
-            youngCarbon += fruit->carbonDemand();
-            youngNitrogen += fruit->nitrogenDemand();
+            young.carbon += fruit->carbonDemand();
+            young.nitrogen += fruit->nitrogenDemand();
         }
     }
-    carbonToFruits_ = carbonUsed_ - carbonToRootsForWater_;
-    nitrogenToFruits_ = nitrogenUsed_ - nitrogenToRoots_;
+    return young;
+}
 
-    // The vegetative shoot, together with the young fruits.
-    const MainStem& stem = plant.mainStem();
+// The vegetative shoot, together with the young fruits, at the vegetative supply ratio.
+void Allocation::allocateToShoot(Remainder& left, const Demand& young,
+                                 const std::vector<Fruit*>& fruits) {
+    const MainStem& stem = plant().mainStem();
     leafCarbonDemand_ = stem.leafCarbonDemand();
     internodeCarbonDemand_ = stem.internodeCarbonDemand();
     leafNitrogenDemand_ = stem.leafNitrogenDemand();
     internodeNitrogenDemand_ = stem.internodeNitrogenDemand();
     const double shootCarbon = leafCarbonDemand_ + internodeCarbonDemand_;
     const double shootNitrogen = leafNitrogenDemand_ + internodeNitrogenDemand_;
-    if (youngCarbon <= 0.0) {
+    if (young.carbon <= 0.0) {
         if (shootCarbon <= 0.0) {
             vegetativeCarbonRatio_ = 1.0;
             vegetativeNitrogenRatio_ = 1.0;
@@ -144,28 +178,28 @@ void Allocation::allocate() {
         give(left, shootCarbon * ratio, shootNitrogen * ratio);
         vegetativeNitrogenToday_ += shootNitrogen * ratio;
         clamp(left);
-    } else {
-        vegetativeCarbonRatio_ = left.carbon / (shootCarbon + youngCarbon);
-        vegetativeNitrogenRatio_ = left.nitrogen / (shootNitrogen + youngNitrogen);
-        vegetativeSupplyRatio_ = std::min(vegetativeCarbonRatio_, vegetativeNitrogenRatio_);
-        if (vegetativeSupplyRatio_ > 1.0)
-            vegetativeSupplyRatio_ = 1.0;
-        const double ratio = vegetativeSupplyRatio_;
-        give(left, (shootCarbon + youngCarbon) * ratio, (shootNitrogen + youngNitrogen) * ratio);
-        carbonToFruits_ += ratio * youngCarbon;
-        nitrogenToFruits_ += ratio * youngNitrogen;
-        vegetativeNitrogenToday_ += shootNitrogen * ratio;
-        fruitNitrogenToday_ += ratio * youngNitrogen;
-        clamp(left);
-        for (Fruit* fruit : fruits)
-            if (fruit->bollAge() < kMiddleAgedBoll)
-                fruit->setSupplyRatio(vegetativeSupplyRatio_);
+        return;
     }
-    carbonToVegetativeShoot_ = carbonUsed_ - carbonToRootsForWater_ - carbonToFruits_;
-    nitrogenToVegetativeShoot_ = nitrogenUsed_ - nitrogenToRoots_ - nitrogenToFruits_;
+    vegetativeCarbonRatio_ = left.carbon / (shootCarbon + young.carbon);
+    vegetativeNitrogenRatio_ = left.nitrogen / (shootNitrogen + young.nitrogen);
+    vegetativeSupplyRatio_ = std::min(vegetativeCarbonRatio_, vegetativeNitrogenRatio_);
+    if (vegetativeSupplyRatio_ > 1.0)
+        vegetativeSupplyRatio_ = 1.0;
+    const double ratio = vegetativeSupplyRatio_;
+    give(left, (shootCarbon + young.carbon) * ratio, (shootNitrogen + young.nitrogen) * ratio);
+    carbonToFruits_ += ratio * young.carbon;
+    nitrogenToFruits_ += ratio * young.nitrogen;
+    vegetativeNitrogenToday_ += shootNitrogen * ratio;
+    fruitNitrogenToday_ += ratio * young.nitrogen;
+    clamp(left);
+    for (Fruit* fruit : fruits)
+        if (fruit->bollAge() < kMiddleAgedBoll)
+            fruit->setSupplyRatio(vegetativeSupplyRatio_);
+}
 
-    // The taproot takes carbon only.
-    const double taprootDemand = plant.taproot().carbonDemand();
+// The taproot takes carbon only.
+void Allocation::allocateToTaproot(Remainder& left) {
+    const double taprootDemand = plant().taproot().carbonDemand();
     taprootSupplyRatio_ = taprootDemand <= 0.0 ? 1.0 : left.carbon / taprootDemand;
     if (taprootSupplyRatio_ < 1.0) {
         left.carbon -= taprootSupplyRatio_ * taprootDemand;
@@ -177,13 +211,12 @@ void Allocation::allocate() {
     }
     if (left.carbon <= kSpent)
         left.carbon = 0.0;
-    carbonToTaproot_ =
-        carbonUsed_ - carbonToRootsForWater_ - carbonToFruits_ - carbonToVegetativeShoot_;
-    if (nitrogenOverdrawn)
-        left.nitrogen = nitrogenDebt;
+}
 
-    // What is left fills the pool; the excess goes to the roots, for water while nitrogen
-    // remains, for nitrogen once it is exhausted.
+// What is left fills the pool; the excess goes to the roots, for water while nitrogen remains,
+// for nitrogen once it is exhausted.
+void Allocation::fillPoolAndRoots(const Remainder& left) {
+    const Plant& plant = this->plant();
     const double room = plant.carbonPoolCapacity() - plant.carbonPool();
     if (left.carbon < room) {
         carbonToPool_ = left.carbon;
@@ -202,8 +235,11 @@ void Allocation::allocate() {
     }
     carbonToRootsForNitrogen_ = rootCarbonForNitrogen_;
     rootCarbon_ = rootCarbonForNitrogen_ + rootCarbonForWater_;
+}
 
-    // The roots' nitrogen for all the root carbon of the day.
+// The roots' nitrogen for all the root carbon of the day, beyond the rootNitrogen they had first;
+// the nitrogen still left goes to the vegetative tissue. Returns the top-up.
+double Allocation::topUpRootNitrogen(const Remainder& left, double rootNitrogen) {
     const double rootNitrogenTopUp =
         rootCarbon_ * kRootNitrogenShare / kRootCarbonCost - rootNitrogen;
     nitrogenUsed_ += rootNitrogenTopUp;
@@ -211,10 +247,12 @@ void Allocation::allocate() {
     vegetativeNitrogenToday_ += rootNitrogenTopUp;
     nitrogenLeftover_ = left.nitrogen - rootNitrogenTopUp;
     vegetativeNitrogenToday_ += nitrogenLeftover_;
+    return rootNitrogenTopUp;
+}
 
-    nitrogenPerUnitCarbon_ = carbonUsed_ <= 0.0 ? 0.03 : nitrogenUsed_ / carbonUsed_;
-
-    // Demand sums and the supply/demand ratios of the day.
+// Demand sums and the supply/demand ratios of the day.
+void Allocation::updateSupplyDemandRatios(const std::vector<Fruit*>& fruits, double rootNitrogen,
+                                          double rootNitrogenTopUp) {
     fruitCarbonDemand_ = 0.0;
     fruitNitrogenDemand_ = 0.0;
     for (const Fruit* fruit : fruits) {
@@ -230,7 +268,7 @@ void Allocation::allocate() {
     nitrogenSupplyDemand_ =
         totalNitrogenDemand_ <= 0.0
             ? 1.0
-            : std::min(1.0, (nitrogenSupply_ - plant.mobilisableVegetativeNitrogen()) /
+            : std::min(1.0, (nitrogenSupply_ - plant().mobilisableVegetativeNitrogen()) /
                                 totalNitrogenDemand_);
 }
 

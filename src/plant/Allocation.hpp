@@ -2,7 +2,11 @@
 
 #include "plant/PlantProcess.hpp"
 
+#include <vector>
+
 namespace tavo {
+
+class Fruit;
 
 // The daily division of the plant's carbon and nitrogen among its organs, in a fixed order of
 // priority: roots, old bolls, middle-aged bolls one by one, young fruits with the vegetative
@@ -60,6 +64,23 @@ private:
         double carbon = 0.0;
         double nitrogen = 0.0;
     };
+    // Summed carbon and nitrogen demands of a group of organs.
+    struct Demand {
+        double carbon = 0.0;
+        double nitrogen = 0.0;
+    };
+
+    // The steps of allocate(), in their order; each works on what is still left.
+    double allocateToRoots(Remainder& left);
+    void allocateToOldBolls(Remainder& left, const std::vector<Fruit*>& fruits);
+    Demand allocateToMiddleAgedBolls(Remainder& left, const std::vector<Fruit*>& fruits);
+    void allocateToShoot(Remainder& left, const Demand& young, const std::vector<Fruit*>& fruits);
+    void allocateToTaproot(Remainder& left);
+    void fillPoolAndRoots(const Remainder& left);
+    double topUpRootNitrogen(const Remainder& left, double rootNitrogen);
+    void updateSupplyDemandRatios(const std::vector<Fruit*>& fruits, double rootNitrogen,
+                                  double rootNitrogenTopUp);
+
     // Takes carbon and nitrogen from what is left and books them as used.
     void give(Remainder& left, double carbon, double nitrogen);
     // Remainders at or below 1e-8 become 0, so that no negative remainder builds up.

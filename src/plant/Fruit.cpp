@@ -37,19 +37,19 @@ Fruit::~Fruit() {
 double Fruit::fruitCarbonCost() const {
     const double protein = kNitrogenPercent * 6.25 / 100.0;
     // A fruit on its first day holds no oil yet.
-    const double oil = stage_ == 1.0 ? 0.0 : 0.20;
+    const double oil = stage_ == stageStart(FruitStage::Square) ? 0.0 : 0.20;
     return (1.0 - oil - protein) * 0.46 + protein * 0.58 + oil * 0.95;
 }
 
 void Fruit::shed() {
-    switch (static_cast<int>(stage_)) {
-    case 2:
+    switch (stageCode()) {
+    case FruitStage::Flower:
         // A flower loses 30 % of its weight.
         dryWeight_ *= 0.7;
         cumulativePotential_ *= 0.7;
         break;
-    case 3:
-    case 4:
+    case FruitStage::GreenBollFirstHalf:
+    case FruitStage::GreenBollSecondHalf:
         if (shortfallDays_ > 1.0 && bollAge_ <= 14.0 &&
             dryWeight_ / cumulativePotential_ < std::exp(-0.43 * dryWeight_) - 0.25)
             shedBoll();
@@ -63,7 +63,7 @@ void Fruit::shedBoll() {
     shed_ = true;
     growing_ = false;
     node_->setHasFruit(false);
-    stage_ = 7.0;
+    stage_ = stageStart(FruitStage::ShedBoll);
     potentialGrowthToday_ = 0.0;
     carbonDemand_ = 0.0;
     nitrogenDemand_ = 0.0;
@@ -90,19 +90,19 @@ void Fruit::actualGrowth() {
 void Fruit::develop() {
     age_ += 1.0;
     const Development& development = plant().development();
-    switch (static_cast<int>(stage_)) {
-    case 1:
+    switch (stageCode()) {
+    case FruitStage::Square:
         stage_ += development.squareRate();
-        if (stage_ >= 2.0)
+        if (stage_ >= stageStart(FruitStage::Flower))
             flowered_ = true;
         break;
-    case 2:
+    case FruitStage::Flower:
         // A flower lasts one day.
         stage_ += 2.0 * development.bollRate() + 1.0;
         bollAge_ += 1.0;
         break;
-    case 3:
-    case 4:
+    case FruitStage::GreenBollFirstHalf:
+    case FruitStage::GreenBollSecondHalf:
         stage_ += 2.0 * development.bollRate();
         bollAge_ += 1.0;
         break;
@@ -122,13 +122,13 @@ void Fruit::potentialGrowth() {
     }
     const double t = weather().dailyMeanTemperature();
     double growth = 0.0;
-    switch (static_cast<int>(stage_)) {
-    case 1:
+    switch (stageCode()) {
+    case FruitStage::Square:
         growth = 0.001253 * t - 0.010168 - 1.95e-05 * (t * t);
         break;
-    case 2:
-    case 3:
-    case 4:
+    case FruitStage::Flower:
+    case FruitStage::GreenBollFirstHalf:
+    case FruitStage::GreenBollSecondHalf:
         growth = t > 28.5 ? 2.73285 - 0.08285 * t : 0.031 * t - 0.5057;
         if (growth > 0.3)
             growth = 0.3;

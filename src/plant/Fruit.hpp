@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plant/FruitStage.hpp"
 #include "plant/Organ.hpp"
 
 #include <memory>
@@ -12,8 +13,8 @@ class Lint;
 class Seed;
 
 // A fruiting site's fruit: a square, then a flower, a green boll and an open boll. Its stage is a
-// real whose integer part is the fruit stage code (1 square, 2 flower, 3 and 4 green boll, 5 open
-// boll, 6 shed square, 7 shed boll). Every fruit is also in the plant's fruits list.
+// real whose integer part is the fruit stage code (FruitStage). Every fruit is also in the plant's
+// fruits list.
 class Fruit : public Organ {
     // Tests set the state a case needs through this class.
     friend class PlantTestAccess;
@@ -31,7 +32,7 @@ public:
     void develop() override;
     void potentialGrowth() override;
 
-    // Moves the fruit to a stage (FruitStage).
+    // Moves the fruit to a stage value (its integer part is the FruitStage).
     void setStage(double stage) { stage_ = stage; }
     // Carbon needed per unit of new fruit dry matter: protein, and oil from the second day on.
     double fruitCarbonCost() const;
@@ -44,7 +45,8 @@ public:
     double fruitGrowthFactor() const { return fruitGrowthFactor_; }
     double bollAge() const { return bollAge_; } // days since flowering
     double shortfallDays() const { return shortfallDays_; }
-    double stage() const { return stage_; } // FruitStage
+    double stage() const { return stage_; } // integer part: the FruitStage
+    FruitStage stageCode() const { return fruitStageOf(stage_); }
     double shortfall() const { return shortfall_; }
     double potentialGrowthToday() const { return potentialGrowthToday_; }
     Lint& lint() const { return *lint_; }
@@ -63,7 +65,7 @@ private:
     double fruitGrowthFactor_;
     double bollAge_ = 0.0;       // days
     double shortfallDays_ = 0.0; // days
-    double stage_ = 1.0;
+    double stage_ = stageStart(FruitStage::Square);
     double shortfall_ = 0.0;
     double potentialGrowthToday_ = 0.0;
     std::unique_ptr<Lint> lint_;

@@ -20,6 +20,36 @@ namespace {
 // Grams of lint per square metre to 480-lb bales per acre.
 constexpr double kGramsPerSquareMetreToBalesPerAcre = 0.018584;
 
+// The carbon pool (g per plant) and the nitrogen pool a seedling starts with, with and without
+// the cultivar's reserve switch.
+constexpr double kReserveCarbonPool = 0.02;
+constexpr double kReserveNitrogenPool = 0.00353;
+constexpr double kSeedlingNitrogenPool = 0.00155;
+// The photosynthesis sums count rate x timeStep x 60.
+constexpr double kMinutesPerHour = 60.0;
+// The model's factor from the canopy's net photosynthesis per m2 of ground to carbon fixed.
+constexpr double kFixedCarbonShare = 0.9818;
+// The pool holds at most this many g of carbon per g of leaf blade.
+constexpr double kPoolCapacityPerLeafWeight = 0.3;
+// Share of the pool kept over one hour: 1 - 0.875^dt of it is released for growth in dt hours.
+constexpr double kPoolKeptPerHour = 0.875;
+// Of the carbon fixed in a sunlit hour, the share that goes straight to growth and the share
+// that enters the pool.
+constexpr double kFixedToGrowth = 0.35;
+constexpr double kFixedToPool = 0.65;
+// Nitrogen per g of dry weight: shed leaves take away, shed fruits give back to the vegetative
+// tissue, shed fruits take from the plant and from the fruits' own nitrogen.
+constexpr double kShedLeafNitrogen = 0.014;
+constexpr double kShedFruitNitrogenReturned = 0.0195;
+constexpr double kShedFruitNitrogenLost = 0.013;
+constexpr double kShedFruitNitrogen = 0.0325;
+// Nitrogen capacity of the vegetative tissue per g of internode, leaf blade and root.
+constexpr double kInternodeNitrogenCapacity = 0.02;
+constexpr double kLeafBladeNitrogenCapacity = 0.035;
+constexpr double kRootNitrogenCapacity = 0.02;
+// The share of the capacity the tissue keeps and cannot give to growth.
+constexpr double kNitrogenFloorShare = 0.6;
+
 } // namespace
 
 Plant::Plant(Simulation& simulation) : simulation_(&simulation) {
@@ -36,10 +66,10 @@ Plant::Plant(Simulation& simulation) : simulation_(&simulation) {
 
     census();
 
-    carbonPool_ = reserveSwitch_ ? 0.02 : 0.0;
-    initialNitrogenPool_ = reserveSwitch_ ? 0.00353 : 0.00155;
-    nitrogenPool_ = initialNitrogenPool_;
-    nitrogenTakenUpInTotal_ = vegetativeNitrogen_ + nitrogenPool_;
+    state_.carbonPool = reserveSwitch_ ? kReserveCarbonPool : 0.0;
+    state_.initialNitrogenPool = reserveSwitch_ ? kReserveNitrogenPool : kSeedlingNitrogenPool;
+    state_.nitrogenPool = state_.initialNitrogenPool;
+    state_.nitrogenTakenUpInTotal = state_.vegetativeNitrogen + state_.nitrogenPool;
 }
 
 // The organ tree owns every leaf and fruit, also the shed ones; the two lists only refer to them.
@@ -58,16 +88,17 @@ const Clock& Plant::clock() const { return simulation_->clock(); }
 
 const Weather& Plant::weather() const { return simulation_->weather(); }
 
-void Plant::emerge(double daysAfterEmergence) { daysAfterEmergence_ = daysAfterEmergence; }
+void Plant::emerge(double daysAfterEmergence) { state_.daysAfterEmergence = daysAfterEmergence; }
 
 void Plant::hourlyStep() {
     const double timeStep = clock().timeStep();
-    daysAfterEmergence_ += timeStep / 24.0;
+    state_.daysAfterEmergence += timeStep / 24.0;
     leafPhysiology_->updatePotentialTranspiration();
     leafPhysiology_->updateCanopyPhotosynthesis();
-    potentialNetPhotosynthesis_ =
+    hour_.potentialNetPhotosynthesis =
         leafPhysiology_->grossPhotosynthesis() - leafPhysiology_->maintenanceRespiration();
-    potentialPhotosynthesisSum_ += timeStep * potentialNetPhotosynthesis_ * 60.0;
+    today_.potentialPhotosynthesisSum +=
+        timeStep * hour_.potentialNetPhotosynthesis * kMinutesPerHour;
     leafPhysiology_->updateStomatalConductance();
     leafPhysiology_->updateActualTranspiration();
     leafPhysiology_->updateActualPhotosynthesis();
@@ -81,15 +112,15 @@ void Plant::hourlyStep() {
 void Plant::dailyStep() {
     development_->updateRates();
     mainStem_->develop();
-    expansionFactor_ = 1.0 - leafPhysiology_->turgorLimitedHours() / 24.0;
+    state_.expansionFactor = 1.0 - leafPhysiology_->turgorLimitedHours() / 24.0;
     mainStem_->potentialGrowth();
     taproot_->potentialGrowth();
     allocation_->allocate();
-    carbonPool_ += allocation_->carbonToPool();
+    state_.carbonPool += allocation_->carbonToPool();
     updateVegetativeNitrogen();
     if (const SprayEvent* spray = simulation_->todaySpray())
         applyGrowthRegulator(spray->materialCode(), spray->methodCode(), spray->amountPerPlant());
-    if (growthRegulatorPresent_)
+    if (state_.growthRegulatorPresent)
         diluteGrowthRegulator();
     mainStem_->actualGrowth();
     taproot_->actualGrowth();
@@ -101,64 +132,63 @@ void Plant::dailyStep() {
 
 void Plant::endOfDay() {
     leafPhysiology_->endOfDay();
-    potentialPhotosynthesisSum_ = 0.0;
-    actualPhotosynthesisSum_ = 0.0;
-    carbonFixedToday_ = 0.0;
-    carbonSurplusToday_ = 0.0;
-    carbonReleasedToday_ = 0.0;
-    nitrogenUptakeToday_ = 0.0;
+    today_ = {};
 }
 
 void Plant::census() {
-    squares_ = totalFlowers_ = greenBolls_ = openBolls_ = shedSquares_ = shedBolls_ = 0;
-    squareWeight_ = flowerWeight_ = greenBollWeight_ = openBollWeight_ = 0.0;
-    shedSquareWeight_ = shedBollWeight_ = 0.0;
+    census_.squares = census_.totalFlowers = census_.greenBolls = census_.openBolls =
+        census_.shedSquares = census_.shedBolls = 0;
+    census_.squareWeight = census_.flowerWeight = census_.greenBollWeight = census_.openBollWeight =
+        0.0;
+    census_.shedSquareWeight = census_.shedBollWeight = 0.0;
     for (const Fruit* fruit : fruits_) {
         const double weight = fruit->dryWeight();
-        switch (static_cast<int>(fruit->stage())) {
-        case 1:
-            squares_ += 1;
-            squareWeight_ += weight;
+        switch (fruit->stageCode()) {
+        case FruitStage::Square:
+            census_.squares += 1;
+            census_.squareWeight += weight;
             break;
-        case 2:
-            totalFlowers_ += 1;
-            flowerWeight_ += weight;
+        case FruitStage::Flower:
+            census_.totalFlowers += 1;
+            census_.flowerWeight += weight;
             break;
-        case 3:
-        case 4:
-            greenBolls_ += 1;
-            greenBollWeight_ += weight;
+        case FruitStage::GreenBollFirstHalf:
+        case FruitStage::GreenBollSecondHalf:
+            census_.greenBolls += 1;
+            census_.greenBollWeight += weight;
             break;
-        case 5:
-            openBolls_ += 1;
-            openBollWeight_ += weight;
+        case FruitStage::OpenBoll:
+            census_.openBolls += 1;
+            census_.openBollWeight += weight;
             break;
-        case 6:
-            shedSquares_ += 1;
-            shedSquareWeight_ += weight;
+        case FruitStage::ShedSquare:
+            census_.shedSquares += 1;
+            census_.shedSquareWeight += weight;
             break;
-        case 7:
-            shedBolls_ += 1;
-            shedBollWeight_ += weight;
+        case FruitStage::ShedBoll:
+            census_.shedBolls += 1;
+            census_.shedBollWeight += weight;
             break;
         default:
             break; // not a fruit stage
         }
     }
-    fruitWeight_ = squareWeight_ + flowerWeight_ + greenBollWeight_ + openBollWeight_;
-    shedFruitWeight_ = shedSquareWeight_ + shedBollWeight_;
-    totalBolls_ = greenBolls_ + openBolls_;
+    census_.fruitWeight = census_.squareWeight + census_.flowerWeight + census_.greenBollWeight +
+                          census_.openBollWeight;
+    census_.shedFruitWeight = census_.shedSquareWeight + census_.shedBollWeight;
+    census_.totalBolls = census_.greenBolls + census_.openBolls;
 
-    leafBladeWeight_ = mainStem_->leafBladeWeight();
-    petioleWeight_ = mainStem_->petioleWeight();
-    internodeWeight_ = mainStem_->internodeWeightOfTree();
-    shootWeight_ = internodeWeight_ + petioleWeight_ + leafBladeWeight_ + fruitWeight_;
+    census_.leafBladeWeight = mainStem_->leafBladeWeight();
+    census_.petioleWeight = mainStem_->petioleWeight();
+    census_.internodeWeight = mainStem_->internodeWeightOfTree();
+    census_.shootWeight = census_.internodeWeight + census_.petioleWeight +
+                          census_.leafBladeWeight + census_.fruitWeight;
 
-    shedFruitWeightToday_ = shedFruitWeight_ - shedFruitWeightYesterday_;
-    shedFruitWeightYesterday_ = shedFruitWeight_;
+    census_.shedFruitWeightToday = census_.shedFruitWeight - census_.shedFruitWeightYesterday;
+    census_.shedFruitWeightYesterday = census_.shedFruitWeight;
     const double shedLeaves = mainStem_->shedLeafWeight();
-    shedLeafWeightToday_ = shedLeaves - shedLeafWeight_;
-    shedLeafWeight_ = shedLeaves;
+    census_.shedLeafWeightToday = shedLeaves - census_.shedLeafWeight;
+    census_.shedLeafWeight = shedLeaves;
 }
 
 void Plant::applyGrowthRegulator(char material, char method, double amountPerPlant) {
@@ -167,16 +197,18 @@ void Plant::applyGrowthRegulator(char material, char method, double amountPerPla
         leafPhysiology_->defoliate();
         break;
     case 'M':
-        growthRegulatorPresent_ = true;
+        state_.growthRegulatorPresent = true;
         if (method == 'B')
-            mepiquatChlorideAmount_ = leafPhysiology_->groundLightInterception() * amountPerPlant;
+            state_.mepiquatChlorideAmount =
+                leafPhysiology_->groundLightInterception() * amountPerPlant;
         else if (method == 'N')
-            mepiquatChlorideAmount_ = leafPhysiology_->hedgerowLightInterception() * amountPerPlant;
+            state_.mepiquatChlorideAmount =
+                leafPhysiology_->hedgerowLightInterception() * amountPerPlant;
         else
             simulation_->addWarning("spray method incorrectly defined");
         break;
     case 'T':
-        growthRegulatorPresent_ = true;
+        state_.growthRegulatorPresent = true;
         if (method != 'B' && method != 'N')
             simulation_->addWarning("spray method incorrectly defined");
         break;
@@ -187,14 +219,15 @@ void Plant::applyGrowthRegulator(char material, char method, double amountPerPla
 }
 
 void Plant::diluteGrowthRegulator() {
-    const double plantWeight = taproot_->dryWeight() + shootWeight_ + simulation_->rootWeight();
-    const double shedToday = shedFruitWeightToday_ + shedLeafWeightToday_;
-    mepiquatChlorideAmount_ -= mepiquatChlorideConcentration_ * shedToday;
-    mepiquatChlorideConcentration_ = mepiquatChlorideAmount_ / plantWeight;
+    const double plantWeight =
+        taproot_->dryWeight() + census_.shootWeight + simulation_->rootWeight();
+    const double shedToday = census_.shedFruitWeightToday + census_.shedLeafWeightToday;
+    state_.mepiquatChlorideAmount -= state_.mepiquatChlorideConcentration * shedToday;
+    state_.mepiquatChlorideConcentration = state_.mepiquatChlorideAmount / plantWeight;
 }
 
 double Plant::yield() const {
-    return openBollWeight_ * (lintPercentage_ / 100.0) *
+    return census_.openBollWeight * (state_.lintPercentage / 100.0) *
            simulation_->field().plantsPerSquareMetre() * kGramsPerSquareMetreToBalesPerAcre;
 }
 
@@ -213,7 +246,7 @@ int Plant::leafCount() const { return mainStem_->leafCount(); }
 Plant::CarbonPoolHour Plant::carbonPoolHour(double pool, double capacity, double fixed,
                                             double timeStep) {
     CarbonPoolHour hour{0.0, pool, 0.0};
-    const double released = (1.0 - std::pow(0.875, timeStep)) * pool;
+    const double released = (1.0 - std::pow(kPoolKeptPerHour, timeStep)) * pool;
     if (fixed <= 0.0) {
         // Night respiration is charged to the carbon released: growth gets the release less
         // the respiration, and the pool loses what it released.
@@ -222,8 +255,8 @@ Plant::CarbonPoolHour Plant::carbonPoolHour(double pool, double capacity, double
         if (hour.pool < 0.0)
             hour.pool = 0.0;
     } else {
-        hour.growth = 0.35 * fixed + released;
-        hour.pool += 0.65 * fixed - released;
+        hour.growth = kFixedToGrowth * fixed + released;
+        hour.pool += kFixedToPool * fixed - released;
         if (hour.pool > capacity) {
             hour.surplus = hour.pool - capacity;
             hour.pool = capacity;
@@ -240,16 +273,18 @@ void Plant::updateCarbonPool() {
     const double photosynthesis = physiology.actualNetPhotosynthesis();
     const double interception = physiology.groundLightInterception();
     if (interception > 0.0)
-        actualPhotosynthesisSum_ += timeStep * (photosynthesis / interception) * 60.0;
+        today_.actualPhotosynthesisSum +=
+            timeStep * (photosynthesis / interception) * kMinutesPerHour;
     const double fixed =
-        photosynthesis * 0.9818 / simulation_->field().plantsPerSquareMetre() * timeStep;
-    carbonFixedToday_ += fixed;
-    carbonPoolCapacity_ = 0.3 * leafBladeWeight_;
-    const CarbonPoolHour hour = carbonPoolHour(carbonPool_, carbonPoolCapacity_, fixed, timeStep);
-    carbonForGrowthThisHour_ = hour.growth;
-    carbonPool_ = hour.pool;
-    carbonSurplusToday_ += hour.surplus;
-    carbonReleasedToday_ += carbonForGrowthThisHour_;
+        photosynthesis * kFixedCarbonShare / simulation_->field().plantsPerSquareMetre() * timeStep;
+    today_.carbonFixedToday += fixed;
+    state_.carbonPoolCapacity = kPoolCapacityPerLeafWeight * census_.leafBladeWeight;
+    const CarbonPoolHour hour =
+        carbonPoolHour(state_.carbonPool, state_.carbonPoolCapacity, fixed, timeStep);
+    hour_.carbonForGrowthThisHour = hour.growth;
+    state_.carbonPool = hour.pool;
+    today_.carbonSurplusToday += hour.surplus;
+    today_.carbonReleasedToday += hour_.carbonForGrowthThisHour;
 }
 
 void Plant::updateHourlyNitrogen() {
@@ -258,39 +293,47 @@ void Plant::updateHourlyNitrogen() {
     // tissue's deficit (the first step of the day when steps are longer than an hour).
     const double hour = clock().hour();
     if (hour <= 1.0 && 1.0 < hour + clock().timeStep()) {
-        nitrogenPerUnitCarbon_ = allocation_->nitrogenPerUnitCarbon();
-        nitrogenAvailableThisHour_ = nitrogenPool_ - vegetativeNitrogenDeficit_;
+        state_.nitrogenPerUnitCarbon = allocation_->nitrogenPerUnitCarbon();
+        hour_.nitrogenAvailableThisHour = state_.nitrogenPool - state_.vegetativeNitrogenDeficit;
     } else {
-        nitrogenAvailableThisHour_ += uptake - nitrogenNeededThisHour_;
+        hour_.nitrogenAvailableThisHour += uptake - hour_.nitrogenNeededThisHour;
     }
-    nitrogenNeededThisHour_ = carbonForGrowthThisHour_ * nitrogenPerUnitCarbon_;
-    const double shortfall = nitrogenNeededThisHour_ - nitrogenAvailableThisHour_;
-    nitrogenShortfallThisHour_ = shortfall > 0.0 ? shortfall : 0.0;
-    nitrogenUptakeToday_ += uptake;
-    nitrogenTakenUpInTotal_ += uptake;
-    nitrogenAvailableToday_ = nitrogenUptakeToday_ + nitrogenPool_ + mobilisableVegetativeNitrogen_;
+    hour_.nitrogenNeededThisHour = hour_.carbonForGrowthThisHour * state_.nitrogenPerUnitCarbon;
+    const double shortfall = hour_.nitrogenNeededThisHour - hour_.nitrogenAvailableThisHour;
+    hour_.nitrogenShortfallThisHour = shortfall > 0.0 ? shortfall : 0.0;
+    today_.nitrogenUptakeToday += uptake;
+    state_.nitrogenTakenUpInTotal += uptake;
+    hour_.nitrogenAvailableToday =
+        today_.nitrogenUptakeToday + state_.nitrogenPool + state_.mobilisableVegetativeNitrogen;
 }
 
 void Plant::updateVegetativeNitrogen() {
-    vegetativeNitrogen_ = allocation_->vegetativeNitrogenToday() + vegetativeNitrogenFloor_ -
-                          0.014 * shedLeafWeightToday_ + 0.0195 * shedFruitWeightToday_;
-    nitrogenLostByAbscission_ += 0.014 * shedLeafWeightToday_ + 0.013 * shedFruitWeightToday_;
-    const double capacity =
-        0.02 * internodeWeight_ + 0.035 * leafBladeWeight_ + 0.02 * simulation_->rootWeight();
-    vegetativeNitrogenStress_ = vegetativeNitrogen_ / capacity;
-    nitrogenPool_ = 0.0;
-    if (vegetativeNitrogenStress_ <= 0.0) {
-        vegetativeNitrogenStress_ = 0.0;
-        vegetativeNitrogen_ = 0.0;
-    } else if (vegetativeNitrogenStress_ > 1.0) {
-        nitrogenPool_ = vegetativeNitrogen_ - capacity;
-        vegetativeNitrogenStress_ = 1.0;
-        vegetativeNitrogen_ = capacity;
+    state_.vegetativeNitrogen = allocation_->vegetativeNitrogenToday() +
+                                state_.vegetativeNitrogenFloor -
+                                kShedLeafNitrogen * census_.shedLeafWeightToday +
+                                kShedFruitNitrogenReturned * census_.shedFruitWeightToday;
+    state_.nitrogenLostByAbscission += kShedLeafNitrogen * census_.shedLeafWeightToday +
+                                       kShedFruitNitrogenLost * census_.shedFruitWeightToday;
+    const double capacity = kInternodeNitrogenCapacity * census_.internodeWeight +
+                            kLeafBladeNitrogenCapacity * census_.leafBladeWeight +
+                            kRootNitrogenCapacity * simulation_->rootWeight();
+    state_.vegetativeNitrogenStress = state_.vegetativeNitrogen / capacity;
+    state_.nitrogenPool = 0.0;
+    if (state_.vegetativeNitrogenStress <= 0.0) {
+        state_.vegetativeNitrogenStress = 0.0;
+        state_.vegetativeNitrogen = 0.0;
+    } else if (state_.vegetativeNitrogenStress > 1.0) {
+        state_.nitrogenPool = state_.vegetativeNitrogen - capacity;
+        state_.vegetativeNitrogenStress = 1.0;
+        state_.vegetativeNitrogen = capacity;
     }
-    vegetativeNitrogenDeficit_ = capacity - vegetativeNitrogen_;
-    vegetativeNitrogenFloor_ = std::min(0.6 * capacity, vegetativeNitrogen_);
-    mobilisableVegetativeNitrogen_ = vegetativeNitrogen_ - vegetativeNitrogenFloor_;
-    fruitNitrogen_ += allocation_->fruitNitrogenToday() - 0.0325 * shedFruitWeightToday_;
+    state_.vegetativeNitrogenDeficit = capacity - state_.vegetativeNitrogen;
+    state_.vegetativeNitrogenFloor =
+        std::min(kNitrogenFloorShare * capacity, state_.vegetativeNitrogen);
+    state_.mobilisableVegetativeNitrogen =
+        state_.vegetativeNitrogen - state_.vegetativeNitrogenFloor;
+    state_.fruitNitrogen +=
+        allocation_->fruitNitrogenToday() - kShedFruitNitrogen * census_.shedFruitWeightToday;
 }
 
 } // namespace tavo

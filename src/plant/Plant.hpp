@@ -52,9 +52,9 @@ public:
     const std::vector<Leaf*>& leaves() const { return leaves_; }
     const std::vector<Fruit*>& fruits() const { return fruits_; }
 
-    void setFirstSquareDay(int dayOfYear) { firstSquareDay_ = dayOfYear; }
-    void setFirstFlowerDay(int dayOfYear) { firstFlowerDay_ = dayOfYear; }
-    void setTaprootDemandFactor(double factor) { taprootDemandFactor_ = factor; }
+    void setFirstSquareDay(int dayOfYear) { state_.firstSquareDay = dayOfYear; }
+    void setFirstFlowerDay(int dayOfYear) { state_.firstFlowerDay = dayOfYear; }
+    void setTaprootDemandFactor(double factor) { state_.taprootDemandFactor = factor; }
 
     // Lint yield, bales per acre.
     double yield() const;
@@ -77,63 +77,71 @@ public:
     Taproot& taproot() const { return *taproot_; }
 
     bool reserveSwitch() const { return reserveSwitch_; }
-    bool growthRegulatorPresent() const { return growthRegulatorPresent_; }
-    double shootWeight() const { return shootWeight_; }
-    double shedBollWeight() const { return shedBollWeight_; }
-    double shedSquareWeight() const { return shedSquareWeight_; }
-    double daysAfterEmergence() const { return daysAfterEmergence_; }
-    double carbonFixedToday() const { return carbonFixedToday_; }
-    double carbonPool() const { return carbonPool_; }
-    double carbonPoolCapacity() const { return carbonPoolCapacity_; }
-    double carbonReleasedToday() const { return carbonReleasedToday_; }
-    double carbonSurplusToday() const { return carbonSurplusToday_; }
-    double carbonForGrowthThisHour() const { return carbonForGrowthThisHour_; }
-    double nitrogenShortfallThisHour() const { return nitrogenShortfallThisHour_; }
-    double expansionFactor() const { return expansionFactor_; }
-    double flowerWeight() const { return flowerWeight_; }
-    double fruitWeight() const { return fruitWeight_; }
-    double fruitNitrogen() const { return fruitNitrogen_; }
-    double shedFruitWeight() const { return shedFruitWeight_; }
-    double shedFruitWeightToday() const { return shedFruitWeightToday_; }
-    double shedFruitWeightYesterday() const { return shedFruitWeightYesterday_; }
-    double lintPercentage() const { return lintPercentage_; }
-    double greenBollWeight() const { return greenBollWeight_; }
-    double initialNitrogenPool() const { return initialNitrogenPool_; }
-    double internodeWeight() const { return internodeWeight_; }
-    double leafBladeWeight() const { return leafBladeWeight_; }
-    double shedLeafWeight() const { return shedLeafWeight_; }
-    double shedLeafWeightToday() const { return shedLeafWeightToday_; }
-    double mepiquatChlorideConcentration() const { return mepiquatChlorideConcentration_; }
-    double mepiquatChlorideAmount() const { return mepiquatChlorideAmount_; }
-    double nitrogenAvailableThisHour() const { return nitrogenAvailableThisHour_; }
-    double nitrogenLostByAbscission() const { return nitrogenLostByAbscission_; }
-    double nitrogenPool() const { return nitrogenPool_; }
-    double nitrogenAvailableToday() const { return nitrogenAvailableToday_; }
-    double nitrogenPerUnitCarbon() const { return nitrogenPerUnitCarbon_; }
-    double nitrogenUptakeToday() const { return nitrogenUptakeToday_; }
-    double potentialNetPhotosynthesis() const { return potentialNetPhotosynthesis_; }
-    double openBollWeight() const { return openBollWeight_; }
-    double petioleWeight() const { return petioleWeight_; }
-    double nitrogenNeededThisHour() const { return nitrogenNeededThisHour_; }
-    double squareWeight() const { return squareWeight_; }
-    double taprootDemandFactor() const { return taprootDemandFactor_; }
-    double actualPhotosynthesisSum() const { return actualPhotosynthesisSum_; }
-    double potentialPhotosynthesisSum() const { return potentialPhotosynthesisSum_; }
-    double nitrogenTakenUpInTotal() const { return nitrogenTakenUpInTotal_; }
-    double vegetativeNitrogen() const { return vegetativeNitrogen_; }
-    double vegetativeNitrogenDeficit() const { return vegetativeNitrogenDeficit_; }
-    double vegetativeNitrogenStress() const { return vegetativeNitrogenStress_; }
-    double vegetativeNitrogenFloor() const { return vegetativeNitrogenFloor_; }
-    double mobilisableVegetativeNitrogen() const { return mobilisableVegetativeNitrogen_; }
-    int firstFlowerDay() const { return firstFlowerDay_; }
-    int firstSquareDay() const { return firstSquareDay_; }
-    int totalBolls() const { return totalBolls_; }
-    int totalFlowers() const { return totalFlowers_; }
-    int shedBolls() const { return shedBolls_; }
-    int shedSquares() const { return shedSquares_; }
-    int greenBolls() const { return greenBolls_; }
-    int openBolls() const { return openBolls_; }
-    int squares() const { return squares_; }
+
+    // State (State).
+    double daysAfterEmergence() const { return state_.daysAfterEmergence; }
+    double carbonPool() const { return state_.carbonPool; }
+    double carbonPoolCapacity() const { return state_.carbonPoolCapacity; }
+    double nitrogenPool() const { return state_.nitrogenPool; }
+    double initialNitrogenPool() const { return state_.initialNitrogenPool; }
+    double nitrogenPerUnitCarbon() const { return state_.nitrogenPerUnitCarbon; }
+    double fruitNitrogen() const { return state_.fruitNitrogen; }
+    double vegetativeNitrogen() const { return state_.vegetativeNitrogen; }
+    double vegetativeNitrogenDeficit() const { return state_.vegetativeNitrogenDeficit; }
+    double vegetativeNitrogenStress() const { return state_.vegetativeNitrogenStress; }
+    double vegetativeNitrogenFloor() const { return state_.vegetativeNitrogenFloor; }
+    double mobilisableVegetativeNitrogen() const { return state_.mobilisableVegetativeNitrogen; }
+    double nitrogenLostByAbscission() const { return state_.nitrogenLostByAbscission; }
+    double nitrogenTakenUpInTotal() const { return state_.nitrogenTakenUpInTotal; }
+    double expansionFactor() const { return state_.expansionFactor; }
+    double lintPercentage() const { return state_.lintPercentage; }
+    bool growthRegulatorPresent() const { return state_.growthRegulatorPresent; }
+    double mepiquatChlorideAmount() const { return state_.mepiquatChlorideAmount; }
+    double mepiquatChlorideConcentration() const { return state_.mepiquatChlorideConcentration; }
+    double taprootDemandFactor() const { return state_.taprootDemandFactor; }
+    int firstSquareDay() const { return state_.firstSquareDay; }
+    int firstFlowerDay() const { return state_.firstFlowerDay; }
+
+    // The hour's values (HourValues).
+    double potentialNetPhotosynthesis() const { return hour_.potentialNetPhotosynthesis; }
+    double carbonForGrowthThisHour() const { return hour_.carbonForGrowthThisHour; }
+    double nitrogenAvailableThisHour() const { return hour_.nitrogenAvailableThisHour; }
+    double nitrogenNeededThisHour() const { return hour_.nitrogenNeededThisHour; }
+    double nitrogenShortfallThisHour() const { return hour_.nitrogenShortfallThisHour; }
+    double nitrogenAvailableToday() const { return hour_.nitrogenAvailableToday; }
+
+    // Daily sums (DailySums).
+    double potentialPhotosynthesisSum() const { return today_.potentialPhotosynthesisSum; }
+    double actualPhotosynthesisSum() const { return today_.actualPhotosynthesisSum; }
+    double carbonFixedToday() const { return today_.carbonFixedToday; }
+    double carbonSurplusToday() const { return today_.carbonSurplusToday; }
+    double carbonReleasedToday() const { return today_.carbonReleasedToday; }
+    double nitrogenUptakeToday() const { return today_.nitrogenUptakeToday; }
+
+    // Census (Census).
+    int squares() const { return census_.squares; }
+    int totalFlowers() const { return census_.totalFlowers; }
+    int greenBolls() const { return census_.greenBolls; }
+    int openBolls() const { return census_.openBolls; }
+    int shedSquares() const { return census_.shedSquares; }
+    int shedBolls() const { return census_.shedBolls; }
+    int totalBolls() const { return census_.totalBolls; }
+    double squareWeight() const { return census_.squareWeight; }
+    double flowerWeight() const { return census_.flowerWeight; }
+    double greenBollWeight() const { return census_.greenBollWeight; }
+    double openBollWeight() const { return census_.openBollWeight; }
+    double shedSquareWeight() const { return census_.shedSquareWeight; }
+    double shedBollWeight() const { return census_.shedBollWeight; }
+    double fruitWeight() const { return census_.fruitWeight; }
+    double shedFruitWeight() const { return census_.shedFruitWeight; }
+    double leafBladeWeight() const { return census_.leafBladeWeight; }
+    double petioleWeight() const { return census_.petioleWeight; }
+    double internodeWeight() const { return census_.internodeWeight; }
+    double shootWeight() const { return census_.shootWeight; }
+    double shedFruitWeightToday() const { return census_.shedFruitWeightToday; }
+    double shedFruitWeightYesterday() const { return census_.shedFruitWeightYesterday; }
+    double shedLeafWeight() const { return census_.shedLeafWeight; }
+    double shedLeafWeightToday() const { return census_.shedLeafWeightToday; }
 
     // One hour of the carbon pool: what it releases for growth, what it holds afterwards and
     // what overflowed its capacity, all g per plant.
@@ -155,73 +163,92 @@ private:
     // The vegetative nitrogen status after the day's allocation.
     void updateVegetativeNitrogen();
 
+    // What the plant carries from hour to hour and day to day. Carbon, nitrogen and weights are g
+    // per plant.
+    struct State {
+        double daysAfterEmergence = 0.0;            // days
+        double carbonPool = 0.0;                    // g
+        double carbonPoolCapacity = 0.0;            // g, set every hour from the leaf weight
+        double nitrogenPool = 0.0;                  // g
+        double initialNitrogenPool = 0.0;           // g
+        double nitrogenPerUnitCarbon = 0.03;        // g N per g carbon, set once a day
+        double fruitNitrogen = 0.0;                 // g
+        double vegetativeNitrogen = 0.0025;         // g
+        double vegetativeNitrogenDeficit = 0.0;     // g, the tissue's capacity not filled
+        double vegetativeNitrogenStress = 1.0;      // 0 to 1, content over capacity
+        double vegetativeNitrogenFloor = 0.0025;    // g, what the tissue keeps
+        double mobilisableVegetativeNitrogen = 0.0; // g, content above the floor
+        double nitrogenLostByAbscission = 0.0;      // g, season sum
+        double nitrogenTakenUpInTotal = 0.0;        // g, season sum
+        double expansionFactor = 1.0;               // 0 to 1, the day's turgor limit on growth
+        double lintPercentage = 29.0;               // % of the open boll weight
+        bool growthRegulatorPresent = false;
+        double mepiquatChlorideAmount = 0.0;        // g
+        double mepiquatChlorideConcentration = 0.0; // g per g of plant weight
+        double taprootDemandFactor = 0.0;
+        int firstSquareDay = 0; // day of year, 0 until the first square
+        int firstFlowerDay = 0; // day of year, 0 until the first flower
+    };
+    // The hour's carbon and nitrogen balance (g per plant), recomputed every hour.
+    struct HourValues {
+        double potentialNetPhotosynthesis = 0.0; // the canopy's gross less maintenance
+        double carbonForGrowthThisHour = 0.0;    // g
+        double nitrogenAvailableThisHour = 0.0;  // g, carried from hour to hour, re-based daily
+        double nitrogenNeededThisHour = 0.0;     // g
+        double nitrogenShortfallThisHour = 0.0;  // g, need above what is available
+        double nitrogenAvailableToday = 0.0;     // g, the day's uptake so far, pool and mobilisable
+    };
+    // Sums over the day's hours, cleared by endOfDay.
+    struct DailySums {
+        double potentialPhotosynthesisSum = 0.0; // sum of timeStep x rate x 60
+        double actualPhotosynthesisSum = 0.0;    // sum of timeStep x rate x 60
+        double carbonFixedToday = 0.0;           // g
+        double carbonSurplusToday = 0.0;         // g, what overflowed the pool
+        double carbonReleasedToday = 0.0;        // g, what the pool gave for growth
+        double nitrogenUptakeToday = 0.0;        // g
+    };
+    // Fruits by stage and organs by kind, as the last census found them (weights in g).
+    struct Census {
+        int squares = 0;
+        int totalFlowers = 0;
+        int greenBolls = 0;
+        int openBolls = 0;
+        int shedSquares = 0;
+        int shedBolls = 0;
+        int totalBolls = 0; // green and open
+        double squareWeight = 0.0;
+        double flowerWeight = 0.0;
+        double greenBollWeight = 0.0;
+        double openBollWeight = 0.0;
+        double shedSquareWeight = 0.0;
+        double shedBollWeight = 0.0;
+        double fruitWeight = 0.0;     // squares, flowers, green and open bolls
+        double shedFruitWeight = 0.0; // shed squares and bolls
+        double leafBladeWeight = 0.0;
+        double petioleWeight = 0.0;
+        double internodeWeight = 0.0;
+        double shootWeight = 0.0; // internodes, petioles, leaf blades and fruits
+        double shedFruitWeightToday = 0.0;
+        double shedFruitWeightYesterday = 0.0;
+        double shedLeafWeight = 0.0;
+        double shedLeafWeightToday = 0.0;
+    };
+
+    Simulation* simulation_;     // not owned
+    bool reserveSwitch_ = false; // the cultivar's reserve switch
+    std::unique_ptr<Cultivar> cultivar_;
+    std::unique_ptr<MainStem> mainStem_;
+    std::unique_ptr<Taproot> taproot_;
+    std::unique_ptr<Development> development_;
     std::unique_ptr<Allocation> allocation_;
-    bool reserveSwitch_ = false;
-    bool growthRegulatorPresent_ = false;
+    std::unique_ptr<LeafPhysiology> leafPhysiology_;
     std::vector<Leaf*> leaves_;  // not owning
     std::vector<Fruit*> fruits_; // not owning
-    std::unique_ptr<LeafPhysiology> leafPhysiology_;
-    std::unique_ptr<Cultivar> cultivar_;
-    std::unique_ptr<Development> development_;
-    double shootWeight_ = 0.0;
-    double shedBollWeight_ = 0.0;
-    double shedSquareWeight_ = 0.0;
-    double daysAfterEmergence_ = 0.0; // days
-    double carbonFixedToday_ = 0.0;
-    double carbonPool_ = 0.0;
-    double carbonPoolCapacity_ = 0.0;
-    double carbonReleasedToday_ = 0.0;
-    double carbonSurplusToday_ = 0.0;
-    double carbonForGrowthThisHour_ = 0.0;
-    double nitrogenShortfallThisHour_ = 0.0;
-    double expansionFactor_ = 1.0;
-    double flowerWeight_ = 0.0;
-    double fruitWeight_ = 0.0;
-    double fruitNitrogen_ = 0.0;
-    double shedFruitWeight_ = 0.0;
-    double shedFruitWeightToday_ = 0.0;
-    double shedFruitWeightYesterday_ = 0.0;
-    double lintPercentage_ = 29.0;
-    double greenBollWeight_ = 0.0;
-    double initialNitrogenPool_ = 0.0;
-    double internodeWeight_ = 0.0;
-    double leafBladeWeight_ = 0.0;
-    double shedLeafWeight_ = 0.0;
-    double shedLeafWeightToday_ = 0.0;
-    double mepiquatChlorideConcentration_ = 0.0; // per unit plant weight
-    double mepiquatChlorideAmount_ = 0.0;
-    double nitrogenAvailableThisHour_ = 0.0;
-    double nitrogenLostByAbscission_ = 0.0;
-    double nitrogenPool_ = 0.0;
-    double nitrogenAvailableToday_ = 0.0;
-    double nitrogenPerUnitCarbon_ = 0.03;
-    double nitrogenUptakeToday_ = 0.0;
-    double potentialNetPhotosynthesis_ = 0.0;
-    double openBollWeight_ = 0.0;
-    double petioleWeight_ = 0.0;
-    double nitrogenNeededThisHour_ = 0.0;
-    double squareWeight_ = 0.0;
-    double taprootDemandFactor_ = 0.0;
-    double actualPhotosynthesisSum_ = 0.0;
-    double potentialPhotosynthesisSum_ = 0.0;
-    double nitrogenTakenUpInTotal_ = 0.0;
-    double vegetativeNitrogen_ = 0.0025;
-    double vegetativeNitrogenDeficit_ = 0.0;
-    double vegetativeNitrogenStress_ = 1.0;
-    double vegetativeNitrogenFloor_ = 0.0025;
-    double mobilisableVegetativeNitrogen_ = 0.0;
-    int firstFlowerDay_ = 0;
-    int firstSquareDay_ = 0;
-    int totalBolls_ = 0;
-    int totalFlowers_ = 0;
-    int shedBolls_ = 0;
-    int shedSquares_ = 0;
-    int greenBolls_ = 0;
-    int openBolls_ = 0;
-    int squares_ = 0;
-    std::unique_ptr<MainStem> mainStem_;
-    Simulation* simulation_; // not owned
-    std::unique_ptr<Taproot> taproot_;
+
+    State state_;
+    HourValues hour_;
+    DailySums today_;
+    Census census_;
 };
 
 } // namespace tavo

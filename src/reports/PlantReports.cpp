@@ -25,6 +25,198 @@ constexpr double kLangleyToMegajoulesPerSquareMetre = 0.04186;
 constexpr double kWattHoursToMegajoules = 0.0036; // per square metre
 constexpr double kPoundsPerBale = 480.0;
 
+// What a column's value is read from: the season and its plant at the record's day.
+struct Sources {
+    const Simulation& season;
+    const Plant& plant;
+    int day; // of year
+};
+// A column of a plant, water, carbon or nitrogen file: its header name and its value. The header
+// and the lines are written from the same table, so a column is added by adding its row where it
+// belongs.
+struct Column {
+    const char* name;
+    double (*value)(const Sources& s);
+    bool count = false; // written as a whole number
+};
+
+const Allocation& allocation(const Sources& s) { return s.plant.allocation(); }
+const LeafPhysiology& leaf(const Sources& s) { return s.plant.leafPhysiology(); }
+const SoilOutput& soil(const Sources& s) { return s.season.soil().output(); }
+
+// The plant file after its "day" column: the plant after its daily step.
+const Column kPlantColumns[] = {
+    {"plant_height", [](const Sources& s) -> double { return s.plant.plantHeight(); }},
+    {"total_leaf_area", [](const Sources& s) -> double { return s.plant.leafArea(); }},
+    {"internode_dry_weight", [](const Sources& s) -> double { return s.plant.internodeWeight(); }},
+    {"leaf_blade_dry_weight", [](const Sources& s) -> double { return s.plant.leafBladeWeight(); }},
+    {"petiole_dry_weight", [](const Sources& s) -> double { return s.plant.petioleWeight(); }},
+    {"square_dry_weight", [](const Sources& s) -> double { return s.plant.squareWeight(); }},
+    {"flower_dry_weight", [](const Sources& s) -> double { return s.plant.flowerWeight(); }},
+    {"green_boll_dry_weight", [](const Sources& s) -> double { return s.plant.greenBollWeight(); }},
+    {"open_boll_dry_weight", [](const Sources& s) -> double { return s.plant.openBollWeight(); }},
+    {"abscised_square_dry_weight",
+     [](const Sources& s) -> double { return s.plant.shedSquareWeight(); }},
+    {"abscised_boll_dry_weight",
+     [](const Sources& s) -> double { return s.plant.shedBollWeight(); }},
+    {"mainstem_nodes", [](const Sources& s) -> double { return s.plant.mainStemNodes(); }, true},
+    {"vegetative_branch_nodes",
+     [](const Sources& s) -> double { return s.plant.vegetativeBranchNodes(); }, true},
+    {"total_fruiting_nodes", [](const Sources& s) -> double { return s.plant.fruitingNodes(); },
+     true},
+    {"total_leaf_count", [](const Sources& s) -> double { return s.plant.leafCount(); }, true},
+    {"total_squares", [](const Sources& s) -> double { return s.plant.squares(); }, true},
+    {"total_flowers", [](const Sources& s) -> double { return s.plant.totalFlowers(); }, true},
+    {"total_green_bolls", [](const Sources& s) -> double { return s.plant.greenBolls(); }, true},
+    {"total_open_bolls", [](const Sources& s) -> double { return s.plant.openBolls(); }, true},
+    {"total_abscised_squares", [](const Sources& s) -> double { return s.plant.shedSquares(); },
+     true},
+    {"total_abscised_bolls", [](const Sources& s) -> double { return s.plant.shedBolls(); }, true},
+    {"root_weight", [](const Sources& s) -> double { return s.season.rootWeight(); }},
+    {"taproot_dry_weight",
+     [](const Sources& s) -> double { return s.plant.taproot().dryWeight(); }},
+    {"yield", [](const Sources& s) -> double { return s.plant.yield(); }},
+    {"c_supply_demand",
+     [](const Sources& s) -> double { return allocation(s).carbonSupplyDemand(); }},
+    {"n_supply_demand",
+     [](const Sources& s) -> double { return allocation(s).nitrogenSupplyDemand(); }},
+    {"water_supply_demand", [](const Sources& s) -> double { return leaf(s).waterSupplyDemand(); }},
+    {"expansion_factor", [](const Sources& s) -> double { return s.plant.expansionFactor(); }},
+    {"mepiquat_chloride_concentration",
+     [](const Sources& s) -> double { return s.plant.mepiquatChlorideConcentration(); }},
+};
+
+// The water file after its "day_of_year" column.
+const Column kWaterColumns[] = {
+    {"hour", [](const Sources& s) -> double { return s.season.clock().hour(); }},
+    {"daily_rainfall",
+     [](const Sources& s) -> double { return s.season.weather().dailyRain(s.day); }},
+    {"potential_transpiration_rate",
+     [](const Sources& s) -> double { return leaf(s).potentialTranspiration(); }},
+    {"potential_water_uptake_rate",
+     [](const Sources& s) -> double { return s.season.waterUptakePerPlant(); }},
+    {"soil_h2o_potential", [](const Sources& s) -> double { return s.season.meanSoilPotential(); }},
+    {"stomatal_conductance",
+     [](const Sources& s) -> double { return leaf(s).stomatalConductance(); }},
+    {"stomatal_sensitivity_factor",
+     [](const Sources& s) -> double { return leaf(s).stomatalSensitivityFactor(); }},
+    {"actual_transpiration_rate",
+     [](const Sources& s) -> double { return leaf(s).actualTranspiration(); }},
+    {"actual_net_photo",
+     [](const Sources& s) -> double { return leaf(s).actualNetPhotosynthesis(); }},
+    {"guard_cell_water_potential",
+     [](const Sources& s) -> double { return leaf(s).guardCellWaterPotential(); }},
+    {"leaf_water_potential",
+     [](const Sources& s) -> double { return leaf(s).leafWaterPotential(); }},
+    {"leaf_osmotic_potential",
+     [](const Sources& s) -> double { return leaf(s).leafOsmoticPotential(); }},
+    {"leaf_turgor_pressure", [](const Sources& s) -> double { return leaf(s).leafTurgor(); }},
+};
+
+// The nitrogen file after its "Day" column: the soil's nitrogen (g per cm of row, written in
+// lb/acre)...
+const Column kSoilNitrogenColumns[] = {
+    {"Nitrate_nitrogen", [](const Sources& s) -> double { return soil(s).nitrateNitrogenTotal(); }},
+    {"Ammonium_nitrogen",
+     [](const Sources& s) -> double { return soil(s).ammoniumNitrogenTotal(); }},
+    {"Organic_nitrogen", [](const Sources& s) -> double { return soil(s).humusNitrogenTotal(); }},
+    {"Manure_nitrogen", [](const Sources& s) -> double { return soil(s).manureNitrogenTotal(); }},
+    {"Plant_residue_nitrogen",
+     [](const Sources& s) -> double { return soil(s).litterNitrogenTotal(); }},
+    {"Denitrification_losses",
+     [](const Sources& s) -> double { return soil(s).denitrifiedTotal(); }},
+    {"Leached_nitrogen", [](const Sources& s) -> double { return soil(s).seepageNitrogen(); }},
+    {"Nitrogen_to_plant", [](const Sources& s) -> double { return soil(s).uptakeNitrogen(); }},
+    {"Total_nitrogen", [](const Sources& s) -> double { return soil(s).allNitrogen(); }},
+    {"Change_in_soil_nitrogen_content",
+     [](const Sources& s) -> double { return soil(s).nitrogenBalance(); }},
+};
+
+// ... then the plant's (g per plant).
+const Column kPlantNitrogenColumns[] = {
+    {"Leaf_n_demand",
+     [](const Sources& s) -> double { return allocation(s).leafNitrogenDemand(); }},
+    {"Internode_n_demand",
+     [](const Sources& s) -> double { return allocation(s).internodeNitrogenDemand(); }},
+    {"Fruit_n_demand",
+     [](const Sources& s) -> double { return allocation(s).fruitNitrogenDemand(); }},
+    {"Total_n_demand",
+     [](const Sources& s) -> double { return allocation(s).totalNitrogenDemand(); }},
+    {"Veg_n_ratio",
+     [](const Sources& s) -> double { return allocation(s).vegetativeNitrogenRatio(); }},
+    {"Veg_n_stress", [](const Sources& s) -> double { return s.plant.vegetativeNitrogenStress(); }},
+    {"N_supply", [](const Sources& s) -> double { return allocation(s).nitrogenSupply(); }},
+    {"N_used_h2o_root", [](const Sources& s) -> double { return allocation(s).nitrogenToRoots(); }},
+    {"N_used_fruit", [](const Sources& s) -> double { return allocation(s).nitrogenToFruits(); }},
+    {"N_used_veg_shoot",
+     [](const Sources& s) -> double { return allocation(s).nitrogenToVegetativeShoot(); }},
+    {"N_used_total", [](const Sources& s) -> double { return allocation(s).nitrogenUsed(); }},
+    {"N_pool", [](const Sources& s) -> double { return s.plant.nitrogenPool(); }},
+    {"Water_transpired", [](const Sources& s) -> double { return leaf(s).waterTranspiredToday(); }},
+    {"Veg_n_content", [](const Sources& s) -> double { return s.plant.vegetativeNitrogen(); }},
+    {"Fruit_n_content", [](const Sources& s) -> double { return s.plant.fruitNitrogen(); }},
+    {"N_lost_by_abscission",
+     [](const Sources& s) -> double { return s.plant.nitrogenLostByAbscission(); }},
+    {"Total_n_to_plant",
+     [](const Sources& s) -> double { return s.plant.nitrogenTakenUpInTotal(); }},
+};
+
+// The carbon file after its "Day" column.
+const Column kCarbonColumns[] = {
+    {"Daily_solar",
+     [](const Sources& s) -> double {
+         return s.season.weather().dailyRadiation(s.day) / 1000000;
+     }}, // MJ/m2
+    {"Senescence_factor", [](const Sources& s) -> double { return leaf(s).senescenceFactor(); }},
+    {"Actual_photo_sum",
+     [](const Sources& s) -> double { return s.plant.actualPhotosynthesisSum(); }},
+    {"Potential_photo_sum",
+     [](const Sources& s) -> double { return s.plant.potentialPhotosynthesisSum(); }},
+    {"Leaf_c_demand", [](const Sources& s) -> double { return allocation(s).leafCarbonDemand(); }},
+    {"Internode_c_demand",
+     [](const Sources& s) -> double { return allocation(s).internodeCarbonDemand(); }},
+    {"Fruit_c_demand",
+     [](const Sources& s) -> double { return allocation(s).fruitCarbonDemand(); }},
+    {"Total_c_demand",
+     [](const Sources& s) -> double { return allocation(s).totalCarbonDemand(); }},
+    {"Veg_c_ratio",
+     [](const Sources& s) -> double { return allocation(s).vegetativeCarbonRatio(); }},
+    {"C_fixed", [](const Sources& s) -> double { return s.plant.carbonFixedToday(); }},
+    {"C_supply", [](const Sources& s) -> double { return allocation(s).carbonSupply(); }},
+    {"C_used_h2o_root",
+     [](const Sources& s) -> double { return allocation(s).carbonToRootsForWater(); }},
+    {"C_used_fruit", [](const Sources& s) -> double { return allocation(s).carbonToFruits(); }},
+    {"C_used_veg_shoot",
+     [](const Sources& s) -> double { return allocation(s).carbonToVegetativeShoot(); }},
+    {"C_used_n_root",
+     [](const Sources& s) -> double { return allocation(s).carbonToRootsForNitrogen(); }},
+    {"C_used_taproot", [](const Sources& s) -> double { return allocation(s).carbonToTaproot(); }},
+    {"C_used_total", [](const Sources& s) -> double { return allocation(s).carbonUsed(); }},
+    {"C_surplus", [](const Sources& s) -> double { return s.plant.carbonSurplusToday(); }},
+    {"C_add_pool", [](const Sources& s) -> double { return allocation(s).carbonToPool(); }},
+    {"C_pool", [](const Sources& s) -> double { return s.plant.carbonPool(); }},
+};
+
+// Writes the values of a table's columns, each followed by a blank, divided by divisor.
+template <std::size_t N>
+void writeValues(std::ostream& out, const Column (&columns)[N], const Sources& sources,
+                 double divisor = 1.0) {
+    for (const Column& column : columns) {
+        const double value = column.value(sources);
+        if (column.count)
+            out << static_cast<int>(value) << " ";
+        else
+            out << value / divisor << " "; // exact when divisor is 1
+    }
+}
+
+// Writes the header names of a table's columns, each preceded by separator.
+template <std::size_t N>
+void writeNames(std::ostream& out, const Column (&columns)[N], const char* separator) {
+    for (const Column& column : columns)
+        out << separator << column.name;
+}
+
 } // namespace
 
 PlantReports::PlantReports(Simulation& simulation, const Plant& plant)
@@ -97,124 +289,31 @@ void PlantReports::writeSummaryHeader() {
 }
 
 void PlantReports::writePlantHeader() {
-    static constexpr const char* kColumns[] = {"day",
-                                               "plant_height",
-                                               "total_leaf_area",
-                                               "internode_dry_weight",
-                                               "leaf_blade_dry_weight",
-                                               "petiole_dry_weight",
-                                               "square_dry_weight",
-                                               "flower_dry_weight",
-                                               "green_boll_dry_weight",
-                                               "open_boll_dry_weight",
-                                               "abscised_square_dry_weight",
-                                               "abscised_boll_dry_weight",
-                                               "mainstem_nodes",
-                                               "vegetative_branch_nodes",
-                                               "total_fruiting_nodes",
-                                               "total_leaf_count",
-                                               "total_squares",
-                                               "total_flowers",
-                                               "total_green_bolls",
-                                               "total_open_bolls",
-                                               "total_abscised_squares",
-                                               "total_abscised_bolls",
-                                               "root_weight",
-                                               "taproot_dry_weight",
-                                               "yield",
-                                               "c_supply_demand",
-                                               "n_supply_demand",
-                                               "water_supply_demand",
-                                               "expansion_factor",
-                                               "mepiquat_chloride_concentration"};
     plantFile_ << "Tavo version 99.5"
                << "\n";
-    const char* separator = "";
-    for (const char* column : kColumns) {
-        plantFile_ << separator << column;
-        separator = " ";
-    }
+    plantFile_ << "day";
+    writeNames(plantFile_, kPlantColumns, " ");
     plantFile_ << "\n";
 }
 
 void PlantReports::writeWaterHeader() {
-    static constexpr const char* kColumns[] = {"day_of_year",
-                                               "hour",
-                                               "daily_rainfall",
-                                               "potential_transpiration_rate",
-                                               "potential_water_uptake_rate",
-                                               "soil_h2o_potential",
-                                               "stomatal_conductance",
-                                               "stomatal_sensitivity_factor",
-                                               "actual_transpiration_rate",
-                                               "actual_net_photo",
-                                               "guard_cell_water_potential",
-                                               "leaf_water_potential",
-                                               "leaf_osmotic_potential",
-                                               "leaf_turgor_pressure"};
-    for (const char* column : kColumns)
-        waterFile_ << column << " ";
+    waterFile_ << "day_of_year ";
+    for (const Column& column : kWaterColumns)
+        waterFile_ << column.name << " ";
     waterFile_ << "\n";
 }
 
 void PlantReports::writeNitrogenHeader() {
-    static constexpr const char* kSoilColumns[] = {
-        "Nitrate_nitrogen",       "Ammonium_nitrogen",
-        "Organic_nitrogen",       "Manure_nitrogen",
-        "Plant_residue_nitrogen", "Denitrification_losses",
-        "Leached_nitrogen",       "Nitrogen_to_plant",
-        "Total_nitrogen",         "Change_in_soil_nitrogen_content"};
-    nitrogenFile_ << "Day"
-                  << "  ";
-    for (const char* column : kSoilColumns)
-        nitrogenFile_ << column << "  ";
-    nitrogenFile_ << "Leaf_n_demand  "
-                  << "Internode_n_demand  "
-                  << "Fruit_n_demand  "
-                  << "Total_n_demand  "
-                  << "Veg_n_ratio  "
-                  << "Veg_n_stress  "
-                  << "N_supply  "
-                  << "N_used_h2o_root  "
-                  << "N_used_fruit  "
-                  << "N_used_veg_shoot  "
-                  << "N_used_total  "
-                  << "N_pool  "
-                  << "Water_transpired  "
-                  << "Veg_n_content  "
-                  << "Fruit_n_content  "
-                  << "N_lost_by_abscission  "
-                  << "Total_n_to_plant"
-                  << "\n";
+    nitrogenFile_ << "Day";
+    writeNames(nitrogenFile_, kSoilNitrogenColumns, "  ");
+    writeNames(nitrogenFile_, kPlantNitrogenColumns, "  ");
+    nitrogenFile_ << "\n";
 }
 
 void PlantReports::writeCarbonHeader() {
-    carbonFile_ << "Day"
-                << "  "
-                << "Daily_solar"
-                << "  "
-                << "Senescence_factor"
-                << "  "
-                << "Actual_photo_sum"
-                << "  "
-                << "Potential_photo_sum  "
-                << "Leaf_c_demand  "
-                << "Internode_c_demand  "
-                << "Fruit_c_demand  "
-                << "Total_c_demand  "
-                << "Veg_c_ratio  "
-                << "C_fixed  "
-                << "C_supply  "
-                << "C_used_h2o_root  "
-                << "C_used_fruit  "
-                << "C_used_veg_shoot  "
-                << "C_used_n_root  "
-                << "C_used_taproot  "
-                << "C_used_total  "
-                << "C_surplus  "
-                << "C_add_pool  "
-                << "C_pool"
-                << "\n";
+    carbonFile_ << "Day";
+    writeNames(carbonFile_, kCarbonColumns, "  ");
+    carbonFile_ << "\n";
 }
 
 void PlantReports::hourlyRecord() { writeWaterLine(); }
@@ -229,104 +328,42 @@ void PlantReports::dailyRecord() {
 }
 
 void PlantReports::writePlantLine() {
-    const Allocation& allocation = plant_.allocation();
     day_ = simulation_.clock().dayOfYear();
     std::ostream& out = plantFile_;
     out << day_ << " "
         << " ";
-    for (const double value :
-         {plant_.plantHeight(), plant_.leafArea(), plant_.internodeWeight(),
-          plant_.leafBladeWeight(), plant_.petioleWeight(), plant_.squareWeight(),
-          plant_.flowerWeight(), plant_.greenBollWeight(), plant_.openBollWeight(),
-          plant_.shedSquareWeight(), plant_.shedBollWeight()})
-        out << value << " ";
-    for (const int count :
-         {plant_.mainStemNodes(), plant_.vegetativeBranchNodes(), plant_.fruitingNodes(),
-          plant_.leafCount(), plant_.squares(), plant_.totalFlowers(), plant_.greenBolls(),
-          plant_.openBolls(), plant_.shedSquares(), plant_.shedBolls()})
-        out << count << " ";
-    for (const double value :
-         {simulation_.rootWeight(), plant_.taproot().dryWeight(), plant_.yield(),
-          allocation.carbonSupplyDemand(), allocation.nitrogenSupplyDemand(),
-          plant_.leafPhysiology().waterSupplyDemand(), plant_.expansionFactor(),
-          plant_.mepiquatChlorideConcentration()})
-        out << value << " ";
+    writeValues(out, kPlantColumns, Sources{simulation_, plant_, day_});
     out << "\n";
 }
 
 void PlantReports::writeWaterLine() {
     day_ = simulation_.clock().dayOfYear();
-    const LeafPhysiology& leaf = plant_.leafPhysiology();
     std::ostream& out = waterFile_;
     out << day_ << " ";
-    for (const double value :
-         {simulation_.clock().hour(), simulation_.weather().dailyRain(day_),
-          leaf.potentialTranspiration(), simulation_.waterUptakePerPlant(),
-          simulation_.meanSoilPotential(), leaf.stomatalConductance(),
-          leaf.stomatalSensitivityFactor(), leaf.actualTranspiration(),
-          leaf.actualNetPhotosynthesis(), leaf.guardCellWaterPotential(), leaf.leafWaterPotential(),
-          leaf.leafOsmoticPotential(), leaf.leafTurgor()})
-        out << value << " ";
+    writeValues(out, kWaterColumns, Sources{simulation_, plant_, day_});
     out << "\n";
 }
 
 void PlantReports::writeNitrogenLine() {
-    const Allocation& allocation = plant_.allocation();
     day_ = simulation_.clock().dayOfYear();
     // Grams per cm of row of the mesh to pounds per acre, over the width the mesh spans: half a
     // row spacing, or the whole row spacing when mirrored.
-    const SoilOutput& soilOutput = simulation_.soil().output();
     const SoilContext& soil = simulation_.soil().context();
     const double meshWidth = soil.mirrored != 0 ? soil.rowSpacing : soil.slabWidth;
     const double toPoundsPerAcre = kPoundsPerAcreToGramsPerSquareCm * meshWidth;
+    const Sources sources{simulation_, plant_, day_};
     std::ostream& out = nitrogenFile_;
     out << day_ << " ";
-    for (const double value :
-         {soilOutput.nitrateNitrogenTotal(), soilOutput.ammoniumNitrogenTotal(),
-          soilOutput.humusNitrogenTotal(), soilOutput.manureNitrogenTotal(),
-          soilOutput.litterNitrogenTotal(), soilOutput.denitrifiedTotal(),
-          soilOutput.seepageNitrogen(), soilOutput.uptakeNitrogen(), soilOutput.allNitrogen(),
-          soilOutput.nitrogenBalance()})
-        out << value / toPoundsPerAcre << " ";
-    for (const double value :
-         {allocation.leafNitrogenDemand(), allocation.internodeNitrogenDemand(),
-          allocation.fruitNitrogenDemand(), allocation.totalNitrogenDemand(),
-          allocation.vegetativeNitrogenRatio(), plant_.vegetativeNitrogenStress(),
-          allocation.nitrogenSupply(), allocation.nitrogenToRoots(), allocation.nitrogenToFruits(),
-          allocation.nitrogenToVegetativeShoot(), allocation.nitrogenUsed(), plant_.nitrogenPool(),
-          plant_.leafPhysiology().waterTranspiredToday(), plant_.vegetativeNitrogen(),
-          plant_.fruitNitrogen(), plant_.nitrogenLostByAbscission(),
-          plant_.nitrogenTakenUpInTotal()})
-        out << value << " ";
+    writeValues(out, kSoilNitrogenColumns, sources, toPoundsPerAcre);
+    writeValues(out, kPlantNitrogenColumns, sources);
     out << "\n";
 }
 
 void PlantReports::writeCarbonLine() {
-    const Allocation& allocation = plant_.allocation();
     day_ = simulation_.clock().dayOfYear();
     std::ostream& out = carbonFile_;
     out << day_ << " ";
-    for (const double value : {simulation_.weather().dailyRadiation(day_) / 1000000, // MJ/m2
-                               plant_.leafPhysiology().senescenceFactor(),
-                               plant_.actualPhotosynthesisSum(),
-                               plant_.potentialPhotosynthesisSum(),
-                               allocation.leafCarbonDemand(),
-                               allocation.internodeCarbonDemand(),
-                               allocation.fruitCarbonDemand(),
-                               allocation.totalCarbonDemand(),
-                               allocation.vegetativeCarbonRatio(),
-                               plant_.carbonFixedToday(),
-                               allocation.carbonSupply(),
-                               allocation.carbonToRootsForWater(),
-                               allocation.carbonToFruits(),
-                               allocation.carbonToVegetativeShoot(),
-                               allocation.carbonToRootsForNitrogen(),
-                               allocation.carbonToTaproot(),
-                               allocation.carbonUsed(),
-                               plant_.carbonSurplusToday(),
-                               allocation.carbonToPool(),
-                               plant_.carbonPool()})
-        out << value << " ";
+    writeValues(out, kCarbonColumns, Sources{simulation_, plant_, day_});
     out << "\n";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/FrontEnd.hpp"
+#include "run/ModelStop.hpp"
 #include "run/RunStreams.hpp"
 
 #include <filesystem>
@@ -14,7 +15,8 @@ enum ExitStatus : int {
     kExitUnexpected = 1, // an internal failure
     kExitInputError = 2, // an input could not be used
     kExitRunResult = 3,  // the run ended with a non-zero result code (a weather gap)
-    kExitModelStop = 4,  // the season stopped (impossible weather, unsolvable soil water)
+    kExitModelStop = ModelStop::kExitStatus, // the season stopped (impossible weather,
+                                             // unsolvable soil water)
 };
 
 // Runs one season in runDirectory (empty for the working directory) and tells the front end how

@@ -14,12 +14,11 @@ constexpr double kPoundsPerAcreToGramsPerSquareCm = 1.120851156194e-05;
 inline double fahrenheitToCelsius(double fahrenheit) { return (fahrenheit - 32.0) * 5.0 / 9.0; }
 inline double celsiusToFahrenheit(double celsius) { return celsius * 9.0 / 5.0 + 32.0; }
 
-// The physical constants of a run, as the model objects ask for them.
+// The physical constants of a run, as the model objects ask for them. Pi is kPi alone.
 class PhysicalConstants {
 public:
     double secondsToHours() const { return secondsToHours_; }
     double langleyFactor() const { return langleyFactor_; }
-    double pi() const { return pi_; }
     double degreesToRadians() const { return degreesToRadians_; }
     static double fahrenheitToCelsius(double f) { return tavo::fahrenheitToCelsius(f); }
     static double celsiusToFahrenheit(double c) { return tavo::celsiusToFahrenheit(c); }
@@ -27,7 +26,6 @@ public:
 private:
     double secondsToHours_ = kSecondsToHours;
     double langleyFactor_ = kLangleyToJoulesPerSquareMetre;
-    double pi_ = kPi;
     double degreesToRadians_ = kDegreesToRadians;
 };
 

@@ -1,6 +1,7 @@
 #include "run/RunDescription.hpp"
 
 #include "events/CultivationEvent.hpp"
+#include "events/EventSchedule.hpp"
 #include "events/EventValue.hpp"
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
@@ -118,31 +119,9 @@ void writeList(std::ostream& out, const std::vector<std::string>& items, const c
     out << "]";
 }
 
-} // namespace
-
-void RunDescription::write(std::ostream& out, const std::filesystem::path& runDirectory) {
-    const std::filesystem::path runListPath =
-        runDirectory.empty() ? std::filesystem::path("Run.dat") : runDirectory / "Run.dat";
-    const RunList runList = RunList::read(runListPath, runListPath.string());
-    const ScratchRun scratch(runDirectory, runList);
-    std::ostringstream notices;
-    const RunStreams streams{nullptr, &notices};
-    const auto built = std::make_unique<Simulation>(scratch.path(), streams);
-    write(out, runDirectory, runList, *built);
-}
-
-void RunDescription::write(std::ostream& out, const std::filesystem::path& runDirectory,
-                           const RunList& runList, const Simulation& season) {
+// The run parameters, in the units of their file, and the season's days.
+void writeParameters(std::ostream& out, const RunList& runList, const Simulation& season) {
     const int year = season.year();
-    out << "{\n  \"run_directory\": " << quoted(runDirectory.string()) << ",\n";
-
-    out << "  \"files\": {";
-    for (int line = 1; line <= kRunListLines; ++line)
-        out << (line == 1 ? "\n" : ",\n") << "    " << quoted(kRunListKeys[line - 1]) << ": "
-            << quoted(runList.line(line));
-    out << "\n  },\n";
-
-    // The run parameters, in the units of their file.
     const Field& field = season.field();
     out << "  \"parameters\": {\n"
         << "    \"year\": " << year << ",\n"
@@ -179,7 +158,9 @@ void RunDescription::write(std::ostream& out, const std::filesystem::path& runDi
         << ", \"start_calendar_date\": " << quoted(calendarDate(season.startDay(), year))
         << ", \"emergence_calendar_date\": " << quoted(calendarDate(season.emergenceDay(), year))
         << ", \"end_calendar_date\": " << quoted(calendarDate(season.endDay(), year)) << "},\n";
+}
 
+void writeCultivar(std::ostream& out, const Simulation& season) {
     const Cultivar& cultivar = season.plant().cultivar();
     out << "  \"cultivar\": {\n    \"name\": " << quoted(cultivar.name())
         << ",\n    \"switch\": " << (cultivar.cultivarSwitch() ? 1 : 0) << ",\n    \"factors\": ";
@@ -191,7 +172,9 @@ void RunDescription::write(std::ostream& out, const std::filesystem::path& runDi
                           ", \"reference\": " + number(kFactorReferences[i - 1]) + "}");
     writeList(out, factors, "      ");
     out << "\n  },\n";
+}
 
+void writeSoilLayers(std::ostream& out, const Simulation& season) {
     const SoilGrid& grid = season.soil().grid();
     const SoilContext& soil = season.soil().context();
     out << "  \"soil_layers\": ";
@@ -214,9 +197,12 @@ void RunDescription::write(std::ostream& out, const std::filesystem::path& runDi
            "\"cm3/cm3\", \"theta_a\": \"cm3/cm3\", \"theta_m\": \"cm3/cm3\", \"alpha\": \"1/cm\", "
            "\"shape_n\": \"-\", \"k_sat\": \"cm/day\", \"k_match\": \"cm/day\", \"theta_match\": "
            "\"cm3/cm3\"},\n";
+}
 
-    // The events of the season in the order they act (by day; the events of one day in the
-    // order they were read), in the units of their files.
+// The events of the season in the order they act (by day; the events of one day in the order
+// they were read), in the units of their files.
+void writeEvents(std::ostream& out, const Simulation& season) {
+    const int year = season.year();
     const EventSchedule& events = season.events();
     std::vector<std::string> fertilizations, sprays, irrigations, cultivations;
     for (const ListNode* node = events.seasonEvents().head(); node != nullptr;
@@ -291,7 +277,39 @@ void RunDescription::write(std::ostream& out, const std::filesystem::path& runDi
            "\"irrigation.amount\": \"in\", \"irrigation.distance\": \"in\", \"irrigation.depth\": "
            "\"in\", \"irrigation.water_quality\": \"g/cm3\", \"irrigation.cost_per_inch\": "
            "\"$/acre-inch\"},\n";
+}
 
+} // namespace
+
+void RunDescription::write(std::ostream& out, const std::filesystem::path& runDirectory) {
+    const std::filesystem::path runListPath =
+        runDirectory.empty() ? std::filesystem::path("Run.dat") : runDirectory / "Run.dat";
+    const RunList runList = RunList::read(runListPath, runListPath.string());
+    const ScratchRun scratch(runDirectory, runList);
+    std::ostringstream notices;
+    const RunStreams streams{nullptr, &notices};
+    const auto built = std::make_unique<Simulation>(scratch.path(), streams);
+    write(out, runDirectory, runList, *built);
+}
+
+void RunDescription::write(std::ostream& out, const std::filesystem::path& runDirectory,
+                           const RunList& runList, const Simulation& season) {
+    out << "{\n  \"run_directory\": " << quoted(runDirectory.string()) << ",\n";
+
+    out << "  \"files\": {";
+    for (int line = 1; line <= kRunListLines; ++line)
+        out << (line == 1 ? "\n" : ",\n") << "    " << quoted(kRunListKeys[line - 1]) << ": "
+            << quoted(runList.line(line));
+    out << "\n  },\n";
+
+    writeParameters(out, runList, season);
+    writeCultivar(out, season);
+    writeSoilLayers(out, season);
+    writeEvents(out, season);
+
+    const EventSchedule& events = season.events();
+    const SoilGrid& grid = season.soil().grid();
+    const SoilContext& soil = season.soil().context();
     const ManagementCosts& costs = events.costs();
     out << "  \"management\": {\"pest_consultant_cost\": " << number(costs.pestConsultantCost())
         << ", \"management_consultant_cost\": " << number(costs.managementConsultantCost())

@@ -1,5 +1,10 @@
 #include "run/Simulation.hpp"
 
+#include "events/CultivationEvent.hpp"
+#include "events/EventSchedule.hpp"
+#include "events/FertilizationEvent.hpp"
+#include "events/IrrigationEvent.hpp"
+#include "events/SprayEvent.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"
@@ -11,6 +16,22 @@
 #include <fstream>
 
 namespace tavo {
+
+namespace {
+
+// The bridge's unit factors. The plant counts water in cm3 per m2 of ground (g/m2) and nitrogen in
+// g N per plant; the soil counts water as depth (cm) or cm3 per cm of row, and nitrate in g NO3
+// per cm of row.
+constexpr double kSquareMetresPerSquareCm = 0.0001;
+constexpr double kSquareCmPerSquareMetre = 10000.0;
+constexpr double kMetresPerCm = 0.01;
+constexpr double kCmPerMetre = 100.0;
+constexpr double kHoursPerDay = 24.0;
+// Nitrate mass to nitrogen mass: the atomic mass of N over the molar mass of NO3 (g/mol).
+constexpr double kNitrogenAtomicMass = 14.0;
+constexpr double kNitrateMolarMass = 62.0;
+
+} // namespace
 
 Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStreams& streams)
     : runDirectory_(runDirectory), streams_(streams),
@@ -233,7 +254,9 @@ double Simulation::windSpeed() const { return weather_->windSpeed(clock_->dayOfY
 double Simulation::plantTranspiration() const {
     if (!emerged_)
         return 0.0;
-    return plant_->leafPhysiology().actualTranspiration() * 0.0001 * clock_->stepsPerDay();
+    // The canopy's rate in cm3 of water per m2 of ground to a depth (cm), times the steps of a day.
+    return plant_->leafPhysiology().actualTranspiration() * kSquareMetresPerSquareCm *
+           clock_->stepsPerDay();
 }
 
 double Simulation::plantHeight() const { return emerged_ ? plant_->plantHeight() : 0.0; }
@@ -246,27 +269,33 @@ double Simulation::rootGrowthSupply() const {
     if (!emerged_)
         return 0.0;
     const Allocation& allocation = plant_->allocation();
+    // g per plant per day to g per cm of row per day.
     return (allocation.rootCarbonForWater() + allocation.rootCarbonForNitrogen()) *
-           field_->plantsPerMetreOfRow() * 0.01;
+           field_->plantsPerMetreOfRow() * kMetresPerCm;
 }
 
 double Simulation::nitrateDemand() const {
     if (!emerged_)
         return 0.0;
-    return plant_->nitrogenShortfallThisHour() * field_->plantsPerMetreOfRow() * 0.01 *
-           clock_->stepsPerDay() * 62.0 / 14.0;
+    // g N per plant in the step to g NO3 per cm of row per day.
+    return plant_->nitrogenShortfallThisHour() * field_->plantsPerMetreOfRow() * kMetresPerCm *
+           clock_->stepsPerDay() * kNitrateMolarMass / kNitrogenAtomicMass;
 }
 
 double Simulation::plantNitrogenUptake() const {
-    return rootNitrateUptake() * 14.0 / 62.0 * 100.0 / field_->plantsPerMetreOfRow() /
-           clock_->stepsPerDay();
+    // g NO3 per cm of row per day to g N per plant in the step.
+    return rootNitrateUptake() * kNitrogenAtomicMass / kNitrateMolarMass * kCmPerMetre /
+           field_->plantsPerMetreOfRow() / clock_->stepsPerDay();
 }
 
 double Simulation::waterUptakePerPlant() const {
     const double interception = plant_->leafPhysiology().groundLightInterception();
     if (interception <= 0.0)
         return 0.0;
-    return rootWaterUptake() * 10000.0 / field_->rowSpacing() / 24.0 / interception;
+    // The roots' uptake per cm of row to a rate per m2 of ground and hour, over the share of the
+    // ground the canopy shades.
+    return rootWaterUptake() * kSquareCmPerSquareMetre / field_->rowSpacing() / kHoursPerDay /
+           interception;
 }
 
 // Soil-side values the plant reads, from the soil roots and nitrate modules.

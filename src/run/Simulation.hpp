@@ -1,10 +1,5 @@
 #pragma once
 
-#include "events/CultivationEvent.hpp"
-#include "events/EventSchedule.hpp"
-#include "events/FertilizationEvent.hpp"
-#include "events/IrrigationEvent.hpp"
-#include "events/SprayEvent.hpp"
 #include "run/Clock.hpp"
 #include "run/Field.hpp"
 #include "run/ObjectList.hpp"
@@ -22,10 +17,15 @@
 
 namespace tavo {
 
+class CultivationEvent;
+class EventSchedule;
+class FertilizationEvent;
+class IrrigationEvent;
 class Plant;
 class PlantReports;
-class Weather;
 class SoilModel;
+class SprayEvent;
+class Weather;
 
 // One season of one field: reads the run's inputs, owns every model object, runs the hourly main
 // loop and is the hub through which the model objects reach each other.

@@ -1,5 +1,8 @@
 #include "soil/SoilModel.hpp"
 
+#include "events/EventSchedule.hpp"
+#include "events/FertilizationEvent.hpp"
+#include "events/IrrigationEvent.hpp"
 #include "run/Simulation.hpp"
 #include "soil/SoilBoundary.hpp"
 #include "soil/SoilGas.hpp"

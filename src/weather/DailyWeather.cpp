@@ -1,57 +1,16 @@
 #include "weather/DailyWeather.hpp"
 
-#include "run/EntryPoint.hpp"
-#include "run/InputError.hpp"
 #include "run/ModelStop.hpp"
-#include "run/TokenReader.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <fstream>
 #include <sstream>
-#include <vector>
 
 namespace tavo {
 
 namespace {
 
 constexpr double kKilometresPerMile = 1.6093;
-// Air temperatures beyond the records measured on Earth, with a margin: the vapour pressure
-// curve has its pole at -395 F, and far above the records the soil's evaporation goes to NaN.
-constexpr double kLowestTemperatureF = -130.0;
-constexpr double kHighestTemperatureF = 140.0;
-// What a day's record may hold besides its temperatures.
-constexpr double kMaxRadiation = 2000.0; // Langley/day
-constexpr double kMaxRain = 100.0;       // inches
-constexpr double kMaxWindRun = 5000.0;   // miles/day
-
-// The whitespace-separated tokens of one line.
-void splitTokens(const std::string& line, std::vector<std::string_view>& tokens) {
-    tokens.clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
-        if (i > start)
-            tokens.emplace_back(line.data() + start, i - start);
-    }
-}
-
-HumiditySwitch parseHumiditySwitch(std::string_view token) {
-    if (token == "wet_and_dry_bulb")
-        return HumiditySwitch::WetAndDryBulb;
-    if (token == "dew_point")
-        return HumiditySwitch::DewPoint;
-    if (token == "relative_humidity")
-        return HumiditySwitch::RelativeHumidity;
-    if (token == "no_data")
-        return HumiditySwitch::NoData;
-    return HumiditySwitch::Unrecognised;
-}
 
 } // namespace
 
@@ -65,152 +24,82 @@ int DailyWeather::load(const std::filesystem::path& firstFile, const std::string
                        int startDay, int emergenceDay, int endDay, int& lastDay,
                        const WarningSink& warn) {
     lastDay = startDay - 1;
-    if (!readFile(firstFile, firstName, lastDay, emergenceDay, endDay, warn))
+    if (!loadFile(firstFile, firstName, lastDay, emergenceDay, endDay, warn))
         return (lastDay + 1) * 256 + 1;
     if (lastDay < endDay) {
-        if (!readFile(secondFile, secondName, lastDay, emergenceDay, endDay, warn) ||
+        if (!loadFile(secondFile, secondName, lastDay, emergenceDay, endDay, warn) ||
             lastDay < endDay)
             return (lastDay + 1) * 256 + 2;
     }
     return 0;
 }
 
-bool DailyWeather::readFile(const std::filesystem::path& path, const std::string& displayName,
+bool DailyWeather::loadFile(const std::filesystem::path& path, const std::string& displayName,
                             int& lastDay, int emergenceDay, int endDay, const WarningSink& warn) {
-    std::error_code error;
-    if (displayName.empty() || std::filesystem::is_directory(path, error))
-        return false;
-    std::ifstream in(path);
-    if (!in)
-        return false;
-
-    std::string line;
-    std::vector<std::string_view> tokens;
-    int lineNumber = 0;
-    // The next line that holds a token; false at the end of the file.
-    const auto nextLine = [&]() {
-        while (std::getline(in, line)) {
-            ++lineNumber;
-            splitTokens(line, tokens);
-            if (!tokens.empty())
-                return true;
-        }
-        return false;
-    };
-
-    // Header: the humidity switch; the rest of the line describes the site.
-    if (!nextLine())
-        throwInputError(displayName, 0,
-                        "expected the humidity switch (wet_and_dry_bulb, dew_point, "
-                        "relative_humidity or no_data), found an empty file");
-    const HumiditySwitch humidity = parseHumiditySwitch(tokens.front());
-    if (humidity == HumiditySwitch::Unrecognised)
-        warn("humidity switch incorrectly defined");
-
-    while (lastDay <= endDay && nextLine()) {
-        const std::optional<int> dayRead = parseInt(tokens[0]);
-        if (!dayRead)
-            throwInputError(displayName, lineNumber,
-                            "expected the day of year as a whole number, found \"" +
-                                std::string(tokens[0]) + "\"");
-        const int day = *dayRead;
-        if (day <= lastDay)
-            continue;
-        if (tokens.size() < 2)
-            throwInputError(displayName, lineNumber,
-                            "expected the date after the day of year, found the end of the line");
-        if (day != lastDay + 1)
-            return false;
-        if (day < 0 || day >= kWeatherDays)
-            throwInputError(displayName, lineNumber,
-                            "expected a day of year from 0 to " + std::to_string(kWeatherDays - 1) +
-                                ", found " + std::to_string(day));
-
-        // The value at a position of the record, in the unit of the file.
-        const auto number = [&](std::size_t position, const char* what) {
-            if (position >= tokens.size())
-                throwInputError(displayName, lineNumber,
-                                std::string("expected ") + what + ", found the end of the line");
-            const std::optional<double> value = parseDouble(tokens[position]);
-            if (!value)
-                throwInputError(displayName, lineNumber,
-                                std::string("expected ") + what + " as a number, found \"" +
-                                    std::string(tokens[position]) + "\"");
-            return *value;
-        };
-        // A value that the season uses, within what the file may hold.
-        const auto ranged = [&](std::size_t position, const char* what, double low, double high) {
-            const double value = number(position, what);
-            if (!(value >= low && value <= high)) {
-                std::ostringstream message;
-                message << "expected " << what << " from " << low << " to " << high << ", found "
-                        << value;
-                throwInputError(displayName, lineNumber, message.str());
-            }
-            return value;
-        };
-        // A temperature of the record, in degrees F.
-        const auto temperature = [&](std::size_t position, const char* what) {
-            const double value = number(position, what);
-            if (!(value >= kLowestTemperatureF && value <= kHighestTemperatureF)) {
-                std::ostringstream message;
-                message << "expected " << what << " from " << kLowestTemperatureF << " to "
-                        << kHighestTemperatureF << " F, found " << value;
-                throwInputError(displayName, lineNumber, message.str());
-            }
-            return value;
-        };
-        const auto d = static_cast<std::size_t>(day);
-        radiationLy_[d] = ranged(2, "the solar radiation (Langley/day)", 0.0, kMaxRadiation);
-        maxTempF_[d] = temperature(3, "the maximum temperature (F)");
-        minTempF_[d] = temperature(4, "the minimum temperature (F)");
-        rainInches_[d] = ranged(5, "the rain (inches)", 0.0, kMaxRain);
-        windRaw_[d] = ranged(6, "the wind run (miles/day)", 0.0, kMaxWindRun);
-        humiditySwitch_[d] = humidity;
-        humidityFirst_[d] = 0.0;
-        humiditySecond_[d] = 0.0;
-        switch (humidity) {
-        case HumiditySwitch::WetAndDryBulb:
-            humidityFirst_[d] = fahrenheitToCelsius(temperature(7, "the wet-bulb temperature (F)"));
-            humiditySecond_[d] =
-                fahrenheitToCelsius(temperature(8, "the dry-bulb temperature (F)"));
-            break;
-        case HumiditySwitch::DewPoint:
-            number(7, "the wet-bulb temperature (F)");
-            number(8, "the dry-bulb temperature (F)");
-            humidityFirst_[d] = fahrenheitToCelsius(temperature(9, "the dew point (F)"));
-            break;
-        case HumiditySwitch::RelativeHumidity:
-            number(7, "the wet-bulb temperature (F)");
-            number(8, "the dry-bulb temperature (F)");
-            number(9, "the dew point (F)");
-            humidityFirst_[d] = ranged(10, "the relative humidity (%)", 0.0, 100.0);
-            break;
-        case HumiditySwitch::NoData:
-        case HumiditySwitch::Unrecognised:
-            break;
-        }
-
-        maxTemp_[d] = fahrenheitToCelsius(maxTempF_[d]);
-        minTemp_[d] = fahrenheitToCelsius(minTempF_[d]);
-        radiation_[d] = radiationLy_[d] * constants_.langleyFactor();
-        rainCm_[d] = rainInches_[d] * kInchesToCm;
-        windKmh_[d] = windRaw_[d] * kKilometresPerMile / 24.0;
-
-        if (emergenceDay <= day && day <= endDay) {
-            seasonRadiation_ += radiation_[d] * 1e-6;
-            seasonRain_ += rainInches_[d];
-        }
-        lastDay = day;
+    const WeatherReader::Contents contents =
+        WeatherReader::read(path, displayName, lastDay + 1, endDay, warn);
+    for (const WeatherRecord& record : contents.records) {
+        addRecord(record, emergenceDay, endDay);
+        lastDay = record.day;
     }
-    return true;
+    return contents.complete;
+}
+
+void DailyWeather::addRecord(const WeatherRecord& record, int emergenceDay, int endDay) {
+    // The reader admits only days of the table.
+    if (record.day < 0 || record.day >= kWeatherDays)
+        return;
+    const auto d = static_cast<std::size_t>(record.day);
+    radiationLy_[d] = record.radiation;
+    maxTempF_[d] = record.maxTemperature;
+    minTempF_[d] = record.minTemperature;
+    rainInches_[d] = record.rain;
+    windRaw_[d] = record.windRun;
+    humiditySwitch_[d] = record.humidity;
+    humidityFirst_[d] = 0.0;
+    humiditySecond_[d] = 0.0;
+    switch (record.humidity) {
+    case HumiditySwitch::WetAndDryBulb:
+        humidityFirst_[d] = fahrenheitToCelsius(record.humidityFirst);
+        humiditySecond_[d] = fahrenheitToCelsius(record.humiditySecond);
+        break;
+    case HumiditySwitch::DewPoint:
+        humidityFirst_[d] = fahrenheitToCelsius(record.humidityFirst);
+        break;
+    case HumiditySwitch::RelativeHumidity:
+        humidityFirst_[d] = record.humidityFirst;
+        break;
+    case HumiditySwitch::NoData:
+    case HumiditySwitch::Unrecognised:
+        break;
+    }
+
+    maxTemp_[d] = fahrenheitToCelsius(maxTempF_[d]);
+    minTemp_[d] = fahrenheitToCelsius(minTempF_[d]);
+    radiation_[d] = radiationLy_[d] * constants_.langleyFactor();
+    rainCm_[d] = rainInches_[d] * kInchesToCm;
+    windKmh_[d] = windRaw_[d] * kKilometresPerMile / 24.0;
+
+    if (emergenceDay <= record.day && record.day <= endDay) {
+        seasonRadiation_ += radiation_[d] * 1e-6;
+        seasonRain_ += rainInches_[d];
+    }
 }
 
 void DailyWeather::prepareDay(int day, bool firstPass, bool emerged) {
-    const double pi = constants_.pi();
+    updateSunCourse(day);
+    const double noonRadiation = updateTemperatureCurve(day, firstPass);
+    updateSky(day, firstPass, noonRadiation);
+
+    // Degree-days above 60 F since emergence.
+    if (emerged)
+        degreeDays_ += std::max(0.0, (maxTempF(day) + minTempF(day)) / 2 - 60.0);
+}
+
+// Solar declination, day length, sunrise and sunset.
+void DailyWeather::updateSunCourse(int day) {
     const double degreesToRadians = constants_.degreesToRadians();
 
-    // Solar declination.
     const double x = 0.01721 * day;
     const double declinationDegrees = 0.3964 + 3.631 * std::sin(x) - 22.97 * std::cos(x) +
                                       0.03838 * std::sin(2.0 * x) - 0.3885 * std::cos(2.0 * x) +
@@ -218,7 +107,6 @@ void DailyWeather::prepareDay(int day, bool firstPass, bool emerged) {
                                       0.0 * std::sin(4.0 * x) - 0.01021 * std::cos(4.0 * x);
     declination_ = declinationDegrees * degreesToRadians;
 
-    // Day length, sunrise and sunset.
     const double phi = latitude_ * degreesToRadians;
     double cosineArgument = (-0.014544 - std::sin(phi) * std::sin(declination_)) /
                             (std::cos(phi) * std::cos(declination_));
@@ -230,8 +118,13 @@ void DailyWeather::prepareDay(int day, bool firstPass, bool emerged) {
     dayLength_ = 7.6394 * std::acos(cosineArgument);
     sunrise_ = 12.0 - dayLength_ / 2.0;
     sunset_ = 24.0 - sunrise_;
+}
 
-    // Temperature curve. sunrise stays above 0 (7.6394 x pi < 24), so the night is never empty.
+// The air-temperature curve of the day (a sine from sunrise to sunset) and of the night before
+// and after it, and the day's mean temperatures. Returns the solar radiation at noon.
+double DailyWeather::updateTemperatureCurve(int day, bool firstPass) {
+    const double pi = kPi;
+    // sunrise stays above 0 (7.6394 x pi < 24), so the night is never empty.
     const double tx = maxTemp(day);
     const double tn = minTemp(day);
     const double tn1 = minTemp(day + 1);
@@ -263,6 +156,16 @@ void DailyWeather::prepareDay(int day, bool firstPass, bool emerged) {
     }
     sunsetTemp_ = tn + amplitude_ * (std::sin(omega_ * dayLength_ + phase_) + 1.0);
 
+    updateNightCurves(tn, tn1);
+    dailyMeanTemperature_ =
+        (dayMeanTemp_ * dayLength_ + (24.0 - dayLength_) * nightMeanTemp_) / 24.0;
+    return noonRadiation;
+}
+
+// The night before sunrise runs from the previous sunset temperature to tn, the evening after
+// sunset to the next day's minimum tn1: exponential where the temperature falls, linear where it
+// rises.
+void DailyWeather::updateNightCurves(double tn, double tn1) {
     tau_ = 5.0;
     nightExponential_ = tn < prevSunsetTemp_;
     if (nightExponential_) {
@@ -280,10 +183,15 @@ void DailyWeather::prepareDay(int day, bool firstPass, bool emerged) {
         eveningSlope_ = (tn1 - sunsetTemp_) / (2.0 * sunrise_);
         nightMeanTemp_ = (sunsetTemp_ + tn1) / 2.0;
     }
-    dailyMeanTemperature_ =
-        (dayMeanTemp_ * dayLength_ + (24.0 - dayLength_) * nightMeanTemp_) / 24.0;
+}
 
-    // Sky and radiation.
+// The sky: atmospheric transmissivity, the clearness at noon, the running radiation index and
+// the peak radiation of the hourly curve.
+void DailyWeather::updateSky(int day, bool firstPass, double noonRadiation) {
+    const double pi = kPi;
+    const double degreesToRadians = constants_.degreesToRadians();
+    const double phi = latitude_ * degreesToRadians;
+
     if (day < 145) {
         transmissivity_ = (latitude_ * 5.25e-05 - 0.0001) * (145.0 - day) + 0.68;
     } else if (day <= 237) {
@@ -302,7 +210,7 @@ void DailyWeather::prepareDay(int day, bool firstPass, bool emerged) {
         message << "the atmospheric transmissivity of day " << day << " comes out negative ("
                 << transmissivity_ << " at latitude " << latitude_
                 << " degrees): the hourly weather cannot be derived";
-        throw ModelStop(kExitModelStop, message.str());
+        throw ModelStop(message.str());
     }
     // With the sun at or below the horizon at noon there is no clear-sky reference: the sky
     // counts as clear when radiation came at noon all the same, as overcast otherwise.
@@ -321,10 +229,6 @@ void DailyWeather::prepareDay(int day, bool firstPass, bool emerged) {
         radiationIndex_ = radiationIndex_ * 6.0 / 7.0 +
                           (dayLength_ > 0.0 ? radiation(day) * 1.7857e-05 / dayLength_ : 0.0);
     peakRadiation_ = dayLength_ > 0.0 ? radiation(day) * pi / (2.0 * dayLength_) : 0.0;
-
-    // Degree-days above 60 F since emergence.
-    if (emerged)
-        degreeDays_ += std::max(0.0, (maxTempF(day) + minTempF(day)) / 2 - 60.0);
 }
 
 double DailyWeather::temperatureAt(double hour) const {
@@ -349,7 +253,7 @@ double DailyWeather::curveTemperature(double t) const {
 double DailyWeather::hourlyRadiation(double t) const {
     if (t <= sunrise_ || t >= sunset_)
         return 0.0;
-    return peakRadiation_ * std::sin(constants_.pi() * (t - sunrise_) / dayLength_) / 3600.0;
+    return peakRadiation_ * std::sin(kPi * (t - sunrise_) / dayLength_) / 3600.0;
 }
 
 double DailyWeather::saturationPressure(double temperature) {

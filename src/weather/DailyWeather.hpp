@@ -2,6 +2,7 @@
 
 #include "run/Capacities.hpp"
 #include "run/PhysicalConstants.hpp"
+#include "weather/WeatherReader.hpp"
 
 #include <array>
 #include <cstddef>
@@ -13,15 +14,12 @@
 
 namespace tavo {
 
-// The humidity quantity a weather file's records carry, named by the file's first token.
-enum class HumiditySwitch { WetAndDryBulb, DewPoint, RelativeHumidity, NoData, Unrecognised };
-
 // The season's daily weather records, one entry per day of year in model units, and the values
 // derived from them for the day being simulated: the sun's course, the air-temperature curve
 // through the day and the night, the clearness of the sky and the radiation of each hour.
 class DailyWeather {
 public:
-    using WarningSink = std::function<void(std::string_view)>;
+    using WarningSink = WeatherReader::WarningSink;
 
     DailyWeather(const PhysicalConstants& constants, double latitude, double timeStep);
 
@@ -32,11 +30,9 @@ public:
              const std::filesystem::path& secondFile, const std::string& secondName, int startDay,
              int emergenceDay, int endDay, int& lastDay, const WarningSink& warn);
 
-    // Reads one weather file from day lastDay + 1 on, and at most one record beyond endDay.
-    // False when a day is missing or the file cannot be opened. Throws InputError for a record
-    // that cannot be read.
-    bool readFile(const std::filesystem::path& path, const std::string& displayName, int& lastDay,
-                  int emergenceDay, int endDay, const WarningSink& warn);
+    // Enters one day's record: its values in model units, and the season's radiation and rain
+    // when the day lies from emergenceDay to endDay.
+    void addRecord(const WeatherRecord& record, int emergenceDay, int endDay);
 
     // Derives the day values of day: sun course, temperature curve, sky and radiation, and the
     // degree-days once the crop has emerged. Throws ModelStop for a negative transmissivity.
@@ -94,6 +90,17 @@ public:
     double degreeDays() const { return degreeDays_; } // degrees F x days above 60 F
 
 private:
+    // Reads one weather file from day lastDay + 1 on and enters its records; lastDay ends as the
+    // last day entered. False when a day is missing or the file cannot be opened.
+    bool loadFile(const std::filesystem::path& path, const std::string& displayName, int& lastDay,
+                  int emergenceDay, int endDay, const WarningSink& warn);
+
+    // The steps of prepareDay, in their order.
+    void updateSunCourse(int day);
+    double updateTemperatureCurve(int day, bool firstPass);
+    void updateNightCurves(double tn, double tn1);
+    void updateSky(int day, bool firstPass, double noonRadiation);
+
     using DayTable = std::array<double, kWeatherDays>;
     static double at(const DayTable& table, int day) {
         return day >= 0 && day < kWeatherDays ? table[static_cast<std::size_t>(day)] : 0.0;

@@ -1,5 +1,8 @@
 #include "events/EventSchedule.hpp"
+#include "events/CultivationEvent.hpp"
+#include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
+#include "events/SprayEvent.hpp"
 #include "run/EntryPoint.hpp"
 #include "run/InputError.hpp"
 #include "run/Simulation.hpp"

@@ -17,21 +17,21 @@ namespace tavo {
 class PlantTestAccess {
 public:
     // Plant.
-    static double& carbonReleasedToday(Plant& p) { return p.carbonReleasedToday_; }
-    static double& nitrogenAvailableToday(Plant& p) { return p.nitrogenAvailableToday_; }
-    static double& carbonPool(Plant& p) { return p.carbonPool_; }
-    static double& carbonPoolCapacity(Plant& p) { return p.carbonPoolCapacity_; }
-    static double& nitrogenPool(Plant& p) { return p.nitrogenPool_; }
+    static double& carbonReleasedToday(Plant& p) { return p.today_.carbonReleasedToday; }
+    static double& nitrogenAvailableToday(Plant& p) { return p.hour_.nitrogenAvailableToday; }
+    static double& carbonPool(Plant& p) { return p.state_.carbonPool; }
+    static double& carbonPoolCapacity(Plant& p) { return p.state_.carbonPoolCapacity; }
+    static double& nitrogenPool(Plant& p) { return p.state_.nitrogenPool; }
     static double& mepiquatChlorideConcentration(Plant& p) {
-        return p.mepiquatChlorideConcentration_;
+        return p.state_.mepiquatChlorideConcentration;
     }
-    static double& vegetativeNitrogenStress(Plant& p) { return p.vegetativeNitrogenStress_; }
-    static double& vegetativeNitrogenFloor(Plant& p) { return p.vegetativeNitrogenFloor_; }
-    static double& shedLeafWeightToday(Plant& p) { return p.shedLeafWeightToday_; }
-    static double& shedFruitWeightToday(Plant& p) { return p.shedFruitWeightToday_; }
-    static double& shootWeight(Plant& p) { return p.shootWeight_; }
-    static int& greenBolls(Plant& p) { return p.greenBolls_; }
-    static double& openBollWeight(Plant& p) { return p.openBollWeight_; }
+    static double& vegetativeNitrogenStress(Plant& p) { return p.state_.vegetativeNitrogenStress; }
+    static double& vegetativeNitrogenFloor(Plant& p) { return p.state_.vegetativeNitrogenFloor; }
+    static double& shedLeafWeightToday(Plant& p) { return p.census_.shedLeafWeightToday; }
+    static double& shedFruitWeightToday(Plant& p) { return p.census_.shedFruitWeightToday; }
+    static double& shootWeight(Plant& p) { return p.census_.shootWeight; }
+    static int& greenBolls(Plant& p) { return p.census_.greenBolls; }
+    static double& openBollWeight(Plant& p) { return p.census_.openBollWeight; }
     static void updateVegetativeNitrogen(Plant& p) { p.updateVegetativeNitrogen(); }
 
     // Allocation.

@@ -469,3 +469,50 @@ TEST_F(DayValues, NegativeTransmissivityStopsTheSeasonNamingTheDay) {
 
 } // namespace
 } // namespace tavo
+
+namespace tavo {
+namespace {
+
+// Records entered without a file: 500 Langley is 20.93 MJ/m2, 240 miles of wind a day 16.093 km/h,
+// 95 F 35 C, 59 F 15 C and a 50 F dew point 10 C, whose vapour pressure is 1.2264 kPa. Only the
+// days from emergence (150) to the end (151) count in the season's sums.
+TEST(DailyWeatherRecords, EnterInModelUnitsAndSumTheSeasonFromEmergenceToTheEnd) {
+    PhysicalConstants constants;
+    DailyWeather table(constants, 33.0, 1.0);
+    for (const int day : {149, 150, 151, 152}) {
+        WeatherRecord record;
+        record.day = day;
+        record.humidity = HumiditySwitch::DewPoint;
+        record.radiation = day == 151 ? 300.0 : 500.0;
+        record.maxTemperature = 95.0;
+        record.minTemperature = 59.0;
+        record.rain = day == 151 ? 0.25 : 1.0;
+        record.windRun = 240.0;
+        record.humidityFirst = 50.0;
+        table.addRecord(record, 150, 151);
+    }
+    EXPECT_DOUBLE_EQ(table.radiation(150), 20930000.0);
+    EXPECT_DOUBLE_EQ(table.rainCm(150), 2.54);
+    EXPECT_NEAR(table.windKmh(150), 16.093, 1e-12);
+    EXPECT_NEAR(table.maxTemp(150), 35.0, 1e-12);
+    EXPECT_NEAR(table.minTemp(150), 15.0, 1e-12);
+    EXPECT_NEAR(table.humidity(150).first, 10.0, 1e-12);
+    EXPECT_EQ(table.humiditySwitch(150), HumiditySwitch::DewPoint);
+    EXPECT_NEAR(table.actualVaporPressure(150, 12.0), 1.2263543, 1e-7);
+    EXPECT_DOUBLE_EQ(table.seasonRain(), 1.25);
+    EXPECT_NEAR(table.seasonRadiation(), 33.488, 1e-9);
+    EXPECT_DOUBLE_EQ(table.rainInches(153), 0.0); // a day no record gave
+
+    // The day derived from entered records: the curve passes through the day's minimum at
+    // sunrise and stays within the day's extremes.
+    table.prepareDay(150, true, true);
+    EXPECT_NEAR(table.curveTemperature(table.sunrise()), 15.0, 1e-9);
+    for (double t = table.sunrise(); t <= table.sunset(); t += 0.5) {
+        EXPECT_GE(table.curveTemperature(t), 15.0 - 1e-9);
+        EXPECT_LE(table.curveTemperature(t), 35.0 + 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(table.degreeDays(), (95.0 + 59.0) / 2 - 60.0);
+}
+
+} // namespace
+} // namespace tavo
