@@ -108,8 +108,7 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irr
     computeNodeAreas(files);
     s.atmosphericNodeCount = 0;
     for (int j = 0; j < s.boundaryNodeCount; ++j) {
-        const int code = s.waterCode[s.boundaryNodes[j]];
-        if (code == 4 || code == -4)
+        if (isSurface(s.waterCode[s.boundaryNodes[j]]))
             ++s.atmosphericNodeCount;
     }
 }
@@ -499,18 +498,24 @@ void SoilGrid::setNodeCodes() {
     SoilContext& s = context_;
     for (int n = 0; n < s.nodeCount; ++n) {
         s.nodalFlux[n] = 0.0;
-        s.waterCode[n] = s.nitrateCode[n] = s.heatCode[n] = s.gasCode[n] = 0;
+        s.waterCode[n] = WaterCode::None;
+        s.nitrateCode[n] = NitrateCode::None;
+        s.heatCode[n] = HeatCode::None;
+        s.gasCode[n] = GasCode::None;
     }
     for (int j = 0; j < s.columnCount; ++j) {
         const int n = s.boundaryNodes[j];
-        s.waterCode[n] = s.nitrateCode[n] = s.heatCode[n] = s.gasCode[n] = -4;
+        s.waterCode[n] = WaterCode::SurfaceFlux;
+        s.nitrateCode[n] = NitrateCode::Surface;
+        s.heatCode[n] = HeatCode::Surface;
+        s.gasCode[n] = GasCode::Surface;
     }
     for (int j = s.columnCount; j < s.boundaryNodeCount; ++j) {
         const int n = s.boundaryNodes[j];
-        s.waterCode[n] = -3;
-        s.nitrateCode[n] = -2;
-        s.heatCode[n] = 2;
-        s.gasCode[n] = 0;
+        s.waterCode[n] = WaterCode::FreeDrainage;
+        s.nitrateCode[n] = NitrateCode::Outflow;
+        s.heatCode[n] = HeatCode::DeepTemperature;
+        s.gasCode[n] = GasCode::None;
     }
     s.seepageNodeCount[0] = s.boundaryNodeCount - s.columnCount;
 }

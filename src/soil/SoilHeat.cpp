@@ -171,7 +171,7 @@ void SoilHeat::applyBoundaryConditions(const SoilBoundary& boundary) {
     auto& rhs = context_.rightHandSide;
     for (int i = 0; i < context_.boundaryNodeCount; ++i) {
         const int n = context_.boundaryNodes[i];
-        if (context_.heatCode[n] >= 1) {
+        if (holdsTemperature(context_.heatCode[n])) {
             band.clearRow(n);
             band(n, n) = 1.0;
             rhs[n] = boundary.boundaryTemperature(i);

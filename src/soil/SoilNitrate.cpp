@@ -453,17 +453,19 @@ void SoilNitrate::transportSolute(int solute, const SoilGrid& grid, const SoilWa
     // Boundary conditions.
     for (int k = 0; k < ctx.boundaryNodeCount; ++k) {
         const int n = ctx.boundaryNodes[k];
-        if (ctx.waterCode[n] == 0)
+        if (ctx.waterCode[n] == WaterCode::None)
             continue;
         const double q = ctx.nodalFlux[n];
-        if (ctx.nitrateCode[n] == -4) {
+        if (ctx.nitrateCode[n] == NitrateCode::Surface) {
             const std::span<const double> incoming = boundary.concentration[solute];
             const double cB = q <= 0.0 ? 0.0 : incoming[k];
             double extra = 0.0;
-            if (q <= 0.0 && ctx.waterCode[n] == -4 && boundary.waterInput[k] > 0.0)
+            if (q <= 0.0 && ctx.waterCode[n] == WaterCode::SurfaceFlux &&
+                boundary.waterInput[k] > 0.0)
                 extra = boundary.waterInput[k] * grid.boundaryWidth(k) * incoming[k];
             ctx.rightHandSide[n] -= q * cB + extra;
-        } else if (ctx.waterCode[n] == 2 || ctx.nitrateCode[n] == -2) {
+        } else if (ctx.waterCode[n] == WaterCode::SeepingFace ||
+                   ctx.nitrateCode[n] == NitrateCode::Outflow) {
             entry(n, n) += eps * q;
             ctx.rightHandSide[n] -= (1.0 - eps) * q * cOld[n];
         }

@@ -380,7 +380,7 @@ void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& i
 
     int targetCount = 0;
     for (int n = 0; n < nodeCount; ++n) {
-        const bool surface = context_.waterCode[n] == 4 || context_.waterCode[n] == -4;
+        const bool surface = isSurface(context_.waterCode[n]);
         const double x = grid.nodeX(n);
         const double z = grid.nodeZ(n);
         bool target = false;

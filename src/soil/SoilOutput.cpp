@@ -253,12 +253,13 @@ void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
     for (int i = 0; i < s.boundaryNodeCount; ++i) {
         const int n = s.boundaryNodes[i];
         const double q = in.balanceFlux.empty() ? s.nodalFlux[n] : in.balanceFlux[i];
-        const int code = s.waterCode[n];
-        if (code == -3) {
+        const WaterCode code = s.waterCode[n];
+        if (code == WaterCode::FreeDrainage) {
             seepageStep_ -= q * dt;
             nitrateSeepageStep_ -= (previousBottomNitrate_[i] + in.nitrate[n]) * q * dt * 0.5;
             previousBottomNitrate_[i] = in.nitrate[n];
-        } else if (code == -4 || (code == 4 && in.head[n] < 0)) {
+        } else if (code == WaterCode::SurfaceFlux ||
+                   (code == WaterCode::SurfaceHead && in.head[n] < 0)) {
             // Under flux control the node takes the water offered and evaporates its
             // potential; a dry node held at its lowest head takes the water offered too and
             // evaporates it with what it draws from below. Booked as the two gross amounts,
@@ -268,7 +269,7 @@ void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
             const double entered = std::max(offered, q);
             waterInStep_ += entered * dt;
             evaporationStep_ += (entered - q) * dt;
-        } else if (code == 4) {
+        } else if (code == WaterCode::SurfaceHead) {
             // A ponded node takes what the soil draws; the rest of the water offered is
             // refused (runs off).
             if (q < 0)

@@ -18,7 +18,6 @@ constexpr double kDryStartHead = -15000.0;       // cm
 constexpr int kActiveMark = -1;
 constexpr int kOutsideMark = -2;
 constexpr int kMarginMark = -3; // inactive corner of an assembled element (while numbering)
-constexpr int kMarginCode = 99; // water code of a node held at its head for the attempt
 } // namespace
 
 void SoilWater::setEquilibrium(int n) {
@@ -173,7 +172,7 @@ void SoilWater::step() {
     // Free drainage: unit vertical gradient, fixed for the sub-step.
     for (int j = 0; j < s.boundaryNodeCount; ++j) {
         const int n = s.boundaryNodes[j];
-        if (s.waterCode[n] == -3)
+        if (s.waterCode[n] == WaterCode::FreeDrainage)
             s.nodalFlux[n] = -conductivity_[n] * grid_.boundaryWidth(j);
     }
     dripActive_ = s.dripOn > 0 ? 1 : 0;
@@ -232,7 +231,7 @@ void SoilWater::step() {
 
         // Failed attempt: free heads back to the start, prescribed heads keep their value.
         for (int n = 0; n < nodeCount; ++n) {
-            if (s.waterCode[n] >= 1)
+            if (holdsHead(s.waterCode[n]))
                 headOld_[n] = headNew_[n];
             else
                 headNew_[n] = headOld_[n];
@@ -251,8 +250,8 @@ void SoilWater::step() {
     }
 
     for (int n = 0; n < nodeCount; ++n) {
-        if (s.waterCode[n] == kMarginCode) {
-            s.waterCode[n] = 0;
+        if (s.waterCode[n] == WaterCode::MarginHeld) {
+            s.waterCode[n] = WaterCode::None;
             s.nodalFlux[n] = 0.0;
         }
         if (headNew_[n] == minSurfaceHead_)
@@ -275,7 +274,7 @@ void SoilWater::drawnFluxesOfHeldNodes() {
     bool any = false;
     for (int j = 0; j < s.boundaryNodeCount; ++j) {
         const int n = s.boundaryNodes[j];
-        held_[j] = j < s.columnCount && s.waterCode[n] == 4;
+        held_[j] = j < s.columnCount && s.waterCode[n] == WaterCode::SurfaceHead;
         balanceFlux_[j] = held_[j] ? s.nodalSink[n] : s.nodalFlux[n];
         any = any || held_[j];
     }
@@ -322,7 +321,7 @@ void SoilWater::buildReducedSystem() {
     for (int n = 0; n < nodeCount; ++n) {
         const bool moving = std::abs(headNew_[n] - headPrevious_[n]) >
                             0.1 * (headTolerance_ + relativeHeadTolerance_ * std::abs(headNew_[n]));
-        nodeEquation_[n] = moving || s.waterCode[n] != 0 ? kActiveMark : kOutsideMark;
+        nodeEquation_[n] = moving || s.waterCode[n] != WaterCode::None ? kActiveMark : kOutsideMark;
     }
     auto hasActiveCorner = [&](const SoilElement& element) {
         for (int k = 0; k < element.triangleCount + 2; ++k)
@@ -357,8 +356,8 @@ void SoilWater::buildReducedSystem() {
     int count = 0;
     for (int n = 0; n < nodeCount; ++n) {
         if (nodeEquation_[n] == kActiveMark || nodeEquation_[n] == kMarginMark) {
-            if (nodeEquation_[n] == kMarginMark && s.waterCode[n] == 0)
-                s.waterCode[n] = kMarginCode;
+            if (nodeEquation_[n] == kMarginMark && s.waterCode[n] == WaterCode::None)
+                s.waterCode[n] = WaterCode::MarginHeld;
             nodeEquation_[n] = count;
             equationNode_[count] = n;
             ++count;
@@ -408,7 +407,7 @@ void SoilWater::prescribedHeadFluxes(int count, int width) {
     SoilContext& s = context_;
     for (int a = 0; a < count; ++a) {
         const int n = equationNode_[a];
-        if (s.waterCode[n] < 1)
+        if (!holdsHead(s.waterCode[n]))
             continue;
         double flux = s.bandMatrix(a, 0) * headNew_[n] + s.rightHandSide[a] + s.nodalSink[n];
         for (int d = 1; d < width; ++d) {
@@ -441,15 +440,15 @@ void SoilWater::updateSeepageFaces() {
             const int n = s.boundaryNodes[s.columnCount * (i + 1) + j];
             if (nodeEquation_[n] == kOutsideMark)
                 continue;
-            if (s.waterCode[n] == -2) {
+            if (s.waterCode[n] == WaterCode::DryFace) {
                 if (headNew_[n] >= 0) {
-                    s.waterCode[n] = 2;
+                    s.waterCode[n] = WaterCode::SeepingFace;
                     headNew_[n] = 0;
                 } else {
                     seen = true;
                 }
             } else if (seen || s.nodalFlux[n] >= 0) {
-                s.waterCode[n] = -2;
+                s.waterCode[n] = WaterCode::DryFace;
                 s.nodalFlux[n] = 0;
                 seen = true;
             }
@@ -465,25 +464,25 @@ void SoilWater::updateAtmosphericNodes(bool lastChance) {
         const int n = s.boundaryNodes[j];
         if (nodeEquation_[n] == kOutsideMark)
             continue;
-        int& code = s.waterCode[n];
-        if (lastChance && (code == 4 || code == -4)) {
-            code = -4;
-        } else if (code == 4) {
+        WaterCode& code = s.waterCode[n];
+        if (lastChance && isSurface(code)) {
+            code = WaterCode::SurfaceFlux;
+        } else if (code == WaterCode::SurfaceHead) {
             const double potential = -grid_.boundaryWidth(j) * s.netSurfaceFlux[j];
             if (std::abs(potential) < std::abs(s.nodalFlux[n]) ||
                 s.netSurfaceFlux[j] * s.nodalFlux[n] >= 0) {
-                code = -4;
+                code = WaterCode::SurfaceFlux;
                 s.nodalFlux[n] = potential;
             }
-        } else if (code == -4) {
+        } else if (code == WaterCode::SurfaceFlux) {
             // The node's flux is drawn from its held head from the next iteration on; a
             // sub-step that converges in this iteration keeps the flux it had under flux
             // control (the hour's potential); the water balance books the flux it drew.
             if (headNew_[n] <= minSurfaceHead_) {
-                code = 4;
+                code = WaterCode::SurfaceHead;
                 headNew_[n] = minSurfaceHead_;
             } else if (headNew_[n] >= maxSurfaceHead_) {
-                code = 4;
+                code = WaterCode::SurfaceHead;
                 headNew_[n] = maxSurfaceHead_;
             }
         }
@@ -494,7 +493,7 @@ void SoilWater::applyPrescribedHeads(int count, int width) {
     SoilContext& s = context_;
     for (int a = 0; a < count; ++a) {
         const int n = equationNode_[a];
-        if (s.waterCode[n] < 1)
+        if (!holdsHead(s.waterCode[n]))
             continue;
         for (int d = 1; d < width; ++d) {
             if (a - d >= 0) {
