@@ -310,147 +310,183 @@ void SoilNitrate::computeUpstreamWeights(const SoilGrid& grid, const SoilWaterSt
 
 void SoilNitrate::transportSolute(int solute, const SoilGrid& grid, const SoilWaterState& water,
                                   const SoluteBoundaryInputs& boundary) {
+    std::array<double, kMaxNodes>& c = concentration_[solute];
+    std::copy_n(c.begin(), context_.nodeCount, oldConcentration_.begin());
+    clearSystem(solute, grid);
+    for (int level = 1; level <= timeLevels_; ++level)
+        assembleLevel(solute, level == timeLevels_, grid, water);
+    applyBoundaryConditions(solute, grid, boundary);
+    solveSystem(c);
+    clearNegatives(c, grid, water);
+}
+
+// The nodal solute uptake rate, and the cleared system.
+void SoilNitrate::clearSystem(int solute, const SoilGrid& grid) {
     SoilContext& ctx = context_;
     const int nodeCount = ctx.nodeCount;
-    const double dt = ctx.timeStep.stepLength;
-    const double eps = timeWeight_;
-    std::array<double, kMaxNodes>& c = concentration_[solute];
-    std::copy_n(c.begin(), nodeCount, oldConcentration_.begin());
-    const NodeArray& cOld = oldConcentration_;
-    const bool drip = water.dripActive != 0;
-    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
-
-    // The nodal solute uptake rate, and the cleared system.
     grid.elementToNodeAverage(
         std::span<const double>(elementUptake_[solute].data(), ctx.elementCount),
         std::span<double>(ctx.sinkRate.data(), nodeCount));
-    const NodeArray& sink = ctx.sinkRate;
     std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
     std::fill_n(ctx.rightHandSide.begin(), nodeCount, 0.0);
     ctx.bandMatrix.clear(nodeCount, 2 * ctx.bandWidth - 1);
+}
 
-    for (int level = 1; level <= timeLevels_; ++level) {
-        const bool newLevel = level == timeLevels_;
-        velocityX_ = newLevel ? water.fluxX : water.fluxXOld;
-        velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
-        computeDispersion(solute, grid, water);
-        computeUpstreamWeights(grid, water);
-        const std::span<const double> head = newLevel ? water.headNew : water.headOld;
-        const std::span<const double> theta =
-            newLevel ? water.waterContentNew : water.waterContentOld;
-        const std::span<const double> conductivity =
-            newLevel ? water.conductivity : water.conductivityOld;
+// The terms of one time level: the new level goes into the matrix, the old level into the
+// right-hand side with the old concentrations. The new level also sets the Courant limit.
+void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
+                                const SoilWaterState& water) {
+    SoilContext& ctx = context_;
+    const int nodeCount = ctx.nodeCount;
+    const double eps = timeWeight_;
+    const NodeArray& cOld = oldConcentration_;
+    const bool drip = water.dripActive != 0;
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+    const NodeArray& sink = ctx.sinkRate;
 
-        std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
-        if (newLevel)
-            std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
-        double& courant = ctx.timeStep.maxStepByProcess[1];
-        courant = 1e30;
-        double tx = 1e30;
-        double tz = 1e30;
+    velocityX_ = newLevel ? water.fluxX : water.fluxXOld;
+    velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
+    computeDispersion(solute, grid, water);
+    computeUpstreamWeights(grid, water);
+    const std::span<const double> head = newLevel ? water.headNew : water.headOld;
+    const std::span<const double> theta = newLevel ? water.waterContentNew : water.waterContentOld;
+    const std::span<const double> conductivity =
+        newLevel ? water.conductivity : water.conductivityOld;
 
-        int triangle = 0;
-        for (int e = 0; e < ctx.elementCount; ++e) {
-            const SoilElement& element = ctx.elements[e];
-            const double lambdaL = longitudinalDispersivity_[solute][element.layer];
-            const double lambdaT = transverseDispersivity_[solute][element.layer];
-            for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
-                const std::array<int, 3> p{element.corner[0], element.corner[t + 1],
-                                           element.corner[t + 2]};
-                const double area = element.triangleArea[t];
-                const double* b = element.b[t];
-                const double* cc = element.c[t];
+    std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
+    if (newLevel)
+        std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
+    double& courant = ctx.timeStep.maxStepByProcess[1];
+    courant = 1e30;
+    double tx = 1e30;
+    double tz = 1e30;
 
-                double gz = 2.0 * area;
-                double gx = 0.0;
-                double kSum = 0.0;
-                double tortuousWater = 0.0;
-                for (int r = 0; r < 3; ++r) {
-                    gz += head[p[r]] * cc[r];
-                    gx += head[p[r]] * b[r];
-                    kSum += conductivity[p[r]];
-                    tortuousWater += tortuosity(head[p[r]]) * theta[p[r]];
-                }
-                const double diffusion =
-                    diffusionCoefficient_[solute] / (12.0 * area) * tortuousWater;
-                const double gradient = std::sqrt(gx * gx + gz * gz);
+    int triangle = 0;
+    for (int e = 0; e < ctx.elementCount; ++e) {
+        const SoilElement& element = ctx.elements[e];
+        const double lambdaL = longitudinalDispersivity_[solute][element.layer];
+        const double lambdaT = transverseDispersivity_[solute][element.layer];
+        for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
+            const std::array<int, 3> p{element.corner[0], element.corner[t + 1],
+                                       element.corner[t + 2]};
+            const double area = element.triangleArea[t];
+            const double* b = element.b[t];
+            const double* cc = element.c[t];
 
-                if (newLevel) {
-                    double maxVx = 0.0;
-                    double maxVz = 0.0;
-                    for (int r = 0; r < 3; ++r) {
-                        maxVx = std::max(maxVx,
-                                         std::abs(water.fluxX[p[r]] / water.waterContentNew[p[r]]));
-                        maxVz = std::max(maxVz,
-                                         std::abs(water.fluxZ[p[r]] / water.waterContentNew[p[r]]));
-                    }
-                    if (maxVx > 0.0)
-                        tx = courantLimit_ * element.sideX[t] / maxVx;
-                    if (maxVz > 0.0)
-                        tz = courantLimit_ * element.sideZ[t] / maxVz;
-                    courant = std::min({courant, tx, tz});
-                }
+            double gz = 2.0 * area;
+            double gx = 0.0;
+            double kSum = 0.0;
+            double tortuousWater = 0.0;
+            for (int r = 0; r < 3; ++r) {
+                gz += head[p[r]] * cc[r];
+                gx += head[p[r]] * b[r];
+                kSum += conductivity[p[r]];
+                tortuousWater += tortuosity(head[p[r]]) * theta[p[r]];
+            }
+            const double diffusion = diffusionCoefficient_[solute] / (12.0 * area) * tortuousWater;
+            const double gradient = std::sqrt(gx * gx + gz * gz);
 
-                std::array<double, 3> ux{};
-                std::array<double, 3> uz{};
-                const bool upstream = upstreamWeighting_ == 1 && !drip;
-                if (upstream) {
-                    const double w1 = upstreamWeight_[triangle][0];
-                    const double w2 = upstreamWeight_[triangle][1];
-                    const double w3 = upstreamWeight_[triangle][2];
-                    auto weigh = [&](std::span<const double> v, std::array<double, 3>& u) {
-                        const double v0 = v[p[0]];
-                        const double v1 = v[p[1]];
-                        const double v2 = v[p[2]];
-                        u[0] = 2.0 * v0 * (w2 - w3) + v1 * (w2 - 2.0 * w3) + v2 * (2.0 * w2 - w3);
-                        u[1] = v0 * (2.0 * w3 - w1) + 2.0 * v1 * (w3 - w1) + v2 * (w3 - 2.0 * w1);
-                        u[2] = v0 * (w1 - 2.0 * w2) + v1 * (2.0 * w1 - w2) + 2.0 * v2 * (w1 - w2);
-                    };
-                    weigh(velocityX_, ux);
-                    weigh(velocityZ_, uz);
-                }
+            if (newLevel) {
+                limitCourant(element, t, p, water, tx, tz);
+                courant = std::min({courant, tx, tz});
+            }
 
-                for (int r = 0; r < 3; ++r) {
-                    const int i = p[r];
-                    ctx.lumpedArea[i] +=
-                        (sink[p[0]] + sink[p[1]] + sink[p[2]] + sink[i]) * (-area / 12.0);
-                    if (newLevel)
-                        ctx.nodalSink[i] -= area / 3.0;
-                    for (int q = 0; q < 3; ++q) {
-                        const int j = p[q];
-                        double term = element.stiffness[t][r][q] * diffusion;
-                        if (gradient > 0.0 && !drip) {
-                            term +=
-                                (b[r] * b[q] * (lambdaL * gx * gx + lambdaT * gz * gz) +
+            std::array<double, 3> ux{};
+            std::array<double, 3> uz{};
+            const bool upstream = upstreamWeighting_ == 1 && !drip;
+            if (upstream)
+                weighUpstream(upstreamWeight_[triangle], p, ux, uz);
+
+            for (int r = 0; r < 3; ++r) {
+                const int i = p[r];
+                ctx.lumpedArea[i] +=
+                    (sink[p[0]] + sink[p[1]] + sink[p[2]] + sink[i]) * (-area / 12.0);
+                if (newLevel)
+                    ctx.nodalSink[i] -= area / 3.0;
+                for (int q = 0; q < 3; ++q) {
+                    const int j = p[q];
+                    double term = element.stiffness[t][r][q] * diffusion;
+                    if (gradient > 0.0 && !drip) {
+                        term += (b[r] * b[q] * (lambdaL * gx * gx + lambdaT * gz * gz) +
                                  (lambdaL - lambdaT) * element.crossStiffness[t][r][q] * gx * gz +
                                  cc[r] * cc[q] * (lambdaL * gz * gz + lambdaT * gx * gx)) *
                                     kSum / (24.0 * area * gradient * area) +
                                 0.5 * (b[r] * gx + cc[r] * gz) * (kSum + conductivity[j]) /
                                     (24.0 * area);
-                        }
-                        if (upstream)
-                            term += 0.025 * (b[q] * ux[r] + cc[q] * uz[r]);
-                        if (newLevel)
-                            entry(i, j) -= eps * term;
-                        else
-                            ctx.rightHandSide[i] += (1.0 - eps) * term * cOld[j];
                     }
+                    if (upstream)
+                        term += 0.025 * (b[q] * ux[r] + cc[q] * uz[r]);
+                    if (newLevel)
+                        entry(i, j) -= eps * term;
+                    else
+                        ctx.rightHandSide[i] += (1.0 - eps) * term * cOld[j];
                 }
             }
         }
+    }
+    addStorageAndSink(newLevel, water);
+}
 
-        for (int n = 0; n < nodeCount; ++n) {
-            if (newLevel) {
-                entry(n, n) += ctx.nodalSink[n] * water.waterContentNew[n] / dt;
-                ctx.rightHandSide[n] += ctx.nodalSink[n] * water.waterContentOld[n] / dt * cOld[n] -
-                                        eps * ctx.lumpedArea[n];
-            } else {
-                ctx.rightHandSide[n] -= (1.0 - eps) * ctx.lumpedArea[n];
-            }
+// The Courant limits along x and z of one triangle of the new level; a triangle without flow
+// along a direction keeps the previous triangle's limit there.
+void SoilNitrate::limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p,
+                               const SoilWaterState& water, double& tx, double& tz) const {
+    double maxVx = 0.0;
+    double maxVz = 0.0;
+    for (int r = 0; r < 3; ++r) {
+        maxVx = std::max(maxVx, std::abs(water.fluxX[p[r]] / water.waterContentNew[p[r]]));
+        maxVz = std::max(maxVz, std::abs(water.fluxZ[p[r]] / water.waterContentNew[p[r]]));
+    }
+    if (maxVx > 0.0)
+        tx = courantLimit_ * element.sideX[t] / maxVx;
+    if (maxVz > 0.0)
+        tz = courantLimit_ * element.sideZ[t] / maxVz;
+}
+
+// The upstream-weighted velocity terms of one triangle's corners.
+void SoilNitrate::weighUpstream(const std::array<double, 3>& weights, const std::array<int, 3>& p,
+                                std::array<double, 3>& ux, std::array<double, 3>& uz) const {
+    const double w1 = weights[0];
+    const double w2 = weights[1];
+    const double w3 = weights[2];
+    auto weigh = [&](std::span<const double> v, std::array<double, 3>& u) {
+        const double v0 = v[p[0]];
+        const double v1 = v[p[1]];
+        const double v2 = v[p[2]];
+        u[0] = 2.0 * v0 * (w2 - w3) + v1 * (w2 - 2.0 * w3) + v2 * (2.0 * w2 - w3);
+        u[1] = v0 * (2.0 * w3 - w1) + 2.0 * v1 * (w3 - w1) + v2 * (w3 - 2.0 * w1);
+        u[2] = v0 * (w1 - 2.0 * w2) + v1 * (2.0 * w1 - w2) + 2.0 * v2 * (w1 - w2);
+    };
+    weigh(velocityX_, ux);
+    weigh(velocityZ_, uz);
+}
+
+// The storage change and the uptake sink of one level at every node.
+void SoilNitrate::addStorageAndSink(bool newLevel, const SoilWaterState& water) {
+    SoilContext& ctx = context_;
+    const double dt = ctx.timeStep.stepLength;
+    const double eps = timeWeight_;
+    const NodeArray& cOld = oldConcentration_;
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+    for (int n = 0; n < ctx.nodeCount; ++n) {
+        if (newLevel) {
+            entry(n, n) += ctx.nodalSink[n] * water.waterContentNew[n] / dt;
+            ctx.rightHandSide[n] += ctx.nodalSink[n] * water.waterContentOld[n] / dt * cOld[n] -
+                                    eps * ctx.lumpedArea[n];
+        } else {
+            ctx.rightHandSide[n] -= (1.0 - eps) * ctx.lumpedArea[n];
         }
     }
+}
 
-    // Boundary conditions.
+// Solute entering with the water at the surface, leaving with it at the bottom and at seeping
+// faces.
+void SoilNitrate::applyBoundaryConditions(int solute, const SoilGrid& grid,
+                                          const SoluteBoundaryInputs& boundary) {
+    SoilContext& ctx = context_;
+    const double eps = timeWeight_;
+    const NodeArray& cOld = oldConcentration_;
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
     for (int k = 0; k < ctx.boundaryNodeCount; ++k) {
         const int n = ctx.boundaryNodes[k];
         if (ctx.waterCode[n] == WaterCode::None)
@@ -470,15 +506,20 @@ void SoilNitrate::transportSolute(int solute, const SoilGrid& grid, const SoilWa
             ctx.rightHandSide[n] -= (1.0 - eps) * q * cOld[n];
         }
     }
+}
 
-    if (eps >= 0.001) {
+// The new concentrations: the band solve, or the diagonal alone for a fully explicit scheme.
+void SoilNitrate::solveSystem(std::array<double, kMaxNodes>& c) {
+    SoilContext& ctx = context_;
+    const int nodeCount = ctx.nodeCount;
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+    if (timeWeight_ >= 0.001) {
         entry.solve(std::span<double>(ctx.rightHandSide.data(), nodeCount), nodeCount);
     } else {
         for (int n = 0; n < nodeCount; ++n)
             ctx.rightHandSide[n] /= entry(n, n);
     }
     std::copy_n(ctx.rightHandSide.begin(), nodeCount, c.begin());
-    clearNegatives(c, grid, water);
 }
 
 } // namespace tavo

@@ -86,6 +86,17 @@ private:
                         const SoilWaterState& water) const;
     void computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water);
     void computeUpstreamWeights(const SoilGrid& grid, const SoilWaterState& water);
+    void clearSystem(int solute, const SoilGrid& grid);
+    void assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
+                       const SoilWaterState& water);
+    void limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p,
+                      const SoilWaterState& water, double& tx, double& tz) const;
+    void weighUpstream(const std::array<double, 3>& weights, const std::array<int, 3>& p,
+                       std::array<double, 3>& ux, std::array<double, 3>& uz) const;
+    void addStorageAndSink(bool newLevel, const SoilWaterState& water);
+    void applyBoundaryConditions(int solute, const SoilGrid& grid,
+                                 const SoluteBoundaryInputs& boundary);
+    void solveSystem(std::array<double, kMaxNodes>& c);
 
     SoilContext& context_;
 
