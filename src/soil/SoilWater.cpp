@@ -152,91 +152,17 @@ void SoilWater::computeFluxes() {
 }
 
 void SoilWater::step() {
-    SoilContext& s = context_;
-    SoilTimeStep& ts = s.timeStep;
-    const int nodeCount = s.nodeCount;
-
-    // Start of the sub-step; water placed since the last one belongs to this one.
-    stepPlacedWater_ = pendingPlacedWater_;
-    pendingPlacedWater_ = 0.0;
-    for (int n = 0; n < nodeCount; ++n) {
-        conductivityOld_[n] = conductivity_[n];
-        headOld_[n] = headNew_[n];
-        fluxXOld_[n] = fluxX_[n];
-        fluxZOld_[n] = fluxZ_[n];
-        waterContentOld_[n] = waterContentNew_[n];
-    }
+    SoilTimeStep& ts = context_.timeStep;
+    startSubStep();
     double dt = ts.stepLength;
-    updateProperties(nodeCount, false);
-
-    // Free drainage: unit vertical gradient, fixed for the sub-step.
-    for (int j = 0; j < s.boundaryNodeCount; ++j) {
-        const int n = s.boundaryNodes[j];
-        if (s.waterCode[n] == WaterCode::FreeDrainage)
-            s.nodalFlux[n] = -conductivity_[n] * grid_.boundaryWidth(j);
-    }
-    dripActive_ = s.dripOn > 0 ? 1 : 0;
-
     bool lastChance = false;
     int failuresAtMinStep = 0;
     for (;;) {
-        lastChance = false;
-        grid_.elementToNodeAverage(std::span<const double>(s.uptakeRate), s.sinkRate);
-
-        // The full system.
-        equationCount_ = nodeCount;
-        for (int n = 0; n < nodeCount; ++n)
-            nodeEquation_[n] = equationNode_[n] = n;
-        std::fill_n(s.nodalSink.begin(), nodeCount, 0.0);
-        listedElementCount_ = s.elementCount;
-        for (int e = 0; e < s.elementCount; ++e)
-            elementList_[e] = e;
-        systemBandWidth_ = s.bandWidth;
-
-        bool converged = false;
-        for (iterationCount_ = 0; iterationCount_ < maxIterations_; ++iterationCount_) {
-            if (iterationCount_ == 1)
-                buildReducedSystem();
-            const int count = equationCount_;
-            const int width = systemBandWidth_;
-            updateProperties(count, lastChance);
-            std::fill_n(s.rightHandSide.begin(), nodeCount, 0.0);
-            std::fill_n(s.lumpedArea.begin(), nodeCount, 0.0);
-            s.bandMatrix.clear(nodeCount, width);
-            assemble(listedElementCount_);
-            prescribedHeadFluxes(count, width);
-            addStorage(count, dt);
-            updateSeepageFaces();
-            updateAtmosphericNodes(lastChance);
-            applyPrescribedHeads(count, width);
-            s.bandMatrix.solveSymmetric(s.rightHandSide, count, width);
-            converged = checkConvergence(count);
-            if (lastChance || converged)
-                break;
-            double largest = 0.0;
-            for (int n = 0; n < nodeCount; ++n)
-                largest = std::max(largest, std::abs(headNew_[n]));
-            if (largest > 10 * std::abs(minSurfaceHead_))
-                break; // diverged
-            if (dt <= ts.minStep) {
-                lastChance = true;
-                for (int n = 0; n < nodeCount; ++n)
-                    headNew_[n] = headPrevious_[n] = headOld_[n];
-            }
-        }
-        if (converged) {
+        if (iterate(dt, lastChance)) {
             drawnFluxesOfHeldNodes();
             break;
         }
-
-        // Failed attempt: free heads back to the start, prescribed heads keep their value.
-        for (int n = 0; n < nodeCount; ++n) {
-            if (holdsHead(s.waterCode[n]))
-                headOld_[n] = headNew_[n];
-            else
-                headNew_[n] = headOld_[n];
-            headPrevious_[n] = headOld_[n];
-        }
+        restoreFailedAttempt();
         if (dt <= ts.minStep && ++failuresAtMinStep >= kMaxFailuresAtMinStep) {
             char message[160];
             std::snprintf(message, sizeof message,
@@ -248,7 +174,106 @@ void SoilWater::step() {
         dt = std::max(dt / 3, ts.minStep);
         ts.preferredStep = dt;
     }
+    finishSubStep(dt, lastChance);
+}
 
+// Start of the sub-step: the new state becomes the old one; water placed since the last
+// sub-step belongs to this one; the free-drainage fluxes are fixed for the sub-step.
+void SoilWater::startSubStep() {
+    SoilContext& s = context_;
+    const int nodeCount = s.nodeCount;
+    stepPlacedWater_ = pendingPlacedWater_;
+    pendingPlacedWater_ = 0.0;
+    for (int n = 0; n < nodeCount; ++n) {
+        conductivityOld_[n] = conductivity_[n];
+        headOld_[n] = headNew_[n];
+        fluxXOld_[n] = fluxX_[n];
+        fluxZOld_[n] = fluxZ_[n];
+        waterContentOld_[n] = waterContentNew_[n];
+    }
+    updateProperties(nodeCount, false);
+
+    // Free drainage: unit vertical gradient.
+    for (int j = 0; j < s.boundaryNodeCount; ++j) {
+        const int n = s.boundaryNodes[j];
+        if (s.waterCode[n] == WaterCode::FreeDrainage)
+            s.nodalFlux[n] = -conductivity_[n] * grid_.boundaryWidth(j);
+    }
+    dripActive_ = s.dripOn > 0 ? 1 : 0;
+}
+
+// One attempt at the sub-step of length dt: the Picard iterations, on the full system first
+// and on the reduced system from the second iteration on. At the smallest sub-step a last
+// iteration from the old heads (lastChance) is taken as it comes. Returns whether the heads
+// converged.
+bool SoilWater::iterate(double dt, bool& lastChance) {
+    SoilContext& s = context_;
+    const SoilTimeStep& ts = s.timeStep;
+    const int nodeCount = s.nodeCount;
+    lastChance = false;
+    grid_.elementToNodeAverage(std::span<const double>(s.uptakeRate), s.sinkRate);
+
+    // The full system.
+    equationCount_ = nodeCount;
+    for (int n = 0; n < nodeCount; ++n)
+        nodeEquation_[n] = equationNode_[n] = n;
+    std::fill_n(s.nodalSink.begin(), nodeCount, 0.0);
+    listedElementCount_ = s.elementCount;
+    for (int e = 0; e < s.elementCount; ++e)
+        elementList_[e] = e;
+    systemBandWidth_ = s.bandWidth;
+
+    for (iterationCount_ = 0; iterationCount_ < maxIterations_; ++iterationCount_) {
+        if (iterationCount_ == 1)
+            buildReducedSystem();
+        const int count = equationCount_;
+        const int width = systemBandWidth_;
+        updateProperties(count, lastChance);
+        std::fill_n(s.rightHandSide.begin(), nodeCount, 0.0);
+        std::fill_n(s.lumpedArea.begin(), nodeCount, 0.0);
+        s.bandMatrix.clear(nodeCount, width);
+        assemble(listedElementCount_);
+        prescribedHeadFluxes(count, width);
+        addStorage(count, dt);
+        updateSeepageFaces();
+        updateAtmosphericNodes(lastChance);
+        applyPrescribedHeads(count, width);
+        s.bandMatrix.solveSymmetric(s.rightHandSide, count, width);
+        const bool converged = checkConvergence(count);
+        if (lastChance || converged)
+            return converged;
+        double largest = 0.0;
+        for (int n = 0; n < nodeCount; ++n)
+            largest = std::max(largest, std::abs(headNew_[n]));
+        if (largest > 10 * std::abs(minSurfaceHead_))
+            return false; // diverged
+        if (dt <= ts.minStep) {
+            lastChance = true;
+            for (int n = 0; n < nodeCount; ++n)
+                headNew_[n] = headPrevious_[n] = headOld_[n];
+        }
+    }
+    return false;
+}
+
+// Failed attempt: free heads back to the start, prescribed heads keep their value.
+void SoilWater::restoreFailedAttempt() {
+    const SoilContext& s = context_;
+    for (int n = 0; n < s.nodeCount; ++n) {
+        if (holdsHead(s.waterCode[n]))
+            headOld_[n] = headNew_[n];
+        else
+            headNew_[n] = headOld_[n];
+        headPrevious_[n] = headOld_[n];
+    }
+}
+
+// End of the converged sub-step of length dt: margin nodes freed, the soil time moved on, the
+// fluxes and properties of the new heads.
+void SoilWater::finishSubStep(double dt, bool lastChance) {
+    SoilContext& s = context_;
+    SoilTimeStep& ts = s.timeStep;
+    const int nodeCount = s.nodeCount;
     for (int n = 0; n < nodeCount; ++n) {
         if (s.waterCode[n] == WaterCode::MarginHeld) {
             s.waterCode[n] = WaterCode::None;

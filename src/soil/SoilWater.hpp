@@ -89,6 +89,10 @@ private:
     void updateAtmosphericNodes(bool lastChance);
     void applyPrescribedHeads(int equationCount, int bandWidth);
     bool checkConvergence(int equationCount);
+    void startSubStep();
+    bool iterate(double dt, bool& lastChance);
+    void restoreFailedAttempt();
+    void finishSubStep(double dt, bool lastChance);
     void drawnFluxesOfHeldNodes();
     void addStorageOfHeldNodes(double dt);
 
