@@ -32,7 +32,7 @@ void BandMatrix::solveSymmetric(std::span<double> rightHandSide, int equationCou
                 const int b = a + d;
                 double* rowB = row(b);
                 const double f = rowA[d] / rowA[0];
-                for (int k = d; k < w; ++k) {
+                for (int k = d; k < length; ++k) {
                     rowB[k - d] -= f * rowA[k];
                 }
                 rowA[d] = f;

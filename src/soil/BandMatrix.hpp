@@ -30,6 +30,8 @@ public:
 
     // Solves the symmetric system held as its upper band (no pivoting; elimination entries
     // below 1e-30 in magnitude are skipped). The solution replaces rightHandSide[0..n-1].
+    // bandWidth need only cover the diagonals the assembly fills; the loops stop at the last
+    // equation.
     void solveSymmetric(std::span<double> rightHandSide, int equationCount, int bandWidth);
 
 private:

@@ -52,6 +52,7 @@ struct SoilContext {
     int halfNodeCount = 0;
     int mirrored = 0; // nonzero: the slab spans a whole row spacing around the plant row
     int bandWidth = 0;
+    int filledBandWidth = 0; // the band the triangles fill: at most bandWidth
     int boundaryNodeCount = 0;
     int seepageFaceCount = 0;
     std::array<int, kMaxSeepageFaces> seepageNodeCount{};

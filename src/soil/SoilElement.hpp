@@ -9,6 +9,7 @@ struct SoilElement {
     int corner[4] = {0, 0, 0, 0};        // i, j, k, l
     int triangleCount = 0;               // 1 for a triangle, 2 for a quadrilateral
     int nodeSpan = 0;                    // largest difference of two corner node numbers
+    int triangleSpan = 0;                // the same within one triangle (what the assembly fills)
     int layer = 0;                       // soil layer index
     double dx[3] = {};                   // x of corners 1..3 minus x of corner 0, cm
     double dz[3] = {};                   // z of corners 1..3 minus z of corner 0, cm

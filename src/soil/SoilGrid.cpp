@@ -448,6 +448,12 @@ void SoilGrid::fillElement(SoilElement& e) const {
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
             e.nodeSpan = std::max(e.nodeSpan, std::abs(e.corner[a] - e.corner[b]));
+    e.triangleSpan = 0;
+    for (int t = 0; t < e.triangleCount; ++t)
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b)
+                e.triangleSpan = std::max(
+                    e.triangleSpan, std::abs(e.triangleCorner(t, a) - e.triangleCorner(t, b)));
     for (int k = 0; k < 3; ++k) {
         e.dx[k] = x[k + 1] - x[0];
         e.dz[k] = z[k + 1] - z[0];
@@ -563,6 +569,7 @@ void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
     std::fill_n(nodeArea_.begin(), s.nodeCount, 0.0);
     std::fill_n(nodeTriangles_.begin(), s.nodeCount, 0);
     int largestSpan = 0;
+    int largestTriangleSpan = 0;
     for (int e = 0; e < s.elementCount; ++e) {
         const SoilElement& element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
@@ -573,8 +580,10 @@ void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
             }
         }
         largestSpan = std::max(largestSpan, element.nodeSpan);
+        largestTriangleSpan = std::max(largestTriangleSpan, element.triangleSpan);
     }
     s.bandWidth = 1 + largestSpan;
+    s.filledBandWidth = 1 + largestTriangleSpan;
     if (s.bandWidth > kMaxBandWidth)
         reject(files.gridFileName, "the mesh has a band width of " + std::to_string(s.bandWidth) +
                                        "; at most " + std::to_string(kMaxBandWidth) + " fit");

@@ -86,7 +86,7 @@ void SoilHeat::step(const SoilWater& water, const SoilBoundary& boundary) {
     const int n = context_.nodeCount;
     if (implicitWeight_ >= kExplicitWeight) {
         NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
-        band.solve(context_.rightHandSide, n);
+        band.solve(context_.rightHandSide, n, context_.filledBandWidth);
     } else {
         NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
         for (int i = 0; i < n; ++i)

@@ -514,7 +514,8 @@ void SoilNitrate::solveSystem(std::array<double, kMaxNodes>& c) {
     const int nodeCount = ctx.nodeCount;
     NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
     if (timeWeight_ >= 0.001) {
-        entry.solve(std::span<double>(ctx.rightHandSide.data(), nodeCount), nodeCount);
+        entry.solve(std::span<double>(ctx.rightHandSide.data(), nodeCount), nodeCount,
+                    ctx.filledBandWidth);
     } else {
         for (int n = 0; n < nodeCount; ++n)
             ctx.rightHandSide[n] /= entry(n, n);

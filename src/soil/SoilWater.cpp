@@ -238,7 +238,7 @@ bool SoilWater::iterate(double dt, bool& lastChance) {
         updateSeepageFaces();
         updateAtmosphericNodes(lastChance);
         applyPrescribedHeads(count, width);
-        s.bandMatrix.solveSymmetric(s.rightHandSide, count, width);
+        s.bandMatrix.solveSymmetric(s.rightHandSide, count, std::min(width, s.filledBandWidth));
         const bool converged = checkConvergence(count);
         if (lastChance || converged)
             return converged;
