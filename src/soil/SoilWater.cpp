@@ -5,6 +5,7 @@
 #include "soil/SoilGrid.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -36,6 +37,8 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
     for (int m = 0; m < s.materialCount; ++m)
         layers[m] = HydraulicFunctions(s.layerHydraulics[m]);
     tables_.buildTables(layers, s.materialCount);
+    conductivityMemo_.fill(PropertyMemo{});
+    storageMemo_.fill(PropertyMemo{});
 
     if (profilePairCount == 0) {
         for (int n = 0; n < s.nodeCount; ++n)
@@ -99,6 +102,8 @@ void SoilWater::placeWater(int node, double waterContent, double head) {
     headNew_[node] = headOld_[node] = head;
 }
 
+// The lookups are memoized per node by the exact head (the same head comes back at the start
+// of the next sub-step, in the first iteration and for nodes the reduced system leaves out).
 void SoilWater::updateProperties(int count, bool lastChance) {
     using P = PropertyTables::Property;
     for (int a = 0; a < count; ++a) {
@@ -108,14 +113,27 @@ void SoilWater::updateProperties(int count, bool lastChance) {
         const double hA = std::min(headPrevious_[n], hs);
         const double hB = lastChance ? hA : std::min(headNew_[n], hs);
         const double hK = 0.1 * hA + 0.9 * hB;
-        if (std::min(hA, hB) < hs)
-            conductivity_[n] = tables_.lookup(P::Conductivity, m, hK);
-        else
+        if (std::min(hA, hB) < hs) {
+            PropertyMemo& memo = conductivityMemo_[n];
+            if (!memo.valid || std::bit_cast<std::uint64_t>(hK) != memo.head) {
+                memo.valid = true;
+                memo.head = std::bit_cast<std::uint64_t>(hK);
+                memo.first = tables_.lookup(P::Conductivity, m, hK);
+            }
+            conductivity_[n] = memo.first;
+        } else {
             conductivity_[n] = saturatedConductivity_[m];
+        }
         const double hC = lastChance ? headOld_[n] : headNew_[n];
         if (hC < hs) {
-            capacity_[n] = tables_.lookup(P::Capacity, m, hC);
-            waterContentNew_[n] = tables_.lookup(P::WaterContent, m, hC);
+            PropertyMemo& memo = storageMemo_[n];
+            if (!memo.valid || std::bit_cast<std::uint64_t>(hC) != memo.head) {
+                memo.valid = true;
+                memo.head = std::bit_cast<std::uint64_t>(hC);
+                tables_.lookupCapacityAndWaterContent(m, hC, memo.first, memo.second);
+            }
+            capacity_[n] = memo.first;
+            waterContentNew_[n] = memo.second;
         } else {
             capacity_[n] = 0.0;
             waterContentNew_[n] = saturatedWaterContent_[m];

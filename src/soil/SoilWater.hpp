@@ -6,6 +6,7 @@
 #include "soil/SoilWaterState.hpp"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -130,6 +131,16 @@ private:
     double maxSurfaceHead_ = 1000000; // cm
     double minSurfaceHead_ = -100000; // cm
     PropertyTables tables_;
+    // The last table lookup of a node: the head's bits and the values found there
+    // (conductivity; or capacity and water content).
+    struct PropertyMemo {
+        bool valid = false;
+        std::uint64_t head = 0;
+        double first = 0.0;
+        double second = 0.0;
+    };
+    std::array<PropertyMemo, kMaxNodes> conductivityMemo_{};
+    std::array<PropertyMemo, kMaxNodes> storageMemo_{};
 
     // Size of the current linear system.
     int equationCount_ = 0;
