@@ -22,6 +22,9 @@ struct SoilElement {
     double sideX[2] = {};                // per triangle: largest abs x-extent of a side, cm
     double sideZ[2] = {};                // per triangle: largest abs z-extent of a side, cm
     double sideAngle[2][3] = {};         // per triangle: direction of each side, radians
+    double sideCos[2][3] = {};           // cos of sideAngle
+    double sideSin[2][3] = {};           // sin of sideAngle
+    double sideLength[2][3] = {};        // per triangle: length of each side, cm
     double c[2][3] = {};                 // per triangle (p, q, r): x_r - x_q, x_p - x_r, x_q - x_p
     double b[2][3] = {};                 // per triangle (p, q, r): z_q - z_r, z_r - z_p, z_p - z_q
     double stiffness[2][3][3] = {};      // b[s] b[t] + c[s] c[t]

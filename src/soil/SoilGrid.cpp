@@ -469,6 +469,7 @@ void SoilGrid::fillElement(SoilElement& e) const {
         e.sideX[t] = e.sideZ[t] = 0.0;
         for (int k = 0; k < 3; ++k) {
             e.sideAngle[t][k] = e.c[t][k] = e.b[t][k] = 0.0;
+            e.sideCos[t][k] = e.sideSin[t][k] = e.sideLength[t][k] = 0.0;
             for (int m = 0; m < 3; ++m)
                 e.stiffness[t][k][m] = e.crossStiffness[t][k][m] = 0.0;
         }
@@ -484,6 +485,14 @@ void SoilGrid::fillElement(SoilElement& e) const {
         e.sideAngle[t][0] = std::atan2(z[q] - z[p], x[q] - x[p]);
         e.sideAngle[t][1] = std::atan2(z[r] - z[q], x[r] - x[q]);
         e.sideAngle[t][2] = std::atan2(z[p] - z[r], x[p] - x[r]);
+        const int sideEnds[3][2] = {{p, q}, {q, r}, {r, p}};
+        for (int k = 0; k < 3; ++k) {
+            const double sx = x[sideEnds[k][1]] - x[sideEnds[k][0]];
+            const double sz = z[sideEnds[k][1]] - z[sideEnds[k][0]];
+            e.sideLength[t][k] = std::sqrt(sx * sx + sz * sz);
+            e.sideCos[t][k] = std::cos(e.sideAngle[t][k]);
+            e.sideSin[t][k] = std::sin(e.sideAngle[t][k]);
+        }
         // From the differences to corner i: the second triangle uses the k and l entries.
         e.c[t][0] = e.dx[t + 1] - e.dx[t];
         e.c[t][1] = -e.dx[t + 1];

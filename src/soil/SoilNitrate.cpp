@@ -7,6 +7,7 @@
 #include "soil/SoilRoots.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -145,8 +146,25 @@ void SoilNitrate::transport(const SoilGrid& grid, const SoilWaterState& water,
                             const SoluteBoundaryInputs& boundary) {
     limitUptakeToHoldings(grid, water);
     hourUptake_ += nitrateUptake_ * context_.timeStep.stepLength;
+    updateTortuosity(water);
     for (int s = 0; s < context_.soluteCount; ++s)
         transportSolute(s, grid, water, boundary);
+}
+
+// The tortuosity of every node at the old and the new heads; the old heads are the previous
+// sub-step's new heads, whose values are kept while the head stays the same to the bit.
+void SoilNitrate::updateTortuosity(const SoilWaterState& water) {
+    for (int n = 0; n < context_.nodeCount; ++n) {
+        const std::uint64_t oldKey = std::bit_cast<std::uint64_t>(water.headOld[n]);
+        const std::uint64_t newKey = std::bit_cast<std::uint64_t>(water.headNew[n]);
+        const double oldValue = tortuosityKnown_ && oldKey == tortuosityKey_[n]
+                                    ? tortuosityNew_[n]
+                                    : tortuosity(water.headOld[n]);
+        tortuosityOld_[n] = oldValue;
+        tortuosityNew_[n] = newKey == oldKey ? oldValue : tortuosity(water.headNew[n]);
+        tortuosityKey_[n] = newKey;
+    }
+    tortuosityKnown_ = true;
 }
 
 // The transport takes from node i, over the sub-step, dt x the sum over its triangles of
@@ -242,7 +260,7 @@ void SoilNitrate::computeDispersion(int solute, const SoilGrid& grid, const Soil
         const double lambdaL = longitudinalDispersivity_[solute][layer];
         const double lambdaT = transverseDispersivity_[solute][layer];
         const double diffusion =
-            tortuosity(water.headNew[n]) * water.waterContentNew[n] * diffusionCoefficient_[solute];
+            tortuosityNew_[n] * water.waterContentNew[n] * diffusionCoefficient_[solute];
         const double vx = velocityX_[n];
         const double vz = velocityZ_[n];
         const double speed = water.dripActive == 1 ? 0.0 : std::sqrt(vx * vx + vz * vz);
@@ -258,7 +276,22 @@ void SoilNitrate::computeDispersion(int solute, const SoilGrid& grid, const Soil
     }
 }
 
-void SoilNitrate::computeUpstreamWeights(const SoilGrid& grid, const SoilWaterState& water) {
+// atan2(vzm, vxm) of one triangle side, kept while the side's mean velocity stays the same to
+// the bit (the old level repeats the previous sub-step's new level).
+double SoilNitrate::flowDirection(int triangle, int side, double vxm, double vzm) {
+    SideFlow& flow = sideFlow_[triangle][side];
+    const std::uint64_t x = std::bit_cast<std::uint64_t>(vxm);
+    const std::uint64_t z = std::bit_cast<std::uint64_t>(vzm);
+    if (!flow.valid || flow.vx != x || flow.vz != z) {
+        flow.valid = true;
+        flow.vx = x;
+        flow.vz = z;
+        flow.direction = std::atan2(vzm, vxm);
+    }
+    return flow.direction;
+}
+
+void SoilNitrate::computeUpstreamWeights(const SoilWaterState& water) {
     if (water.dripActive != 0)
         return;
     int triangle = 0;
@@ -276,13 +309,11 @@ void SoilNitrate::computeUpstreamWeights(const SoilGrid& grid, const SoilWaterSt
                 const double vzm = (velocityZ_[from] + velocityZ_[to]) / 2.0;
                 if (std::abs(vxm) >= 1e-30 || std::abs(vzm) >= 1e-30) {
                     const double angle = element.sideAngle[t][r];
-                    const double d = std::abs(std::atan2(vzm, vxm) - angle);
+                    const double d = std::abs(flowDirection(triangle, r, vxm, vzm) - angle);
                     if (d <= 0.314 || std::abs(d - kPi) <= 0.314) {
-                        const double sx = grid.nodeX(to) - grid.nodeX(from);
-                        const double sz = grid.nodeZ(to) - grid.nodeZ(from);
-                        const double length = std::sqrt(sx * sx + sz * sz);
-                        const double cs = std::cos(angle);
-                        const double sn = std::sin(angle);
+                        const double length = element.sideLength[t][r];
+                        const double cs = element.sideCos[t][r];
+                        const double sn = element.sideSin[t][r];
                         const double vtol = 0.001 * std::sqrt(vxm * vxm + vzm * vzm);
                         const double vs = length * (vzm * sn + vxm * cs);
                         const double dzz = (dispersionZZ_[from] + dispersionZZ_[to]) / 2.0;
@@ -347,11 +378,12 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
     velocityX_ = newLevel ? water.fluxX : water.fluxXOld;
     velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
     computeDispersion(solute, grid, water);
-    computeUpstreamWeights(grid, water);
+    computeUpstreamWeights(water);
     const std::span<const double> head = newLevel ? water.headNew : water.headOld;
     const std::span<const double> theta = newLevel ? water.waterContentNew : water.waterContentOld;
     const std::span<const double> conductivity =
         newLevel ? water.conductivity : water.conductivityOld;
+    const NodeArray& nodeTortuosity = newLevel ? tortuosityNew_ : tortuosityOld_;
 
     std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
     if (newLevel)
@@ -381,7 +413,7 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
                 gz += head[p[r]] * cc[r];
                 gx += head[p[r]] * b[r];
                 kSum += conductivity[p[r]];
-                tortuousWater += tortuosity(head[p[r]]) * theta[p[r]];
+                tortuousWater += nodeTortuosity[p[r]] * theta[p[r]];
             }
             const double diffusion = diffusionCoefficient_[solute] / (12.0 * area) * tortuousWater;
             const double gradient = std::sqrt(gx * gx + gz * gz);

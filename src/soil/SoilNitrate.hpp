@@ -5,6 +5,7 @@
 #include "soil/SoilWaterState.hpp"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -85,7 +86,9 @@ private:
     void clearNegatives(std::array<double, kMaxNodes>& c, const SoilGrid& grid,
                         const SoilWaterState& water) const;
     void computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water);
-    void computeUpstreamWeights(const SoilGrid& grid, const SoilWaterState& water);
+    void computeUpstreamWeights(const SoilWaterState& water);
+    double flowDirection(int triangle, int side, double vxm, double vzm);
+    void updateTortuosity(const SoilWaterState& water);
     void clearSystem(int solute, const SoilGrid& grid);
     void assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
                        const SoilWaterState& water);
@@ -121,6 +124,18 @@ private:
     std::array<std::array<double, 3>, 2 * kMaxElements> upstreamWeight_{};
     int timeLevels_ = 2;
     int upstreamWeighting_ = 1;
+    // The direction of the last mean velocity of each triangle side (its bits, its atan2).
+    struct SideFlow {
+        bool valid = false;
+        std::uint64_t vx = 0;
+        std::uint64_t vz = 0;
+        double direction = 0.0; // radians
+    };
+    std::array<std::array<SideFlow, 3>, 2 * kMaxElements> sideFlow_{};
+    NodeArray tortuosityOld_{};                            // at the old heads
+    NodeArray tortuosityNew_{};                            // at the new heads
+    std::array<std::uint64_t, kMaxNodes> tortuosityKey_{}; // bits of the new heads
+    bool tortuosityKnown_ = false;
     NodeArray oldConcentration_{}; // work copy of the solute at the start of the transport
     NodeArray holdingRatio_{};     // work: nitrate held / nitrate the uptake would remove
     NodeArray neighbourRatio_{};   // work: the smallest holdingRatio_ of the node's triangles
