@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -239,9 +240,15 @@ void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInpu
                            (inputs.temperatureNew[n] + inputs.temperatureOld[n]) / 2.0);
     const NitrogenRates rates = nodeRates(m, factors, start.nitrate);
 
+    // A pass depends only on the start and its estimate: once an estimate comes back the same
+    // to the bit, the remaining passes would repeat it.
     NitrogenPools pools = start;
-    for (int pass = 0; pass < 10; ++pass)
-        pools = transformationPass(m, theta, dt, rates, start, pools);
+    for (int pass = 0; pass < 10; ++pass) {
+        const NitrogenPools next = transformationPass(m, theta, dt, rates, start, pools);
+        if (std::memcmp(&next, &pools, sizeof pools) == 0)
+            break;
+        pools = next;
+    }
 
     humusCarbon_[n] = pools.humusCarbon;
     humusNitrogen_[n] = pools.humusNitrogen;
