@@ -10,8 +10,9 @@
 #include "soil/SoilNitrate.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -245,7 +246,7 @@ void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInpu
     NitrogenPools pools = start;
     for (int pass = 0; pass < 10; ++pass) {
         const NitrogenPools next = transformationPass(m, theta, dt, rates, start, pools);
-        if (std::memcmp(&next, &pools, sizeof pools) == 0)
+        if (sameBits(next, pools))
             break;
         pools = next;
     }
@@ -259,6 +260,20 @@ void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInpu
     ammonium_[n] = pools.ammonium;
     denitrifiedNitrogen_[n] = pools.denitrified;
     concentration = pools.nitrate * 62.0 / (theta * 14.0);
+}
+
+// Whether two estimates of the pools are the same to the bit.
+bool SoilNitrogen::sameBits(const NitrogenPools& a, const NitrogenPools& b) {
+    const double* x[] = {&a.humusCarbon,    &a.humusNitrogen, &a.litterCarbon,
+                         &a.litterNitrogen, &a.manureCarbon,  &a.manureNitrogen,
+                         &a.ammonium,       &a.nitrate,       &a.denitrified};
+    const double* y[] = {&b.humusCarbon,    &b.humusNitrogen, &b.litterCarbon,
+                         &b.litterNitrogen, &b.manureCarbon,  &b.manureNitrogen,
+                         &b.ammonium,       &b.nitrate,       &b.denitrified};
+    std::uint64_t differ = 0;
+    for (int i = 0; i < 9; ++i)
+        differ |= std::bit_cast<std::uint64_t>(*x[i]) ^ std::bit_cast<std::uint64_t>(*y[i]);
+    return differ == 0;
 }
 
 // The decomposition and nitrification rates of a node of layer m over the sub-step.

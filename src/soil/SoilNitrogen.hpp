@@ -138,6 +138,7 @@ private:
 
     void transformNode(const SoilGrid& grid, int node, const NitrogenInputs& inputs,
                        SoilNitrate& nitrate);
+    static bool sameBits(const NitrogenPools& a, const NitrogenPools& b);
     NitrogenRates nodeRates(int layer, const EnvironmentFactors& factors,
                             double startNitrate) const;
     NitrogenPools transformationPass(int layer, double theta, double dt, const NitrogenRates& rates,
