@@ -323,6 +323,10 @@ void SoilWater::drawnFluxesOfHeldNodes() {
     }
     if (!any)
         return;
+    // The column of each held node (surface nodes are one per column).
+    for (int j = 0; j < s.columnCount; ++j)
+        if (held_[j])
+            heldColumn_[s.boundaryNodes[j]] = j;
     for (int k = 0; k < listedElementCount_; ++k) {
         const SoilElement& element = s.elements[elementList_[k]];
         for (int t = 0; t < element.triangleCount; ++t) {
@@ -333,18 +337,18 @@ void SoilWater::drawnFluxesOfHeldNodes() {
                                  conductivity_[corners[2]]) /
                                 6;
             for (int r = 0; r < 3; ++r) {
-                for (int j = 0; j < s.columnCount; ++j) {
-                    if (!held_[j] || s.boundaryNodes[j] != corners[r])
-                        continue;
-                    double flux = kBar * element.c[t][r];
-                    for (int u = 0; u < 3; ++u)
-                        flux +=
-                            kBar / (2 * area) * element.stiffness[t][u][r] * headNew_[corners[u]];
-                    balanceFlux_[j] += flux;
-                }
+                const int j = heldColumn_[corners[r]];
+                if (j < 0)
+                    continue;
+                double flux = kBar * element.c[t][r];
+                for (int u = 0; u < 3; ++u)
+                    flux += kBar / (2 * area) * element.stiffness[t][u][r] * headNew_[corners[u]];
+                balanceFlux_[j] += flux;
             }
         }
     }
+    for (int j = 0; j < s.columnCount; ++j)
+        heldColumn_[s.boundaryNodes[j]] = -1;
 }
 
 // The water a held node gave from its own storage over the sub-step (as its head fell, or rose,

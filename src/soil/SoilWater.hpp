@@ -122,6 +122,7 @@ private:
     std::array<double, kMaxBoundaryNodes> balanceFlux_{}; // cm2/day per cm of row
     // Per boundary position: a surface node held at its limit head in the converged iteration.
     std::array<bool, kMaxBoundaryNodes> held_{};
+    std::array<int, kMaxNodes> heldColumn_ = noColumns(); // work: column of a held node, or -1
     std::array<double, kMaxLayers> airEntryHead_{};
     std::array<double, kMaxLayers> saturatedConductivity_{};
     std::array<double, kMaxNodes> headPrevious_{};
@@ -130,6 +131,11 @@ private:
     double relativeHeadTolerance_ = 0.001;
     double maxSurfaceHead_ = 1000000; // cm
     double minSurfaceHead_ = -100000; // cm
+    static std::array<int, kMaxNodes> noColumns() {
+        std::array<int, kMaxNodes> columns;
+        columns.fill(-1);
+        return columns;
+    }
     PropertyTables tables_;
     // The last table lookup of a node: the head's bits and the values found there
     // (conductivity; or capacity and water content).
