@@ -27,6 +27,9 @@ double SoilNitrate::tortuosity(double h) {
 
 void SoilNitrate::initialise(const std::filesystem::path& uptakeFile) {
     context_.nitrate = this;
+    for (SavedTerms& saved : savedTerms_)
+        saved.valid = false;
+    tortuosityKnown_ = false;
     if (context_.soluteCount > kMaxSolutes)
         throw InputError("irrigation file: " + std::to_string(context_.soluteCount + 1) +
                          " irrigation values per record; at most " +
@@ -379,11 +382,16 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
     velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
     computeDispersion(solute, grid, water);
     computeUpstreamWeights(water);
-    const std::span<const double> head = newLevel ? water.headNew : water.headOld;
-    const std::span<const double> theta = newLevel ? water.waterContentNew : water.waterContentOld;
-    const std::span<const double> conductivity =
-        newLevel ? water.conductivity : water.conductivityOld;
-    const NodeArray& nodeTortuosity = newLevel ? tortuosityNew_ : tortuosityOld_;
+    const LevelState level{newLevel ? water.headNew : water.headOld,
+                           newLevel ? water.waterContentNew : water.waterContentOld,
+                           newLevel ? water.conductivity : water.conductivityOld,
+                           newLevel ? tortuosityNew_ : tortuosityOld_};
+    // The old level repeats the previous sub-step's new level where the water state of a
+    // triangle's corners is the same to the bit: its conduction terms are taken as they were.
+    SavedTerms& saved = savedTerms_[solute];
+    const bool reuse = !newLevel && saved.valid && saved.drip == drip;
+    if (reuse)
+        markUnchangedNodes(level);
 
     std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
     if (newLevel)
@@ -396,8 +404,6 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
     int triangle = 0;
     for (int e = 0; e < ctx.elementCount; ++e) {
         const SoilElement& element = ctx.elements[e];
-        const double lambdaL = longitudinalDispersivity_[solute][element.layer];
-        const double lambdaT = transverseDispersivity_[solute][element.layer];
         for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
             const std::array<int, 3> p{element.corner[0], element.corner[t + 1],
                                        element.corner[t + 2]};
@@ -405,18 +411,9 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
             const double* b = element.b[t];
             const double* cc = element.c[t];
 
-            double gz = 2.0 * area;
-            double gx = 0.0;
-            double kSum = 0.0;
-            double tortuousWater = 0.0;
-            for (int r = 0; r < 3; ++r) {
-                gz += head[p[r]] * cc[r];
-                gx += head[p[r]] * b[r];
-                kSum += conductivity[p[r]];
-                tortuousWater += nodeTortuosity[p[r]] * theta[p[r]];
-            }
-            const double diffusion = diffusionCoefficient_[solute] / (12.0 * area) * tortuousWater;
-            const double gradient = std::sqrt(gx * gx + gz * gz);
+            TriangleTerms& terms = saved.terms[triangle];
+            if (!(reuse && unchangedNode_[p[0]] && unchangedNode_[p[1]] && unchangedNode_[p[2]]))
+                conductionTerms(solute, element, t, p, level, drip, terms);
 
             if (newLevel) {
                 limitCourant(element, t, p, water, tx, tz);
@@ -437,15 +434,7 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
                     ctx.nodalSink[i] -= area / 3.0;
                 for (int q = 0; q < 3; ++q) {
                     const int j = p[q];
-                    double term = element.stiffness[t][r][q] * diffusion;
-                    if (gradient > 0.0 && !drip) {
-                        term += (b[r] * b[q] * (lambdaL * gx * gx + lambdaT * gz * gz) +
-                                 (lambdaL - lambdaT) * element.crossStiffness[t][r][q] * gx * gz +
-                                 cc[r] * cc[q] * (lambdaL * gz * gz + lambdaT * gx * gx)) *
-                                    kSum / (24.0 * area * gradient * area) +
-                                0.5 * (b[r] * gx + cc[r] * gz) * (kSum + conductivity[j]) /
-                                    (24.0 * area);
-                    }
+                    double term = terms[r][q];
                     if (upstream)
                         term += 0.025 * (b[q] * ux[r] + cc[q] * uz[r]);
                     if (newLevel)
@@ -456,7 +445,67 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
             }
         }
     }
+    if (newLevel) {
+        for (int n = 0; n < nodeCount; ++n) {
+            savedHead_[n] = std::bit_cast<std::uint64_t>(level.head[n]);
+            savedWaterContent_[n] = std::bit_cast<std::uint64_t>(level.waterContent[n]);
+            savedConductivity_[n] = std::bit_cast<std::uint64_t>(level.conductivity[n]);
+        }
+        saved.valid = true;
+        saved.drip = drip;
+    }
     addStorageAndSink(newLevel, water);
+}
+
+// Marks the nodes whose head, water content and conductivity at this level are, to the bit,
+// those of the last new level.
+void SoilNitrate::markUnchangedNodes(const LevelState& level) {
+    for (int n = 0; n < context_.nodeCount; ++n)
+        unchangedNode_[n] =
+            std::bit_cast<std::uint64_t>(level.head[n]) == savedHead_[n] &&
+            std::bit_cast<std::uint64_t>(level.waterContent[n]) == savedWaterContent_[n] &&
+            std::bit_cast<std::uint64_t>(level.conductivity[n]) == savedConductivity_[n];
+}
+
+// The diffusion and dispersion terms of triangle t of an element at one level: entry (r, q)
+// is what corner q's concentration gives corner r.
+void SoilNitrate::conductionTerms(int solute, const SoilElement& element, int t,
+                                  const std::array<int, 3>& p, const LevelState& level, bool drip,
+                                  TriangleTerms& terms) const {
+    const double lambdaL = longitudinalDispersivity_[solute][element.layer];
+    const double lambdaT = transverseDispersivity_[solute][element.layer];
+    const double area = element.triangleArea[t];
+    const double* b = element.b[t];
+    const double* cc = element.c[t];
+    const std::span<const double> head = level.head;
+    const std::span<const double> conductivity = level.conductivity;
+
+    double gz = 2.0 * area;
+    double gx = 0.0;
+    double kSum = 0.0;
+    double tortuousWater = 0.0;
+    for (int r = 0; r < 3; ++r) {
+        gz += head[p[r]] * cc[r];
+        gx += head[p[r]] * b[r];
+        kSum += conductivity[p[r]];
+        tortuousWater += level.tortuosity[p[r]] * level.waterContent[p[r]];
+    }
+    const double diffusion = diffusionCoefficient_[solute] / (12.0 * area) * tortuousWater;
+    const double gradient = std::sqrt(gx * gx + gz * gz);
+    for (int r = 0; r < 3; ++r) {
+        for (int q = 0; q < 3; ++q) {
+            const int j = p[q];
+            double term = element.stiffness[t][r][q] * diffusion;
+            if (gradient > 0.0 && !drip) {
+                term += (b[r] * b[q] * (lambdaL * gx * gx + lambdaT * gz * gz) +
+                         (lambdaL - lambdaT) * element.crossStiffness[t][r][q] * gx * gz +
+                         cc[r] * cc[q] * (lambdaL * gz * gz + lambdaT * gx * gx)) *
+                            kSum / (24.0 * area * gradient * area) +
+                        0.5 * (b[r] * gx + cc[r] * gz) * (kSum + conductivity[j]) / (24.0 * area);
+            }
+            terms[r][q] = term;
+        }
+    }
 }
 
 // The Courant limits along x and z of one triangle of the new level; a triangle without flow
