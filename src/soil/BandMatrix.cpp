@@ -19,6 +19,8 @@ void BandMatrix::clear(int rowCount, int columnCount) {
     }
 }
 
+// Cloned as NonSymmetricBand::solve is (BandMatrix.hpp).
+TAVO_BAND_SOLVER_CLONES
 void BandMatrix::solveSymmetric(std::span<double> rightHandSide, int equationCount, int bandWidth) {
     const int n = equationCount;
     const int w = bandWidth;

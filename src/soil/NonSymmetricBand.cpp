@@ -6,6 +6,9 @@ namespace tavo {
 
 void NonSymmetricBand::clearRow(int row) { std::fill_n(matrix_.row(row), 2 * bandWidth_ - 1, 0.0); }
 
+// Cloned for processors with AVX2 (wider vectors for the row updates) and without: the clones
+// run the same operations in the same order, and neither uses fused multiply-add.
+TAVO_BAND_SOLVER_CLONES
 void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int filledBandWidth) {
     const int n = count;
     const int b = std::min(filledBandWidth, bandWidth_);
