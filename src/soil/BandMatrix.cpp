@@ -19,6 +19,8 @@ void BandMatrix::clear(int rowCount, int columnCount) {
     }
 }
 
+// Cloned as NonSymmetricBand::solve is (BandMatrix.hpp).
+TAVO_BAND_SOLVER_CLONES
 void BandMatrix::solveSymmetric(std::span<double> rightHandSide, int equationCount, int bandWidth) {
     const int n = equationCount;
     const int w = bandWidth;
@@ -32,7 +34,7 @@ void BandMatrix::solveSymmetric(std::span<double> rightHandSide, int equationCou
                 const int b = a + d;
                 double* rowB = row(b);
                 const double f = rowA[d] / rowA[0];
-                for (int k = d; k < w; ++k) {
+                for (int k = d; k < length; ++k) {
                     rowB[k - d] -= f * rowA[k];
                 }
                 rowA[d] = f;

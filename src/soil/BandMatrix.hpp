@@ -5,6 +5,17 @@
 #include <span>
 #include <vector>
 
+// The band solves are cloned per processor (GCC's target_clones): an AVX2 clone, whose wider
+// vectors update four entries of a row at a time, and the default. AVX2 brings no fused
+// multiply-add, so each entry sees the same operations in the same order: the results are the
+// same to the bit.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) &&                             \
+    !defined(__SANITIZE_ADDRESS__)
+#define TAVO_BAND_SOLVER_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TAVO_BAND_SOLVER_CLONES
+#endif
+
 namespace tavo {
 
 // The global coefficient matrix shared by the soil solvers, allocated once at its full
@@ -30,6 +41,8 @@ public:
 
     // Solves the symmetric system held as its upper band (no pivoting; elimination entries
     // below 1e-30 in magnitude are skipped). The solution replaces rightHandSide[0..n-1].
+    // bandWidth need only cover the diagonals the assembly fills; the loops stop at the last
+    // equation.
     void solveSymmetric(std::span<double> rightHandSide, int equationCount, int bandWidth);
 
 private:

@@ -26,6 +26,14 @@ HydraulicFunctions::HydraulicFunctions(const LayerHydraulicValues& values) : val
     airEntryHead_ =
         -(1.0 / alpha) * std::pow(std::pow(saturationAtEntry_, -1.0 / m_) - 1.0, 1.0 / n);
     matchHead_ = -(1.0 / alpha) * std::pow(std::pow(saturationAtMatch_, -1.0 / m_) - 1.0, 1.0 / n);
+
+    const double kSat = values_[kKSat];
+    inverseM_ = 1.0 / m_;
+    linearSlope_ = (1.0 - values_[kKMatch] / kSat) / (airEntryHead_ - matchHead_);
+    saturationRatio_ = (thetaM - thetaA) / (thetaS - thetaA);
+    ratioAtMatch_ = saturationRatio_ * saturationAtMatch_;
+    shapeAtMatch_ = 1.0 - std::pow(1.0 - std::pow(saturationAtMatch_, inverseM_), m_);
+    capacityFactor_ = (thetaM - thetaA) * m_ * n * std::pow(alpha, n);
 }
 
 double HydraulicFunctions::clampedHead(double h) const { return std::max(h, minHead_); }
@@ -38,22 +46,18 @@ double HydraulicFunctions::hydraulicConductivity(double h) const {
     }
     if (h >= matchHead_) {
         // Linear between kMatch at Hk and kSat at Hs.
-        return kSat *
-               ((1.0 - kMatch / kSat) / (airEntryHead_ - matchHead_) * (h - airEntryHead_) + 1.0);
+        return kSat * (linearSlope_ * (h - airEntryHead_) + 1.0);
     }
-    const double thetaS = values_[kThetaS];
-    const double thetaA = values_[kThetaA];
-    const double thetaM = values_[kThetaM];
     const double alpha = values_[kAlpha];
     const double n = values_[kShapeN];
     const double hh = clampedHead(h);
     const double qee = std::pow(1.0 + std::pow(-alpha * hh, n), -m_);
-    const double qe = (thetaM - thetaA) / (thetaS - thetaA) * qee;
-    const double qek = (thetaM - thetaA) / (thetaS - thetaA) * saturationAtMatch_;
-    double ffq = 1.0 - std::pow(1.0 - std::pow(qee, 1.0 / m_), m_);
-    const double ffqk = 1.0 - std::pow(1.0 - std::pow(saturationAtMatch_, 1.0 / m_), m_);
+    const double qe = saturationRatio_ * qee;
+    const double qek = ratioAtMatch_;
+    double ffq = 1.0 - std::pow(1.0 - std::pow(qee, inverseM_), m_);
+    const double ffqk = shapeAtMatch_;
     if (ffq <= 0.0) {
-        ffq = m_ * std::pow(qee, 1.0 / m_);
+        ffq = m_ * std::pow(qee, inverseM_);
     }
     const double kr = std::pow(qe / qek, 0.5) * std::pow(ffq / ffqk, 2.0) * kMatch / kSat;
     return std::max(kSat * kr, kSmallestValue);
@@ -63,12 +67,10 @@ double HydraulicFunctions::waterCapacity(double h) const {
     if (h >= airEntryHead_) {
         return 0.0;
     }
-    const double thetaA = values_[kThetaA];
-    const double thetaM = values_[kThetaM];
     const double alpha = values_[kAlpha];
     const double n = values_[kShapeN];
     const double hh = clampedHead(h);
-    const double c = (thetaM - thetaA) * m_ * n * std::pow(alpha, n) * std::pow(-hh, n - 1.0) *
+    const double c = capacityFactor_ * std::pow(-hh, n - 1.0) *
                      std::pow(1.0 + std::pow(-alpha * hh, n), -m_ - 1.0);
     return std::max(c, kSmallestValue);
 }

@@ -49,6 +49,13 @@ private:
     double saturationAtMatch_ = 0.0; // Qeek
     double airEntryHead_ = 0.0;      // Hs
     double matchHead_ = 0.0;         // Hk
+    // Constants of the closed forms, each computed as the closed form would.
+    double inverseM_ = 0.0;        // 1/m
+    double linearSlope_ = 0.0;     // (1 - kMatch/kSat) / (Hs - Hk), 1/cm
+    double saturationRatio_ = 0.0; // (thetaM - thetaA) / (thetaS - thetaA)
+    double ratioAtMatch_ = 0.0;    // qek
+    double shapeAtMatch_ = 0.0;    // ffqk
+    double capacityFactor_ = 0.0;  // (thetaM - thetaA) m n alpha^n
 };
 
 } // namespace tavo

@@ -6,14 +6,18 @@ namespace tavo {
 
 void NonSymmetricBand::clearRow(int row) { std::fill_n(matrix_.row(row), 2 * bandWidth_ - 1, 0.0); }
 
-void NonSymmetricBand::solve(std::span<double> rightHandSide, int count) {
+// Cloned for processors with AVX2 (wider vectors for the row updates) and without: the clones
+// run the same operations in the same order, and neither uses fused multiply-add.
+TAVO_BAND_SOLVER_CLONES
+void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int filledBandWidth) {
     const int n = count;
-    const int b = bandWidth_;
+    const int b = std::min(filledBandWidth, bandWidth_);
+    const int layoutWidth = bandWidth_;
     double* r = rightHandSide.data();
     if (n <= 0)
         return;
     // Row n shifted so that entry (n, m) is at index m.
-    auto shiftedRow = [&](int row) { return matrix_.row(row) + (b - 1 - row); };
+    auto shiftedRow = [&](int row) { return matrix_.row(row) + (layoutWidth - 1 - row); };
 
     // Elimination: the multiplier of row i for pivot row k replaces entry (i, k).
     for (int k = 0; k < n - 1; ++k) {

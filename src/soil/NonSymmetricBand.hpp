@@ -22,8 +22,10 @@ public:
     void clearRow(int row);
 
     // Gaussian elimination without pivoting over the first count equations; the solution
-    // replaces rightHandSide[0..count-1]. A zero pivot is not guarded.
-    void solve(std::span<double> rightHandSide, int count);
+    // replaces rightHandSide[0..count-1]. A zero pivot is not guarded. The loops run over the
+    // filledBandWidth - 1 diagonals on each side that the assembly fills (at most
+    // bandWidth - 1): the entries beyond are zero and stay zero.
+    void solve(std::span<double> rightHandSide, int count, int filledBandWidth);
 
     int bandWidth() const { return bandWidth_; }
 

@@ -34,6 +34,24 @@ const PropertyTables::Table& PropertyTables::table(Property property) const {
     return waterContentTable_;
 }
 
+void PropertyTables::lookupCapacityAndWaterContent(int layer, double h, double& capacity,
+                                                   double& waterContent) const {
+    if (tableHeadBottom_ <= h && h <= tableHeadTop_) {
+        int i = static_cast<int>((std::log10(-h) - tableLogStart_) / tableLogStep_);
+        if (i > kTableHeadCount - 2) {
+            i = kTableHeadCount - 2;
+        }
+        const auto& c = capacityTable_[layer];
+        const auto& theta = waterContentTable_[layer];
+        const double f = (h - tableHead_[i]) / (tableHead_[i + 1] - tableHead_[i]);
+        capacity = c[i] + f * (c[i + 1] - c[i]);
+        waterContent = theta[i] + f * (theta[i + 1] - theta[i]);
+        return;
+    }
+    capacity = layers_[layer].waterCapacity(h);
+    waterContent = layers_[layer].waterContentAt(h);
+}
+
 double PropertyTables::lookup(Property property, int layer, double h) const {
     if (tableHeadBottom_ <= h && h <= tableHeadTop_) {
         int i = static_cast<int>((std::log10(-h) - tableLogStart_) / tableLogStep_);

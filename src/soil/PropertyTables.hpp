@@ -20,6 +20,10 @@ public:
     void buildTables(const std::array<HydraulicFunctions, kMaxLayers>& layers, int layerCount);
 
     double lookup(Property property, int layer, double h) const;
+    // Capacity and water content at one head, sharing the table position: the same values as
+    // two lookups.
+    void lookupCapacityAndWaterContent(int layer, double h, double& capacity,
+                                       double& waterContent) const;
 
     // The closed-form functions of a layer (a copy taken by buildTables).
     const HydraulicFunctions& functions(int layer) const { return layers_[layer]; }

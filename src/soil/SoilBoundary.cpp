@@ -133,14 +133,13 @@ void SoilBoundary::hourlyStep(const SurfaceConditions& hour, const DayWater& day
             soluteBoundaryConcentration_[s * context_.columnCount + j] = 0.0;
         context_.netSurfaceFlux[j] = potentialEvaporation_[j] - waterInput_[j];
         context_.nodalFlux[n] = -grid_.boundaryWidth(j) * context_.netSurfaceFlux[j];
-        context_.waterCode[n] = -4;
+        context_.waterCode[n] = WaterCode::SurfaceFlux;
 
         setHeatTerms(j, shaded, u, a, hour.rowSpacing, t);
 
         boundaryTemperature_[j] = t;
         const int bottom = context_.columnCount + j;
-        const int code = context_.waterCode[context_.boundaryNodes[bottom]];
-        if (code != 4 && code != -4)
+        if (!isSurface(context_.waterCode[context_.boundaryNodes[bottom]]))
             boundaryTemperature_[bottom] = tDeep;
 
         for (int g = 0; g < context_.gasCount; ++g) {

@@ -2,6 +2,7 @@
 
 #include "run/Capacities.hpp"
 #include "soil/BandMatrix.hpp"
+#include "soil/BoundaryCodes.hpp"
 #include "soil/HydraulicFunctions.hpp"
 #include "soil/SoilElement.hpp"
 
@@ -51,6 +52,7 @@ struct SoilContext {
     int halfNodeCount = 0;
     int mirrored = 0; // nonzero: the slab spans a whole row spacing around the plant row
     int bandWidth = 0;
+    int filledBandWidth = 0; // the band the triangles fill: at most bandWidth
     int boundaryNodeCount = 0;
     int seepageFaceCount = 0;
     std::array<int, kMaxSeepageFaces> seepageNodeCount{};
@@ -66,11 +68,11 @@ struct SoilContext {
     std::array<LayerHydraulicValues, kMaxLayers> layerHydraulics{};
     std::vector<SoilElement> elements; // kMaxElements records
 
-    // Per-node boundary codes; 0 is an interior node or no condition.
-    std::array<int, kMaxNodes> waterCode{};
-    std::array<int, kMaxNodes> nitrateCode{};
-    std::array<int, kMaxNodes> heatCode{};
-    std::array<int, kMaxNodes> gasCode{};
+    // Per-node boundary codes (BoundaryCodes.hpp).
+    std::array<WaterCode, kMaxNodes> waterCode{};
+    std::array<NitrateCode, kMaxNodes> nitrateCode{};
+    std::array<HeatCode, kMaxNodes> heatCode{};
+    std::array<GasCode, kMaxNodes> gasCode{};
 
     // Solver storage shared by the modules.
     BandMatrix bandMatrix;

@@ -9,6 +9,7 @@ struct SoilElement {
     int corner[4] = {0, 0, 0, 0};        // i, j, k, l
     int triangleCount = 0;               // 1 for a triangle, 2 for a quadrilateral
     int nodeSpan = 0;                    // largest difference of two corner node numbers
+    int triangleSpan = 0;                // the same within one triangle (what the assembly fills)
     int layer = 0;                       // soil layer index
     double dx[3] = {};                   // x of corners 1..3 minus x of corner 0, cm
     double dz[3] = {};                   // z of corners 1..3 minus z of corner 0, cm
@@ -21,6 +22,9 @@ struct SoilElement {
     double sideX[2] = {};                // per triangle: largest abs x-extent of a side, cm
     double sideZ[2] = {};                // per triangle: largest abs z-extent of a side, cm
     double sideAngle[2][3] = {};         // per triangle: direction of each side, radians
+    double sideCos[2][3] = {};           // cos of sideAngle
+    double sideSin[2][3] = {};           // sin of sideAngle
+    double sideLength[2][3] = {};        // per triangle: length of each side, cm
     double c[2][3] = {};                 // per triangle (p, q, r): x_r - x_q, x_p - x_r, x_q - x_p
     double b[2][3] = {};                 // per triangle (p, q, r): z_q - z_r, z_r - z_p, z_p - z_q
     double stiffness[2][3][3] = {};      // b[s] b[t] + c[s] c[t]

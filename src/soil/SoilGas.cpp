@@ -132,7 +132,7 @@ void SoilGas::stepGas(int s, const SoilWater& water, const SoilHeat& heat,
     }
 
     if (w >= kExplicitWeight) {
-        band.solve(rhs, nodeCount);
+        band.solve(rhs, nodeCount, context_.filledBandWidth);
     } else {
         for (int n = 0; n < nodeCount; ++n)
             rhs[n] /= band(n, n);

@@ -108,8 +108,7 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irr
     computeNodeAreas(files);
     s.atmosphericNodeCount = 0;
     for (int j = 0; j < s.boundaryNodeCount; ++j) {
-        const int code = s.waterCode[s.boundaryNodes[j]];
-        if (code == 4 || code == -4)
+        if (isSurface(s.waterCode[s.boundaryNodes[j]]))
             ++s.atmosphericNodeCount;
     }
 }
@@ -469,6 +468,12 @@ void SoilGrid::fillElement(SoilElement& e) const {
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
             e.nodeSpan = std::max(e.nodeSpan, std::abs(e.corner[a] - e.corner[b]));
+    e.triangleSpan = 0;
+    for (int t = 0; t < e.triangleCount; ++t)
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b)
+                e.triangleSpan = std::max(
+                    e.triangleSpan, std::abs(e.triangleCorner(t, a) - e.triangleCorner(t, b)));
     for (int k = 0; k < 3; ++k) {
         e.dx[k] = x[k + 1] - x[0];
         e.dz[k] = z[k + 1] - z[0];
@@ -484,6 +489,7 @@ void SoilGrid::fillElement(SoilElement& e) const {
         e.sideX[t] = e.sideZ[t] = 0.0;
         for (int k = 0; k < 3; ++k) {
             e.sideAngle[t][k] = e.c[t][k] = e.b[t][k] = 0.0;
+            e.sideCos[t][k] = e.sideSin[t][k] = e.sideLength[t][k] = 0.0;
             for (int m = 0; m < 3; ++m)
                 e.stiffness[t][k][m] = e.crossStiffness[t][k][m] = 0.0;
         }
@@ -499,6 +505,14 @@ void SoilGrid::fillElement(SoilElement& e) const {
         e.sideAngle[t][0] = std::atan2(z[q] - z[p], x[q] - x[p]);
         e.sideAngle[t][1] = std::atan2(z[r] - z[q], x[r] - x[q]);
         e.sideAngle[t][2] = std::atan2(z[p] - z[r], x[p] - x[r]);
+        const int sideEnds[3][2] = {{p, q}, {q, r}, {r, p}};
+        for (int k = 0; k < 3; ++k) {
+            const double sx = x[sideEnds[k][1]] - x[sideEnds[k][0]];
+            const double sz = z[sideEnds[k][1]] - z[sideEnds[k][0]];
+            e.sideLength[t][k] = std::sqrt(sx * sx + sz * sz);
+            e.sideCos[t][k] = std::cos(e.sideAngle[t][k]);
+            e.sideSin[t][k] = std::sin(e.sideAngle[t][k]);
+        }
         // From the differences to corner i: the second triangle uses the k and l entries.
         e.c[t][0] = e.dx[t + 1] - e.dx[t];
         e.c[t][1] = -e.dx[t + 1];
@@ -519,18 +533,24 @@ void SoilGrid::setNodeCodes() {
     SoilContext& s = context_;
     for (int n = 0; n < s.nodeCount; ++n) {
         s.nodalFlux[n] = 0.0;
-        s.waterCode[n] = s.nitrateCode[n] = s.heatCode[n] = s.gasCode[n] = 0;
+        s.waterCode[n] = WaterCode::None;
+        s.nitrateCode[n] = NitrateCode::None;
+        s.heatCode[n] = HeatCode::None;
+        s.gasCode[n] = GasCode::None;
     }
     for (int j = 0; j < s.columnCount; ++j) {
         const int n = s.boundaryNodes[j];
-        s.waterCode[n] = s.nitrateCode[n] = s.heatCode[n] = s.gasCode[n] = -4;
+        s.waterCode[n] = WaterCode::SurfaceFlux;
+        s.nitrateCode[n] = NitrateCode::Surface;
+        s.heatCode[n] = HeatCode::Surface;
+        s.gasCode[n] = GasCode::Surface;
     }
     for (int j = s.columnCount; j < s.boundaryNodeCount; ++j) {
         const int n = s.boundaryNodes[j];
-        s.waterCode[n] = -3;
-        s.nitrateCode[n] = -2;
-        s.heatCode[n] = 2;
-        s.gasCode[n] = 0;
+        s.waterCode[n] = WaterCode::FreeDrainage;
+        s.nitrateCode[n] = NitrateCode::Outflow;
+        s.heatCode[n] = HeatCode::DeepTemperature;
+        s.gasCode[n] = GasCode::None;
     }
     s.seepageNodeCount[0] = s.boundaryNodeCount - s.columnCount;
 }
@@ -578,6 +598,7 @@ void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
     std::fill_n(nodeArea_.begin(), s.nodeCount, 0.0);
     std::fill_n(nodeTriangles_.begin(), s.nodeCount, 0);
     int largestSpan = 0;
+    int largestTriangleSpan = 0;
     for (int e = 0; e < s.elementCount; ++e) {
         const SoilElement& element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
@@ -588,8 +609,10 @@ void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
             }
         }
         largestSpan = std::max(largestSpan, element.nodeSpan);
+        largestTriangleSpan = std::max(largestTriangleSpan, element.triangleSpan);
     }
     s.bandWidth = 1 + largestSpan;
+    s.filledBandWidth = 1 + largestTriangleSpan;
     if (s.bandWidth > kMaxBandWidth)
         reject(files.gridFileName, "the mesh has a band width of " + std::to_string(s.bandWidth) +
                                        "; at most " + std::to_string(kMaxBandWidth) + " fit");

@@ -86,7 +86,7 @@ void SoilHeat::step(const SoilWater& water, const SoilBoundary& boundary) {
     const int n = context_.nodeCount;
     if (implicitWeight_ >= kExplicitWeight) {
         NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
-        band.solve(context_.rightHandSide, n);
+        band.solve(context_.rightHandSide, n, context_.filledBandWidth);
     } else {
         NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
         for (int i = 0; i < n; ++i)
@@ -171,7 +171,7 @@ void SoilHeat::applyBoundaryConditions(const SoilBoundary& boundary) {
     auto& rhs = context_.rightHandSide;
     for (int i = 0; i < context_.boundaryNodeCount; ++i) {
         const int n = context_.boundaryNodes[i];
-        if (context_.heatCode[n] >= 1) {
+        if (holdsTemperature(context_.heatCode[n])) {
             band.clearRow(n);
             band(n, n) = 1.0;
             rhs[n] = boundary.boundaryTemperature(i);

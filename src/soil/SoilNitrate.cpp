@@ -7,6 +7,7 @@
 #include "soil/SoilRoots.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,9 @@ double SoilNitrate::tortuosity(double h) {
 
 void SoilNitrate::initialise(const std::filesystem::path& uptakeFile) {
     context_.nitrate = this;
+    for (SavedTerms& saved : savedTerms_)
+        saved.valid = false;
+    tortuosityKnown_ = false;
     if (context_.soluteCount > kMaxSolutes)
         throw InputError("irrigation file: " + std::to_string(context_.soluteCount + 1) +
                          " irrigation values per record; at most " +
@@ -145,8 +149,25 @@ void SoilNitrate::transport(const SoilGrid& grid, const SoilWaterState& water,
                             const SoluteBoundaryInputs& boundary) {
     limitUptakeToHoldings(grid, water);
     hourUptake_ += nitrateUptake_ * context_.timeStep.stepLength;
+    updateTortuosity(water);
     for (int s = 0; s < context_.soluteCount; ++s)
         transportSolute(s, grid, water, boundary);
+}
+
+// The tortuosity of every node at the old and the new heads; the old heads are the previous
+// sub-step's new heads, whose values are kept while the head stays the same to the bit.
+void SoilNitrate::updateTortuosity(const SoilWaterState& water) {
+    for (int n = 0; n < context_.nodeCount; ++n) {
+        const std::uint64_t oldKey = std::bit_cast<std::uint64_t>(water.headOld[n]);
+        const std::uint64_t newKey = std::bit_cast<std::uint64_t>(water.headNew[n]);
+        const double oldValue = tortuosityKnown_ && oldKey == tortuosityKey_[n]
+                                    ? tortuosityNew_[n]
+                                    : tortuosity(water.headOld[n]);
+        tortuosityOld_[n] = oldValue;
+        tortuosityNew_[n] = newKey == oldKey ? oldValue : tortuosity(water.headNew[n]);
+        tortuosityKey_[n] = newKey;
+    }
+    tortuosityKnown_ = true;
 }
 
 // The transport takes from node i, over the sub-step, dt x the sum over its triangles of
@@ -242,7 +263,7 @@ void SoilNitrate::computeDispersion(int solute, const SoilGrid& grid, const Soil
         const double lambdaL = longitudinalDispersivity_[solute][layer];
         const double lambdaT = transverseDispersivity_[solute][layer];
         const double diffusion =
-            tortuosity(water.headNew[n]) * water.waterContentNew[n] * diffusionCoefficient_[solute];
+            tortuosityNew_[n] * water.waterContentNew[n] * diffusionCoefficient_[solute];
         const double vx = velocityX_[n];
         const double vz = velocityZ_[n];
         const double speed = water.dripActive == 1 ? 0.0 : std::sqrt(vx * vx + vz * vz);
@@ -258,7 +279,22 @@ void SoilNitrate::computeDispersion(int solute, const SoilGrid& grid, const Soil
     }
 }
 
-void SoilNitrate::computeUpstreamWeights(const SoilGrid& grid, const SoilWaterState& water) {
+// atan2(vzm, vxm) of one triangle side, kept while the side's mean velocity stays the same to
+// the bit (the old level repeats the previous sub-step's new level).
+double SoilNitrate::flowDirection(int triangle, int side, double vxm, double vzm) {
+    SideFlow& flow = sideFlow_[triangle][side];
+    const std::uint64_t x = std::bit_cast<std::uint64_t>(vxm);
+    const std::uint64_t z = std::bit_cast<std::uint64_t>(vzm);
+    if (!flow.valid || flow.vx != x || flow.vz != z) {
+        flow.valid = true;
+        flow.vx = x;
+        flow.vz = z;
+        flow.direction = std::atan2(vzm, vxm);
+    }
+    return flow.direction;
+}
+
+void SoilNitrate::computeUpstreamWeights(const SoilWaterState& water) {
     if (water.dripActive != 0)
         return;
     int triangle = 0;
@@ -276,13 +312,11 @@ void SoilNitrate::computeUpstreamWeights(const SoilGrid& grid, const SoilWaterSt
                 const double vzm = (velocityZ_[from] + velocityZ_[to]) / 2.0;
                 if (std::abs(vxm) >= 1e-30 || std::abs(vzm) >= 1e-30) {
                     const double angle = element.sideAngle[t][r];
-                    const double d = std::abs(std::atan2(vzm, vxm) - angle);
+                    const double d = std::abs(flowDirection(triangle, r, vxm, vzm) - angle);
                     if (d <= 0.314 || std::abs(d - kPi) <= 0.314) {
-                        const double sx = grid.nodeX(to) - grid.nodeX(from);
-                        const double sz = grid.nodeZ(to) - grid.nodeZ(from);
-                        const double length = std::sqrt(sx * sx + sz * sz);
-                        const double cs = std::cos(angle);
-                        const double sn = std::sin(angle);
+                        const double length = element.sideLength[t][r];
+                        const double cs = element.sideCos[t][r];
+                        const double sn = element.sideSin[t][r];
                         const double vtol = 0.001 * std::sqrt(vxm * vxm + vzm * vzm);
                         const double vs = length * (vzm * sn + vxm * cs);
                         const double dzz = (dispersionZZ_[from] + dispersionZZ_[to]) / 2.0;
@@ -310,173 +344,264 @@ void SoilNitrate::computeUpstreamWeights(const SoilGrid& grid, const SoilWaterSt
 
 void SoilNitrate::transportSolute(int solute, const SoilGrid& grid, const SoilWaterState& water,
                                   const SoluteBoundaryInputs& boundary) {
+    std::array<double, kMaxNodes>& c = concentration_[solute];
+    std::copy_n(c.begin(), context_.nodeCount, oldConcentration_.begin());
+    clearSystem(solute, grid);
+    for (int level = 1; level <= timeLevels_; ++level)
+        assembleLevel(solute, level == timeLevels_, grid, water);
+    applyBoundaryConditions(solute, grid, boundary);
+    solveSystem(c);
+    clearNegatives(c, grid, water);
+}
+
+// The nodal solute uptake rate, and the cleared system.
+void SoilNitrate::clearSystem(int solute, const SoilGrid& grid) {
     SoilContext& ctx = context_;
     const int nodeCount = ctx.nodeCount;
-    const double dt = ctx.timeStep.stepLength;
-    const double eps = timeWeight_;
-    std::array<double, kMaxNodes>& c = concentration_[solute];
-    std::copy_n(c.begin(), nodeCount, oldConcentration_.begin());
-    const NodeArray& cOld = oldConcentration_;
-    const bool drip = water.dripActive != 0;
-    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
-
-    // The nodal solute uptake rate, and the cleared system.
     grid.elementToNodeAverage(
         std::span<const double>(elementUptake_[solute].data(), ctx.elementCount),
         std::span<double>(ctx.sinkRate.data(), nodeCount));
-    const NodeArray& sink = ctx.sinkRate;
     std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
     std::fill_n(ctx.rightHandSide.begin(), nodeCount, 0.0);
     ctx.bandMatrix.clear(nodeCount, 2 * ctx.bandWidth - 1);
+}
 
-    for (int level = 1; level <= timeLevels_; ++level) {
-        const bool newLevel = level == timeLevels_;
-        velocityX_ = newLevel ? water.fluxX : water.fluxXOld;
-        velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
-        computeDispersion(solute, grid, water);
-        computeUpstreamWeights(grid, water);
-        const std::span<const double> head = newLevel ? water.headNew : water.headOld;
-        const std::span<const double> theta =
-            newLevel ? water.waterContentNew : water.waterContentOld;
-        const std::span<const double> conductivity =
-            newLevel ? water.conductivity : water.conductivityOld;
+// The terms of one time level: the new level goes into the matrix, the old level into the
+// right-hand side with the old concentrations. The new level also sets the Courant limit.
+void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
+                                const SoilWaterState& water) {
+    SoilContext& ctx = context_;
+    const int nodeCount = ctx.nodeCount;
+    const double eps = timeWeight_;
+    const NodeArray& cOld = oldConcentration_;
+    const bool drip = water.dripActive != 0;
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+    const NodeArray& sink = ctx.sinkRate;
 
-        std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
-        if (newLevel)
-            std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
-        double& courant = ctx.timeStep.maxStepByProcess[1];
-        courant = 1e30;
-        double tx = 1e30;
-        double tz = 1e30;
+    velocityX_ = newLevel ? water.fluxX : water.fluxXOld;
+    velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
+    computeDispersion(solute, grid, water);
+    computeUpstreamWeights(water);
+    const LevelState level{newLevel ? water.headNew : water.headOld,
+                           newLevel ? water.waterContentNew : water.waterContentOld,
+                           newLevel ? water.conductivity : water.conductivityOld,
+                           newLevel ? tortuosityNew_ : tortuosityOld_};
+    // The old level repeats the previous sub-step's new level where the water state of a
+    // triangle's corners is the same to the bit: its conduction terms are taken as they were.
+    SavedTerms& saved = savedTerms_[solute];
+    const bool reuse = !newLevel && saved.valid && saved.drip == drip;
+    if (reuse)
+        markUnchangedNodes(level);
 
-        int triangle = 0;
-        for (int e = 0; e < ctx.elementCount; ++e) {
-            const SoilElement& element = ctx.elements[e];
-            const double lambdaL = longitudinalDispersivity_[solute][element.layer];
-            const double lambdaT = transverseDispersivity_[solute][element.layer];
-            for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
-                const std::array<int, 3> p{element.corner[0], element.corner[t + 1],
-                                           element.corner[t + 2]};
-                const double area = element.triangleArea[t];
-                const double* b = element.b[t];
-                const double* cc = element.c[t];
+    std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
+    if (newLevel)
+        std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
+    double& courant = ctx.timeStep.maxStepByProcess[1];
+    courant = 1e30;
+    double tx = 1e30;
+    double tz = 1e30;
 
-                double gz = 2.0 * area;
-                double gx = 0.0;
-                double kSum = 0.0;
-                double tortuousWater = 0.0;
-                for (int r = 0; r < 3; ++r) {
-                    gz += head[p[r]] * cc[r];
-                    gx += head[p[r]] * b[r];
-                    kSum += conductivity[p[r]];
-                    tortuousWater += tortuosity(head[p[r]]) * theta[p[r]];
-                }
-                const double diffusion =
-                    diffusionCoefficient_[solute] / (12.0 * area) * tortuousWater;
-                const double gradient = std::sqrt(gx * gx + gz * gz);
+    int triangle = 0;
+    for (int e = 0; e < ctx.elementCount; ++e) {
+        const SoilElement& element = ctx.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
+            const std::array<int, 3> p{element.corner[0], element.corner[t + 1],
+                                       element.corner[t + 2]};
+            const double area = element.triangleArea[t];
+            const double* b = element.b[t];
+            const double* cc = element.c[t];
 
-                if (newLevel) {
-                    double maxVx = 0.0;
-                    double maxVz = 0.0;
-                    for (int r = 0; r < 3; ++r) {
-                        maxVx = std::max(maxVx,
-                                         std::abs(water.fluxX[p[r]] / water.waterContentNew[p[r]]));
-                        maxVz = std::max(maxVz,
-                                         std::abs(water.fluxZ[p[r]] / water.waterContentNew[p[r]]));
-                    }
-                    if (maxVx > 0.0)
-                        tx = courantLimit_ * element.sideX[t] / maxVx;
-                    if (maxVz > 0.0)
-                        tz = courantLimit_ * element.sideZ[t] / maxVz;
-                    courant = std::min({courant, tx, tz});
-                }
+            TriangleTerms& terms = saved.terms[triangle];
+            if (!(reuse && unchangedNode_[p[0]] && unchangedNode_[p[1]] && unchangedNode_[p[2]]))
+                conductionTerms(solute, element, t, p, level, drip, terms);
 
-                std::array<double, 3> ux{};
-                std::array<double, 3> uz{};
-                const bool upstream = upstreamWeighting_ == 1 && !drip;
-                if (upstream) {
-                    const double w1 = upstreamWeight_[triangle][0];
-                    const double w2 = upstreamWeight_[triangle][1];
-                    const double w3 = upstreamWeight_[triangle][2];
-                    auto weigh = [&](std::span<const double> v, std::array<double, 3>& u) {
-                        const double v0 = v[p[0]];
-                        const double v1 = v[p[1]];
-                        const double v2 = v[p[2]];
-                        u[0] = 2.0 * v0 * (w2 - w3) + v1 * (w2 - 2.0 * w3) + v2 * (2.0 * w2 - w3);
-                        u[1] = v0 * (2.0 * w3 - w1) + 2.0 * v1 * (w3 - w1) + v2 * (w3 - 2.0 * w1);
-                        u[2] = v0 * (w1 - 2.0 * w2) + v1 * (2.0 * w1 - w2) + 2.0 * v2 * (w1 - w2);
-                    };
-                    weigh(velocityX_, ux);
-                    weigh(velocityZ_, uz);
-                }
-
-                for (int r = 0; r < 3; ++r) {
-                    const int i = p[r];
-                    ctx.lumpedArea[i] +=
-                        (sink[p[0]] + sink[p[1]] + sink[p[2]] + sink[i]) * (-area / 12.0);
-                    if (newLevel)
-                        ctx.nodalSink[i] -= area / 3.0;
-                    for (int q = 0; q < 3; ++q) {
-                        const int j = p[q];
-                        double term = element.stiffness[t][r][q] * diffusion;
-                        if (gradient > 0.0 && !drip) {
-                            term +=
-                                (b[r] * b[q] * (lambdaL * gx * gx + lambdaT * gz * gz) +
-                                 (lambdaL - lambdaT) * element.crossStiffness[t][r][q] * gx * gz +
-                                 cc[r] * cc[q] * (lambdaL * gz * gz + lambdaT * gx * gx)) *
-                                    kSum / (24.0 * area * gradient * area) +
-                                0.5 * (b[r] * gx + cc[r] * gz) * (kSum + conductivity[j]) /
-                                    (24.0 * area);
-                        }
-                        if (upstream)
-                            term += 0.025 * (b[q] * ux[r] + cc[q] * uz[r]);
-                        if (newLevel)
-                            entry(i, j) -= eps * term;
-                        else
-                            ctx.rightHandSide[i] += (1.0 - eps) * term * cOld[j];
-                    }
-                }
-            }
-        }
-
-        for (int n = 0; n < nodeCount; ++n) {
             if (newLevel) {
-                entry(n, n) += ctx.nodalSink[n] * water.waterContentNew[n] / dt;
-                ctx.rightHandSide[n] += ctx.nodalSink[n] * water.waterContentOld[n] / dt * cOld[n] -
-                                        eps * ctx.lumpedArea[n];
-            } else {
-                ctx.rightHandSide[n] -= (1.0 - eps) * ctx.lumpedArea[n];
+                limitCourant(element, t, p, water, tx, tz);
+                courant = std::min({courant, tx, tz});
+            }
+
+            std::array<double, 3> ux{};
+            std::array<double, 3> uz{};
+            const bool upstream = upstreamWeighting_ == 1 && !drip;
+            if (upstream)
+                weighUpstream(upstreamWeight_[triangle], p, ux, uz);
+
+            for (int r = 0; r < 3; ++r) {
+                const int i = p[r];
+                ctx.lumpedArea[i] +=
+                    (sink[p[0]] + sink[p[1]] + sink[p[2]] + sink[i]) * (-area / 12.0);
+                if (newLevel)
+                    ctx.nodalSink[i] -= area / 3.0;
+                for (int q = 0; q < 3; ++q) {
+                    const int j = p[q];
+                    double term = terms[r][q];
+                    if (upstream)
+                        term += 0.025 * (b[q] * ux[r] + cc[q] * uz[r]);
+                    if (newLevel)
+                        entry(i, j) -= eps * term;
+                    else
+                        ctx.rightHandSide[i] += (1.0 - eps) * term * cOld[j];
+                }
             }
         }
     }
+    if (newLevel) {
+        for (int n = 0; n < nodeCount; ++n) {
+            savedHead_[n] = std::bit_cast<std::uint64_t>(level.head[n]);
+            savedWaterContent_[n] = std::bit_cast<std::uint64_t>(level.waterContent[n]);
+            savedConductivity_[n] = std::bit_cast<std::uint64_t>(level.conductivity[n]);
+        }
+        saved.valid = true;
+        saved.drip = drip;
+    }
+    addStorageAndSink(newLevel, water);
+}
 
-    // Boundary conditions.
+// Marks the nodes whose head, water content and conductivity at this level are, to the bit,
+// those of the last new level.
+void SoilNitrate::markUnchangedNodes(const LevelState& level) {
+    for (int n = 0; n < context_.nodeCount; ++n)
+        unchangedNode_[n] =
+            std::bit_cast<std::uint64_t>(level.head[n]) == savedHead_[n] &&
+            std::bit_cast<std::uint64_t>(level.waterContent[n]) == savedWaterContent_[n] &&
+            std::bit_cast<std::uint64_t>(level.conductivity[n]) == savedConductivity_[n];
+}
+
+// The diffusion and dispersion terms of triangle t of an element at one level: entry (r, q)
+// is what corner q's concentration gives corner r.
+void SoilNitrate::conductionTerms(int solute, const SoilElement& element, int t,
+                                  const std::array<int, 3>& p, const LevelState& level, bool drip,
+                                  TriangleTerms& terms) const {
+    const double lambdaL = longitudinalDispersivity_[solute][element.layer];
+    const double lambdaT = transverseDispersivity_[solute][element.layer];
+    const double area = element.triangleArea[t];
+    const double* b = element.b[t];
+    const double* cc = element.c[t];
+    const std::span<const double> head = level.head;
+    const std::span<const double> conductivity = level.conductivity;
+
+    double gz = 2.0 * area;
+    double gx = 0.0;
+    double kSum = 0.0;
+    double tortuousWater = 0.0;
+    for (int r = 0; r < 3; ++r) {
+        gz += head[p[r]] * cc[r];
+        gx += head[p[r]] * b[r];
+        kSum += conductivity[p[r]];
+        tortuousWater += level.tortuosity[p[r]] * level.waterContent[p[r]];
+    }
+    const double diffusion = diffusionCoefficient_[solute] / (12.0 * area) * tortuousWater;
+    const double gradient = std::sqrt(gx * gx + gz * gz);
+    for (int r = 0; r < 3; ++r) {
+        for (int q = 0; q < 3; ++q) {
+            const int j = p[q];
+            double term = element.stiffness[t][r][q] * diffusion;
+            if (gradient > 0.0 && !drip) {
+                term += (b[r] * b[q] * (lambdaL * gx * gx + lambdaT * gz * gz) +
+                         (lambdaL - lambdaT) * element.crossStiffness[t][r][q] * gx * gz +
+                         cc[r] * cc[q] * (lambdaL * gz * gz + lambdaT * gx * gx)) *
+                            kSum / (24.0 * area * gradient * area) +
+                        0.5 * (b[r] * gx + cc[r] * gz) * (kSum + conductivity[j]) / (24.0 * area);
+            }
+            terms[r][q] = term;
+        }
+    }
+}
+
+// The Courant limits along x and z of one triangle of the new level; a triangle without flow
+// along a direction keeps the previous triangle's limit there.
+void SoilNitrate::limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p,
+                               const SoilWaterState& water, double& tx, double& tz) const {
+    double maxVx = 0.0;
+    double maxVz = 0.0;
+    for (int r = 0; r < 3; ++r) {
+        maxVx = std::max(maxVx, std::abs(water.fluxX[p[r]] / water.waterContentNew[p[r]]));
+        maxVz = std::max(maxVz, std::abs(water.fluxZ[p[r]] / water.waterContentNew[p[r]]));
+    }
+    if (maxVx > 0.0)
+        tx = courantLimit_ * element.sideX[t] / maxVx;
+    if (maxVz > 0.0)
+        tz = courantLimit_ * element.sideZ[t] / maxVz;
+}
+
+// The upstream-weighted velocity terms of one triangle's corners.
+void SoilNitrate::weighUpstream(const std::array<double, 3>& weights, const std::array<int, 3>& p,
+                                std::array<double, 3>& ux, std::array<double, 3>& uz) const {
+    const double w1 = weights[0];
+    const double w2 = weights[1];
+    const double w3 = weights[2];
+    auto weigh = [&](std::span<const double> v, std::array<double, 3>& u) {
+        const double v0 = v[p[0]];
+        const double v1 = v[p[1]];
+        const double v2 = v[p[2]];
+        u[0] = 2.0 * v0 * (w2 - w3) + v1 * (w2 - 2.0 * w3) + v2 * (2.0 * w2 - w3);
+        u[1] = v0 * (2.0 * w3 - w1) + 2.0 * v1 * (w3 - w1) + v2 * (w3 - 2.0 * w1);
+        u[2] = v0 * (w1 - 2.0 * w2) + v1 * (2.0 * w1 - w2) + 2.0 * v2 * (w1 - w2);
+    };
+    weigh(velocityX_, ux);
+    weigh(velocityZ_, uz);
+}
+
+// The storage change and the uptake sink of one level at every node.
+void SoilNitrate::addStorageAndSink(bool newLevel, const SoilWaterState& water) {
+    SoilContext& ctx = context_;
+    const double dt = ctx.timeStep.stepLength;
+    const double eps = timeWeight_;
+    const NodeArray& cOld = oldConcentration_;
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+    for (int n = 0; n < ctx.nodeCount; ++n) {
+        if (newLevel) {
+            entry(n, n) += ctx.nodalSink[n] * water.waterContentNew[n] / dt;
+            ctx.rightHandSide[n] += ctx.nodalSink[n] * water.waterContentOld[n] / dt * cOld[n] -
+                                    eps * ctx.lumpedArea[n];
+        } else {
+            ctx.rightHandSide[n] -= (1.0 - eps) * ctx.lumpedArea[n];
+        }
+    }
+}
+
+// Solute entering with the water at the surface, leaving with it at the bottom and at seeping
+// faces.
+void SoilNitrate::applyBoundaryConditions(int solute, const SoilGrid& grid,
+                                          const SoluteBoundaryInputs& boundary) {
+    SoilContext& ctx = context_;
+    const double eps = timeWeight_;
+    const NodeArray& cOld = oldConcentration_;
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
     for (int k = 0; k < ctx.boundaryNodeCount; ++k) {
         const int n = ctx.boundaryNodes[k];
-        if (ctx.waterCode[n] == 0)
+        if (ctx.waterCode[n] == WaterCode::None)
             continue;
         const double q = ctx.nodalFlux[n];
-        if (ctx.nitrateCode[n] == -4) {
+        if (ctx.nitrateCode[n] == NitrateCode::Surface) {
             const std::span<const double> incoming = boundary.concentration[solute];
             const double cB = q <= 0.0 ? 0.0 : incoming[k];
             double extra = 0.0;
-            if (q <= 0.0 && ctx.waterCode[n] == -4 && boundary.waterInput[k] > 0.0)
+            if (q <= 0.0 && ctx.waterCode[n] == WaterCode::SurfaceFlux &&
+                boundary.waterInput[k] > 0.0)
                 extra = boundary.waterInput[k] * grid.boundaryWidth(k) * incoming[k];
             ctx.rightHandSide[n] -= q * cB + extra;
-        } else if (ctx.waterCode[n] == 2 || ctx.nitrateCode[n] == -2) {
+        } else if (ctx.waterCode[n] == WaterCode::SeepingFace ||
+                   ctx.nitrateCode[n] == NitrateCode::Outflow) {
             entry(n, n) += eps * q;
             ctx.rightHandSide[n] -= (1.0 - eps) * q * cOld[n];
         }
     }
+}
 
-    if (eps >= 0.001) {
-        entry.solve(std::span<double>(ctx.rightHandSide.data(), nodeCount), nodeCount);
+// The new concentrations: the band solve, or the diagonal alone for a fully explicit scheme.
+void SoilNitrate::solveSystem(std::array<double, kMaxNodes>& c) {
+    SoilContext& ctx = context_;
+    const int nodeCount = ctx.nodeCount;
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+    if (timeWeight_ >= 0.001) {
+        entry.solve(std::span<double>(ctx.rightHandSide.data(), nodeCount), nodeCount,
+                    ctx.filledBandWidth);
     } else {
         for (int n = 0; n < nodeCount; ++n)
             ctx.rightHandSide[n] /= entry(n, n);
     }
     std::copy_n(ctx.rightHandSide.begin(), nodeCount, c.begin());
-    clearNegatives(c, grid, water);
 }
 
 } // namespace tavo

@@ -5,6 +5,7 @@
 #include "soil/SoilWaterState.hpp"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -85,7 +86,38 @@ private:
     void clearNegatives(std::array<double, kMaxNodes>& c, const SoilGrid& grid,
                         const SoilWaterState& water) const;
     void computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water);
-    void computeUpstreamWeights(const SoilGrid& grid, const SoilWaterState& water);
+    void computeUpstreamWeights(const SoilWaterState& water);
+    double flowDirection(int triangle, int side, double vxm, double vzm);
+    void updateTortuosity(const SoilWaterState& water);
+    // The water state of one time level, node by node.
+    struct LevelState {
+        std::span<const double> head;         // cm
+        std::span<const double> waterContent; // cm3/cm3
+        std::span<const double> conductivity; // cm/day
+        const std::array<double, kMaxNodes>& tortuosity;
+    };
+    using TriangleTerms = std::array<std::array<double, 3>, 3>;
+    // The conduction terms of every triangle at the last new level of one solute.
+    struct SavedTerms {
+        bool valid = false;
+        bool drip = false;
+        std::array<TriangleTerms, 2 * kMaxElements> terms{};
+    };
+
+    void clearSystem(int solute, const SoilGrid& grid);
+    void assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
+                       const SoilWaterState& water);
+    void markUnchangedNodes(const LevelState& level);
+    void conductionTerms(int solute, const SoilElement& element, int t, const std::array<int, 3>& p,
+                         const LevelState& level, bool drip, TriangleTerms& terms) const;
+    void limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p,
+                      const SoilWaterState& water, double& tx, double& tz) const;
+    void weighUpstream(const std::array<double, 3>& weights, const std::array<int, 3>& p,
+                       std::array<double, 3>& ux, std::array<double, 3>& uz) const;
+    void addStorageAndSink(bool newLevel, const SoilWaterState& water);
+    void applyBoundaryConditions(int solute, const SoilGrid& grid,
+                                 const SoluteBoundaryInputs& boundary);
+    void solveSystem(std::array<double, kMaxNodes>& c);
 
     SoilContext& context_;
 
@@ -110,6 +142,23 @@ private:
     std::array<std::array<double, 3>, 2 * kMaxElements> upstreamWeight_{};
     int timeLevels_ = 2;
     int upstreamWeighting_ = 1;
+    // The direction of the last mean velocity of each triangle side (its bits, its atan2).
+    struct SideFlow {
+        bool valid = false;
+        std::uint64_t vx = 0;
+        std::uint64_t vz = 0;
+        double direction = 0.0; // radians
+    };
+    std::array<std::array<SideFlow, 3>, 2 * kMaxElements> sideFlow_{};
+    NodeArray tortuosityOld_{};                            // at the old heads
+    NodeArray tortuosityNew_{};                            // at the new heads
+    std::array<std::uint64_t, kMaxNodes> tortuosityKey_{}; // bits of the new heads
+    bool tortuosityKnown_ = false;
+    std::array<SavedTerms, kMaxSolutes> savedTerms_{};
+    std::array<std::uint64_t, kMaxNodes> savedHead_{}; // bits of the last new level's state
+    std::array<std::uint64_t, kMaxNodes> savedWaterContent_{};
+    std::array<std::uint64_t, kMaxNodes> savedConductivity_{};
+    std::array<bool, kMaxNodes> unchangedNode_{}; // work: the level repeats the saved state
     NodeArray oldConcentration_{}; // work copy of the solute at the start of the transport
     NodeArray holdingRatio_{};     // work: nitrate held / nitrate the uptake would remove
     NodeArray neighbourRatio_{};   // work: the smallest holdingRatio_ of the node's triangles

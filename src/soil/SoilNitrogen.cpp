@@ -10,7 +10,9 @@
 #include "soil/SoilNitrate.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -241,103 +243,157 @@ void SoilNitrogen::transformNode(const SoilGrid& grid, int n, const NitrogenInpu
     const double theta = inputs.waterContentNew[n];
     double& concentration = nitrate.concentration(0, n);
 
-    const double ch0 = humusCarbon_[n];
-    const double nh0 = humusNitrogen_[n];
-    const double cl0 = litterCarbon_[n];
-    const double nl0 = litterNitrogen_[n];
-    const double cm0 = manureCarbon_[n];
-    const double nm0 = manureNitrogen_[n];
-    const double nh4_0 = ammonium_[n];
-    const double d0 = denitrifiedNitrogen_[n];
-    const double no3_0 = std::max(concentration * theta * 14.0 / 62.0, 0.0);
-    double ch = ch0, nh = nh0, cl = cl0, nl = nl0, cm = cm0, nm = nm0, nh4 = nh4_0, no3 = no3_0;
-    double d = d0;
+    NitrogenPools start;
+    start.humusCarbon = humusCarbon_[n];
+    start.humusNitrogen = humusNitrogen_[n];
+    start.litterCarbon = litterCarbon_[n];
+    start.litterNitrogen = litterNitrogen_[n];
+    start.manureCarbon = manureCarbon_[n];
+    start.manureNitrogen = manureNitrogen_[n];
+    start.ammonium = ammonium_[n];
+    start.nitrate = std::max(concentration * theta * 14.0 / 62.0, 0.0);
+    start.denitrified = denitrifiedNitrogen_[n];
 
     const EnvironmentFactors factors =
         environmentFactors(m, (theta + inputs.waterContentOld[n]) / 2.0,
                            (inputs.temperatureNew[n] + inputs.temperatureOld[n]) / 2.0);
-    const double fA = factors.decomposition;
-    const double fB = factors.denitrification;
+    const NitrogenRates rates = nodeRates(m, factors, start.nitrate);
 
-    const double rH = humusRate_[m] * fA * no3_0 / (no3_0 + 1e-05);
-    const double rL = litterRate_[m] * fA;
-    const double rM = manureRate_[m] * fA;
-    const double rN = nitrificationRate_[m] * fA;
+    // A pass depends only on the start and its estimate: once an estimate comes back the same
+    // to the bit, the remaining passes would repeat it.
+    NitrogenPools pools = start;
+    for (int pass = 0; pass < 10; ++pass) {
+        const NitrogenPools next = transformationPass(m, theta, dt, rates, start, pools);
+        if (sameBits(next, pools))
+            break;
+        pools = next;
+    }
+
+    humusCarbon_[n] = pools.humusCarbon;
+    humusNitrogen_[n] = pools.humusNitrogen;
+    litterCarbon_[n] = pools.litterCarbon;
+    litterNitrogen_[n] = pools.litterNitrogen;
+    manureCarbon_[n] = pools.manureCarbon;
+    manureNitrogen_[n] = pools.manureNitrogen;
+    ammonium_[n] = pools.ammonium;
+    denitrifiedNitrogen_[n] = pools.denitrified;
+    concentration = pools.nitrate * 62.0 / (theta * 14.0);
+}
+
+// Whether two estimates of the pools are the same to the bit.
+bool SoilNitrogen::sameBits(const NitrogenPools& a, const NitrogenPools& b) {
+    const double* x[] = {&a.humusCarbon,    &a.humusNitrogen, &a.litterCarbon,
+                         &a.litterNitrogen, &a.manureCarbon,  &a.manureNitrogen,
+                         &a.ammonium,       &a.nitrate,       &a.denitrified};
+    const double* y[] = {&b.humusCarbon,    &b.humusNitrogen, &b.litterCarbon,
+                         &b.litterNitrogen, &b.manureCarbon,  &b.manureNitrogen,
+                         &b.ammonium,       &b.nitrate,       &b.denitrified};
+    std::uint64_t differ = 0;
+    for (int i = 0; i < 9; ++i)
+        differ |= std::bit_cast<std::uint64_t>(*x[i]) ^ std::bit_cast<std::uint64_t>(*y[i]);
+    return differ == 0;
+}
+
+// The decomposition and nitrification rates of a node of layer m over the sub-step.
+SoilNitrogen::NitrogenRates SoilNitrogen::nodeRates(int m, const EnvironmentFactors& factors,
+                                                    double startNitrate) const {
+    const double fA = factors.decomposition;
+    NitrogenRates r;
+    r.denitrification = factors.denitrification;
+    r.humus = humusRate_[m] * fA * startNitrate / (startNitrate + 1e-05);
+    r.litter = litterRate_[m] * fA;
+    r.manure = manureRate_[m] * fA;
+    r.nitrification = nitrificationRate_[m] * fA;
+    return r;
+}
+
+// One pass of the transformations from the pools at the start of the sub-step, with the rates
+// taken at the mean of the start and the current estimate; returns the next estimate.
+SoilNitrogen::NitrogenPools SoilNitrogen::transformationPass(int m, double theta, double dt,
+                                                             const NitrogenRates& rates,
+                                                             const NitrogenPools& start,
+                                                             const NitrogenPools& current) const {
+    const double ch0 = start.humusCarbon;
+    const double nh0 = start.humusNitrogen;
+    const double cl0 = start.litterCarbon;
+    const double nl0 = start.litterNitrogen;
+    const double cm0 = start.manureCarbon;
+    const double nm0 = start.manureNitrogen;
+    const double nh4_0 = start.ammonium;
+    const double no3_0 = start.nitrate;
+    const double d0 = start.denitrified;
+    const double rH = rates.humus;
+    const double rL = rates.litter;
+    const double rM = rates.manure;
+    const double rN = rates.nitrification;
+    const double fB = rates.denitrification;
     const double fe = synthesisEfficiency_[m];
     const double fh = humificationFraction_[m];
     const double r0 = carbonNitrogenRatio_[m];
     const double fi = immobilizationFraction_[m];
 
-    for (int pass = 0; pass < 10; ++pass) {
-        const double no3Mean = (no3_0 + no3) / 2.0;
-        const double den =
-            denitrificationRate_[m] * fB * no3Mean / (no3Mean + denitrificationHalfSaturation_[m]);
-        // Humus.
-        const double humC = rH * ((ch0 + ch) / 2.0);
-        const double humN = rH * ((nh0 + nh) / 2.0);
-        // Litter.
-        const double decL = rL * ((cl0 + cl) / 2.0);
-        const double humifL = fe * fh * decL;
-        const double humifLN = humifL / r0;
-        const double minL = rL * ((nl0 + nl) / 2.0);
-        const double demL = fe * decL / r0;
-        // Manure.
-        const double decM = rM * ((cm0 + cm) / 2.0);
-        const double humifM = fe * fh * decM;
-        const double humifMN = humifM / r0;
-        const double minM = rM * ((nm0 + nm) / 2.0);
-        const double demM = fe * decM / r0;
+    const double no3Mean = (no3_0 + current.nitrate) / 2.0;
+    const double den =
+        denitrificationRate_[m] * fB * no3Mean / (no3Mean + denitrificationHalfSaturation_[m]);
+    // Humus.
+    const double humC = rH * ((ch0 + current.humusCarbon) / 2.0);
+    const double humN = rH * ((nh0 + current.humusNitrogen) / 2.0);
+    // Litter.
+    const double decL = rL * ((cl0 + current.litterCarbon) / 2.0);
+    const double humifL = fe * fh * decL;
+    const double humifLN = humifL / r0;
+    const double minL = rL * ((nl0 + current.litterNitrogen) / 2.0);
+    const double demL = fe * decL / r0;
+    // Manure.
+    const double decM = rM * ((cm0 + current.manureCarbon) / 2.0);
+    const double humifM = fe * fh * decM;
+    const double humifMN = humifM / r0;
+    const double minM = rM * ((nm0 + current.manureNitrogen) / 2.0);
+    const double demM = fe * decM / r0;
 
-        const double mineralized = humN + minL + minM;
-        const double available = (no3_0 + nh4_0) / dt;
-        // Immobilization, limited by the mineral nitrogen at hand.
-        double immL = demL;
-        double immM = demM;
-        if (mineralized + available < demL + demM + den) {
-            immL = demL <= 0.0 ? 0.0 : fi * available * demL / (demL + demM);
-            immM = demM <= 0.0 ? 0.0 : fi * available * demM / (demL + demM);
-        }
-        // Nitrification.
-        const double nh4Mean = (nh4_0 + nh4) / 2.0;
-        const double nit = rN * std::max(nh4Mean - no3Mean * theta / nitrateAmmoniumRatio_[m], 0.0);
-        // Immobilization from ammonium first, the rest from nitrate.
-        const double supplyNH4 = nh4_0 / dt + mineralized - nit;
-        double immLNH4 = immL;
-        double immMNH4 = immM;
-        double immLNO3 = 0.0;
-        double immMNO3 = 0.0;
-        // Nothing immobilized: nothing to share (guards a zero sum below).
-        if (!(immL + immM <= supplyNH4) && immL + immM != 0.0) {
-            immLNH4 = supplyNH4 * immL / (immL + immM);
-            immMNH4 = supplyNH4 * immM / (immL + immM);
-            immLNO3 = immL - immLNH4;
-            immMNO3 = immM - immMNH4;
-        }
-
-        ch = ch0 + (humifL + humifM - humC) * dt;
-        nh = nh0 + (humifLN + humifMN - humN) * dt;
-        cl = cl0 + (r0 * immL - humifL - decL) * dt;
-        nl = nl0 + (immLNH4 + immLNO3 - humifLN - minL) * dt;
-        cm = cm0 + (r0 * immM - humifM - decM) * dt;
-        nm = nm0 + (immMNH4 + immMNO3 - humifMN - minM) * dt;
-        nh4 = nh4_0 + (mineralized - immLNH4 - immMNH4 - nit) * dt;
-        no3 = no3_0 + (nit - den - immLNO3 - immMNO3) * dt;
-        d = d0 + den * dt;
-
-        for (double* pool : {&ch, &nh, &cl, &nl, &cm, &nm, &nh4, &no3})
-            if (!(*pool > 0.0))
-                *pool = 0.0;
+    const double mineralized = humN + minL + minM;
+    const double available = (no3_0 + nh4_0) / dt;
+    // Immobilization, limited by the mineral nitrogen at hand.
+    double immL = demL;
+    double immM = demM;
+    if (mineralized + available < demL + demM + den) {
+        immL = demL <= 0.0 ? 0.0 : fi * available * demL / (demL + demM);
+        immM = demM <= 0.0 ? 0.0 : fi * available * demM / (demL + demM);
+    }
+    // Nitrification.
+    const double nh4Mean = (nh4_0 + current.ammonium) / 2.0;
+    const double nit = rN * std::max(nh4Mean - no3Mean * theta / nitrateAmmoniumRatio_[m], 0.0);
+    // Immobilization from ammonium first, the rest from nitrate.
+    const double supplyNH4 = nh4_0 / dt + mineralized - nit;
+    double immLNH4 = immL;
+    double immMNH4 = immM;
+    double immLNO3 = 0.0;
+    double immMNO3 = 0.0;
+    // Nothing immobilized: nothing to share (guards a zero sum below).
+    if (!(immL + immM <= supplyNH4) && immL + immM != 0.0) {
+        immLNH4 = supplyNH4 * immL / (immL + immM);
+        immMNH4 = supplyNH4 * immM / (immL + immM);
+        immLNO3 = immL - immLNH4;
+        immMNO3 = immM - immMNH4;
     }
 
-    humusCarbon_[n] = ch;
-    humusNitrogen_[n] = nh;
-    litterCarbon_[n] = cl;
-    litterNitrogen_[n] = nl;
-    manureCarbon_[n] = cm;
-    manureNitrogen_[n] = nm;
-    ammonium_[n] = nh4;
-    denitrifiedNitrogen_[n] = d;
-    concentration = no3 * 62.0 / (theta * 14.0);
+    NitrogenPools next;
+    next.humusCarbon = ch0 + (humifL + humifM - humC) * dt;
+    next.humusNitrogen = nh0 + (humifLN + humifMN - humN) * dt;
+    next.litterCarbon = cl0 + (r0 * immL - humifL - decL) * dt;
+    next.litterNitrogen = nl0 + (immLNH4 + immLNO3 - humifLN - minL) * dt;
+    next.manureCarbon = cm0 + (r0 * immM - humifM - decM) * dt;
+    next.manureNitrogen = nm0 + (immMNH4 + immMNO3 - humifMN - minM) * dt;
+    next.ammonium = nh4_0 + (mineralized - immLNH4 - immMNH4 - nit) * dt;
+    next.nitrate = no3_0 + (nit - den - immLNO3 - immMNO3) * dt;
+    next.denitrified = d0 + den * dt;
+
+    for (double* pool :
+         {&next.humusCarbon, &next.humusNitrogen, &next.litterCarbon, &next.litterNitrogen,
+          &next.manureCarbon, &next.manureNitrogen, &next.ammonium, &next.nitrate})
+        if (!(*pool > 0.0))
+            *pool = 0.0;
+    return next;
 }
 
 void SoilNitrogen::warn(const std::string& text) const {
@@ -351,10 +407,43 @@ void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& i
     if (inputs.fertilizer == nullptr || soilTime != std::floor(soilTime))
         return;
     const FertilizerApplication& event = *inputs.fertilizer;
-    const int nodeCount = context_.nodeCount;
+    warnOfPlacement(event, inputs.fieldRowSpacing);
+    const char code = event.methodCode;
+    if (code != 'B' && code != 'R' && code != 'N' && code != 'K' && code != 'I') {
+        warn("fertilizer application method incorrectly defined");
+        return;
+    }
 
-    const double amount = event.amount; // g/cm2
-    const double poundsPerAcre = amount / kPoundsPerAcreToGramsPerSquareCm;
+    const int targetCount = findFertilizerNodes(grid, event);
+    double areaSum = 0.0;
+    for (int i = 0; i < targetCount; ++i)
+        areaSum += grid.nodeArea(fertilizerNodes_[i]);
+    // A placement that reaches no node cannot be spread over the nodes' areas.
+    if (!(areaSum > 0.0)) {
+        warn(std::string("Fertilizer application skipped: method ") + code +
+             " reaches no soil node");
+        return;
+    }
+    double f = 0.01 * context_.rowSpacing * event.amount / areaSum * 3.0;
+    if (context_.mirrored == 0)
+        f *= 0.5;
+
+    warnOfComposition(event);
+    for (int i = 0; i < targetCount; ++i) {
+        const int n = fertilizerNodes_[i];
+        ammonium_[n] += event.percentAmmonium * f;
+        manureCarbon_[n] += event.percentCarbon * f;
+        manureNitrogen_[n] += event.percentOrganicNitrogen * f;
+        nitrate.concentration(0, n) +=
+            event.percentNitrate * f / inputs.waterContentNew[n] * 62.0 / 14.0;
+    }
+}
+
+// Warns of an amount, a distance or a depth out of its range; the method says which of the
+// distance and the depth it uses.
+void SoilNitrogen::warnOfPlacement(const FertilizerApplication& event,
+                                   double fieldRowSpacing) const {
+    const double poundsPerAcre = event.amount / kPoundsPerAcreToGramsPerSquareCm;
     if (poundsPerAcre < 0.0 || poundsPerAcre > 500.0)
         warn("Inappropriate fertilizer amount:  " +
              SoilBoundary::formatSignificant(poundsPerAcre, kSignificantDigits));
@@ -363,7 +452,7 @@ void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& i
     const double depth = event.depth;                // cm
     const char code = event.methodCode;
     auto checkDistance = [&] {
-        if (distance < 0.0 || distance > inputs.fieldRowSpacing)
+        if (distance < 0.0 || distance > fieldRowSpacing)
             warn("Inappropriate fertilization distance:  " +
                  SoilBoundary::formatSignificant(distance / kInchesToCm, kSignificantDigits));
     };
@@ -380,7 +469,17 @@ void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& i
     } else if (code == 'R') {
         checkDepth();
     }
+}
 
+// Lists in fertilizerNodes_ the nodes the method places the fertilizer at and returns their
+// count: the surface (B), everything above the depth (R), the surface within the distance of
+// the plant (N), the column nearest the distance above the depth (K) or the node nearest the
+// distance and the depth (I).
+int SoilNitrogen::findFertilizerNodes(const SoilGrid& grid, const FertilizerApplication& event) {
+    const int nodeCount = context_.nodeCount;
+    const double distance = event.distanceFromPlant; // cm
+    const double depth = event.depth;                // cm
+    const char code = event.methodCode;
     double xmin = 1000.0;
     double zmin = 1000.0;
     if (code == 'I' || code == 'K') {
@@ -391,14 +490,10 @@ void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& i
                 zmin = std::min(zmin, std::abs(-grid.nodeZ(n) - depth));
         }
     }
-    if (code != 'B' && code != 'R' && code != 'N' && code != 'K' && code != 'I') {
-        warn("fertilizer application method incorrectly defined");
-        return;
-    }
 
     int targetCount = 0;
     for (int n = 0; n < nodeCount; ++n) {
-        const bool surface = context_.waterCode[n] == 4 || context_.waterCode[n] == -4;
+        const bool surface = isSurface(context_.waterCode[n]);
         const double x = grid.nodeX(n);
         const double z = grid.nodeZ(n);
         bool target = false;
@@ -422,19 +517,11 @@ void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& i
         if (target)
             fertilizerNodes_[targetCount++] = n;
     }
-    double areaSum = 0.0;
-    for (int i = 0; i < targetCount; ++i)
-        areaSum += grid.nodeArea(fertilizerNodes_[i]);
-    // A placement that reaches no node cannot be spread over the nodes' areas.
-    if (!(areaSum > 0.0)) {
-        warn(std::string("Fertilizer application skipped: method ") + code +
-             " reaches no soil node");
-        return;
-    }
-    double f = 0.01 * context_.rowSpacing * amount / areaSum * 3.0;
-    if (context_.mirrored == 0)
-        f *= 0.5;
+    return targetCount;
+}
 
+// Warns of a share of the fertilizer out of 0-100 %.
+void SoilNitrogen::warnOfComposition(const FertilizerApplication& event) const {
     auto checkPercentage = [&](double value, const char* text) {
         if (value < 0.0 || value > 100.0)
             warn(std::string(text) + SoilBoundary::formatSignificant(value, kSignificantDigits));
@@ -443,15 +530,6 @@ void SoilNitrogen::applyFertilizer(const SoilGrid& grid, const NitrogenInputs& i
     checkPercentage(event.percentAmmonium, "Inappropriate ammonium percentage:  ");
     checkPercentage(event.percentOrganicNitrogen, "Inappropriate organic nitrogen percentage:  ");
     checkPercentage(event.percentCarbon, "Inappropriate carbon percentage:  ");
-
-    for (int i = 0; i < targetCount; ++i) {
-        const int n = fertilizerNodes_[i];
-        ammonium_[n] += event.percentAmmonium * f;
-        manureCarbon_[n] += event.percentCarbon * f;
-        manureNitrogen_[n] += event.percentOrganicNitrogen * f;
-        nitrate.concentration(0, n) +=
-            event.percentNitrate * f / inputs.waterContentNew[n] * 62.0 / 14.0;
-    }
 }
 
 } // namespace tavo

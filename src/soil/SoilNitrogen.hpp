@@ -114,8 +114,39 @@ private:
 
     std::vector<FileLayer> readFile(const std::filesystem::path& file,
                                     const std::string& displayName, double profileDepth) const;
+    // The pools of one node, g N (or C) per cm3 of soil; denitrified is cumulative.
+    struct NitrogenPools {
+        double humusCarbon = 0.0;
+        double humusNitrogen = 0.0;
+        double litterCarbon = 0.0;
+        double litterNitrogen = 0.0;
+        double manureCarbon = 0.0;
+        double manureNitrogen = 0.0;
+        double ammonium = 0.0;
+        double nitrate = 0.0;
+        double denitrified = 0.0;
+    };
+    // The rates of one node over the sub-step, 1/day; denitrification is its environment
+    // factor.
+    struct NitrogenRates {
+        double humus = 0.0;
+        double litter = 0.0;
+        double manure = 0.0;
+        double nitrification = 0.0;
+        double denitrification = 0.0;
+    };
+
     void transformNode(const SoilGrid& grid, int node, const NitrogenInputs& inputs,
                        SoilNitrate& nitrate);
+    static bool sameBits(const NitrogenPools& a, const NitrogenPools& b);
+    NitrogenRates nodeRates(int layer, const EnvironmentFactors& factors,
+                            double startNitrate) const;
+    NitrogenPools transformationPass(int layer, double theta, double dt, const NitrogenRates& rates,
+                                     const NitrogenPools& start,
+                                     const NitrogenPools& current) const;
+    void warnOfPlacement(const FertilizerApplication& event, double fieldRowSpacing) const;
+    int findFertilizerNodes(const SoilGrid& grid, const FertilizerApplication& event);
+    void warnOfComposition(const FertilizerApplication& event) const;
     void warn(const std::string& text) const;
 
     SoilContext& context_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 
@@ -42,6 +43,19 @@ void writeCut(std::FILE* file, std::size_t width, const char* format, Values... 
 }
 
 void writeText(std::FILE* file, const char* text) { std::fputs(text, file); }
+
+// Writes value right-aligned in width characters with the given digits after the point, as
+// printf's "%*.*f" (fixed) or "%*.*e" (scientific) would: to_chars gives the same digits, the
+// exact decimal value rounded to nearest, and the same two-digit exponent. Returns the end.
+char* appendNumber(char* out, double value, int width, int precision, std::chars_format format) {
+    char digits[400]; // the longest double in fixed notation with up to 60 decimals fits
+    const std::to_chars_result result =
+        std::to_chars(digits, digits + sizeof digits, value, format, precision);
+    const int length = static_cast<int>(result.ptr - digits);
+    for (int i = length; i < width; ++i)
+        *out++ = ' ';
+    return std::copy(digits, result.ptr, out);
+}
 
 // A row depth: its "%6.2f" text cut to five characters.
 void writeDepth(std::FILE* file, double z) { writeCut(file, 5, "%6.2f", z); }
@@ -263,12 +277,13 @@ void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
     for (int i = 0; i < s.boundaryNodeCount; ++i) {
         const int n = s.boundaryNodes[i];
         const double q = in.balanceFlux.empty() ? s.nodalFlux[n] : in.balanceFlux[i];
-        const int code = s.waterCode[n];
-        if (code == -3) {
+        const WaterCode code = s.waterCode[n];
+        if (code == WaterCode::FreeDrainage) {
             seepageStep_ -= q * dt;
             nitrateSeepageStep_ -= (previousBottomNitrate_[i] + in.nitrate[n]) * q * dt * 0.5;
             previousBottomNitrate_[i] = in.nitrate[n];
-        } else if (code == -4 || (code == 4 && in.head[n] < 0)) {
+        } else if (code == WaterCode::SurfaceFlux ||
+                   (code == WaterCode::SurfaceHead && in.head[n] < 0)) {
             // Under flux control the node takes the water offered and evaporates its
             // potential; a dry node held at its lowest head takes the water offered too and
             // evaporates it with what it draws from below. Booked as the two gross amounts,
@@ -278,7 +293,7 @@ void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
             const double entered = std::max(offered, q);
             waterInStep_ += entered * dt;
             evaporationStep_ += (entered - q) * dt;
-        } else if (code == 4) {
+        } else if (code == WaterCode::SurfaceHead) {
             // A ponded node takes what the soil draws; the rest of the water offered is
             // refused (runs off).
             if (q < 0)
@@ -330,9 +345,17 @@ void SoilOutput::writeTarget(int k, const SoilOutputInputs& in) {
     const double ammonium = weighted([&in](int n) { return in.ammonium[n]; });
     const double temperature = weighted([&in](int n) { return in.temperature[n]; });
     const double uptake = weighted([this](int n) { return context_.rightHandSide[n]; });
-    std::fprintf(file, "%10.5f  %12.4e  %12.4e  %12.4e  %12.4e  %12.4e  %12.4e  %12.4e\n",
-                 context_.timeStep.soilTime, theta, nitrate, nitrateInWater, humus, ammonium,
-                 temperature, uptake);
+    // "%10.5f" and seven "  %12.4e", one line per sub-step.
+    char line[512];
+    char* end = appendNumber(line, context_.timeStep.soilTime, 10, 5, std::chars_format::fixed);
+    for (const double value :
+         {theta, nitrate, nitrateInWater, humus, ammonium, temperature, uptake}) {
+        *end++ = ' ';
+        *end++ = ' ';
+        end = appendNumber(end, value, 12, 4, std::chars_format::scientific);
+    }
+    *end++ = '\n';
+    std::fwrite(line, 1, static_cast<std::size_t>(end - line), file);
 }
 
 void SoilOutput::profileStep(const SoilOutputInputs& inputs) {

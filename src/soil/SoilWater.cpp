@@ -5,6 +5,7 @@
 #include "soil/SoilGrid.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -18,7 +19,6 @@ constexpr double kDryStartHead = -15000.0;       // cm
 constexpr int kActiveMark = -1;
 constexpr int kOutsideMark = -2;
 constexpr int kMarginMark = -3; // inactive corner of an assembled element (while numbering)
-constexpr int kMarginCode = 99; // water code of a node held at its head for the attempt
 } // namespace
 
 void SoilWater::setEquilibrium(int n) {
@@ -37,6 +37,8 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
     for (int m = 0; m < s.materialCount; ++m)
         layers[m] = HydraulicFunctions(s.layerHydraulics[m]);
     tables_.buildTables(layers, s.materialCount);
+    conductivityMemo_.fill(PropertyMemo{});
+    storageMemo_.fill(PropertyMemo{});
 
     if (profilePairCount == 0) {
         for (int n = 0; n < s.nodeCount; ++n)
@@ -100,6 +102,8 @@ void SoilWater::placeWater(int node, double waterContent, double head) {
     headNew_[node] = headOld_[node] = head;
 }
 
+// The lookups are memoized per node by the exact head (the same head comes back at the start
+// of the next sub-step, in the first iteration and for nodes the reduced system leaves out).
 void SoilWater::updateProperties(int count, bool lastChance) {
     using P = PropertyTables::Property;
     for (int a = 0; a < count; ++a) {
@@ -109,14 +113,27 @@ void SoilWater::updateProperties(int count, bool lastChance) {
         const double hA = std::min(headPrevious_[n], hs);
         const double hB = lastChance ? hA : std::min(headNew_[n], hs);
         const double hK = 0.1 * hA + 0.9 * hB;
-        if (std::min(hA, hB) < hs)
-            conductivity_[n] = tables_.lookup(P::Conductivity, m, hK);
-        else
+        if (std::min(hA, hB) < hs) {
+            PropertyMemo& memo = conductivityMemo_[n];
+            if (!memo.valid || std::bit_cast<std::uint64_t>(hK) != memo.head) {
+                memo.valid = true;
+                memo.head = std::bit_cast<std::uint64_t>(hK);
+                memo.first = tables_.lookup(P::Conductivity, m, hK);
+            }
+            conductivity_[n] = memo.first;
+        } else {
             conductivity_[n] = saturatedConductivity_[m];
+        }
         const double hC = lastChance ? headOld_[n] : headNew_[n];
         if (hC < hs) {
-            capacity_[n] = tables_.lookup(P::Capacity, m, hC);
-            waterContentNew_[n] = tables_.lookup(P::WaterContent, m, hC);
+            PropertyMemo& memo = storageMemo_[n];
+            if (!memo.valid || std::bit_cast<std::uint64_t>(hC) != memo.head) {
+                memo.valid = true;
+                memo.head = std::bit_cast<std::uint64_t>(hC);
+                tables_.lookupCapacityAndWaterContent(m, hC, memo.first, memo.second);
+            }
+            capacity_[n] = memo.first;
+            waterContentNew_[n] = memo.second;
         } else {
             capacity_[n] = 0.0;
             waterContentNew_[n] = saturatedWaterContent_[m];
@@ -153,91 +170,17 @@ void SoilWater::computeFluxes() {
 }
 
 void SoilWater::step() {
-    SoilContext& s = context_;
-    SoilTimeStep& ts = s.timeStep;
-    const int nodeCount = s.nodeCount;
-
-    // Start of the sub-step; water placed since the last one belongs to this one.
-    stepPlacedWater_ = pendingPlacedWater_;
-    pendingPlacedWater_ = 0.0;
-    for (int n = 0; n < nodeCount; ++n) {
-        conductivityOld_[n] = conductivity_[n];
-        headOld_[n] = headNew_[n];
-        fluxXOld_[n] = fluxX_[n];
-        fluxZOld_[n] = fluxZ_[n];
-        waterContentOld_[n] = waterContentNew_[n];
-    }
+    SoilTimeStep& ts = context_.timeStep;
+    startSubStep();
     double dt = ts.stepLength;
-    updateProperties(nodeCount, false);
-
-    // Free drainage: unit vertical gradient, fixed for the sub-step.
-    for (int j = 0; j < s.boundaryNodeCount; ++j) {
-        const int n = s.boundaryNodes[j];
-        if (s.waterCode[n] == -3)
-            s.nodalFlux[n] = -conductivity_[n] * grid_.boundaryWidth(j);
-    }
-    dripActive_ = s.dripOn > 0 ? 1 : 0;
-
     bool lastChance = false;
     int failuresAtMinStep = 0;
     for (;;) {
-        lastChance = false;
-        grid_.elementToNodeAverage(std::span<const double>(s.uptakeRate), s.sinkRate);
-
-        // The full system.
-        equationCount_ = nodeCount;
-        for (int n = 0; n < nodeCount; ++n)
-            nodeEquation_[n] = equationNode_[n] = n;
-        std::fill_n(s.nodalSink.begin(), nodeCount, 0.0);
-        listedElementCount_ = s.elementCount;
-        for (int e = 0; e < s.elementCount; ++e)
-            elementList_[e] = e;
-        systemBandWidth_ = s.bandWidth;
-
-        bool converged = false;
-        for (iterationCount_ = 0; iterationCount_ < maxIterations_; ++iterationCount_) {
-            if (iterationCount_ == 1)
-                buildReducedSystem();
-            const int count = equationCount_;
-            const int width = systemBandWidth_;
-            updateProperties(count, lastChance);
-            std::fill_n(s.rightHandSide.begin(), nodeCount, 0.0);
-            std::fill_n(s.lumpedArea.begin(), nodeCount, 0.0);
-            s.bandMatrix.clear(nodeCount, width);
-            assemble(listedElementCount_);
-            prescribedHeadFluxes(count, width);
-            addStorage(count, dt);
-            updateSeepageFaces();
-            updateAtmosphericNodes(lastChance);
-            applyPrescribedHeads(count, width);
-            s.bandMatrix.solveSymmetric(s.rightHandSide, count, width);
-            converged = checkConvergence(count);
-            if (lastChance || converged)
-                break;
-            double largest = 0.0;
-            for (int n = 0; n < nodeCount; ++n)
-                largest = std::max(largest, std::abs(headNew_[n]));
-            if (largest > 10 * std::abs(minSurfaceHead_))
-                break; // diverged
-            if (dt <= ts.minStep) {
-                lastChance = true;
-                for (int n = 0; n < nodeCount; ++n)
-                    headNew_[n] = headPrevious_[n] = headOld_[n];
-            }
-        }
-        if (converged) {
+        if (iterate(dt, lastChance)) {
             drawnFluxesOfHeldNodes();
             break;
         }
-
-        // Failed attempt: free heads back to the start, prescribed heads keep their value.
-        for (int n = 0; n < nodeCount; ++n) {
-            if (s.waterCode[n] >= 1)
-                headOld_[n] = headNew_[n];
-            else
-                headNew_[n] = headOld_[n];
-            headPrevious_[n] = headOld_[n];
-        }
+        restoreFailedAttempt();
         if (dt <= ts.minStep && ++failuresAtMinStep >= kMaxFailuresAtMinStep) {
             char message[160];
             std::snprintf(message, sizeof message,
@@ -249,10 +192,109 @@ void SoilWater::step() {
         dt = std::max(dt / 3, ts.minStep);
         ts.preferredStep = dt;
     }
+    finishSubStep(dt, lastChance);
+}
 
+// Start of the sub-step: the new state becomes the old one; water placed since the last
+// sub-step belongs to this one; the free-drainage fluxes are fixed for the sub-step.
+void SoilWater::startSubStep() {
+    SoilContext& s = context_;
+    const int nodeCount = s.nodeCount;
+    stepPlacedWater_ = pendingPlacedWater_;
+    pendingPlacedWater_ = 0.0;
     for (int n = 0; n < nodeCount; ++n) {
-        if (s.waterCode[n] == kMarginCode) {
-            s.waterCode[n] = 0;
+        conductivityOld_[n] = conductivity_[n];
+        headOld_[n] = headNew_[n];
+        fluxXOld_[n] = fluxX_[n];
+        fluxZOld_[n] = fluxZ_[n];
+        waterContentOld_[n] = waterContentNew_[n];
+    }
+    updateProperties(nodeCount, false);
+
+    // Free drainage: unit vertical gradient.
+    for (int j = 0; j < s.boundaryNodeCount; ++j) {
+        const int n = s.boundaryNodes[j];
+        if (s.waterCode[n] == WaterCode::FreeDrainage)
+            s.nodalFlux[n] = -conductivity_[n] * grid_.boundaryWidth(j);
+    }
+    dripActive_ = s.dripOn > 0 ? 1 : 0;
+}
+
+// One attempt at the sub-step of length dt: the Picard iterations, on the full system first
+// and on the reduced system from the second iteration on. At the smallest sub-step a last
+// iteration from the old heads (lastChance) is taken as it comes. Returns whether the heads
+// converged.
+bool SoilWater::iterate(double dt, bool& lastChance) {
+    SoilContext& s = context_;
+    const SoilTimeStep& ts = s.timeStep;
+    const int nodeCount = s.nodeCount;
+    lastChance = false;
+    grid_.elementToNodeAverage(std::span<const double>(s.uptakeRate), s.sinkRate);
+
+    // The full system.
+    equationCount_ = nodeCount;
+    for (int n = 0; n < nodeCount; ++n)
+        nodeEquation_[n] = equationNode_[n] = n;
+    std::fill_n(s.nodalSink.begin(), nodeCount, 0.0);
+    listedElementCount_ = s.elementCount;
+    for (int e = 0; e < s.elementCount; ++e)
+        elementList_[e] = e;
+    systemBandWidth_ = s.bandWidth;
+
+    for (iterationCount_ = 0; iterationCount_ < maxIterations_; ++iterationCount_) {
+        if (iterationCount_ == 1)
+            buildReducedSystem();
+        const int count = equationCount_;
+        const int width = systemBandWidth_;
+        updateProperties(count, lastChance);
+        std::fill_n(s.rightHandSide.begin(), nodeCount, 0.0);
+        std::fill_n(s.lumpedArea.begin(), nodeCount, 0.0);
+        s.bandMatrix.clear(nodeCount, width);
+        assemble(listedElementCount_);
+        prescribedHeadFluxes(count, width);
+        addStorage(count, dt);
+        updateSeepageFaces();
+        updateAtmosphericNodes(lastChance);
+        applyPrescribedHeads(count, width);
+        s.bandMatrix.solveSymmetric(s.rightHandSide, count, std::min(width, s.filledBandWidth));
+        const bool converged = checkConvergence(count);
+        if (lastChance || converged)
+            return converged;
+        double largest = 0.0;
+        for (int n = 0; n < nodeCount; ++n)
+            largest = std::max(largest, std::abs(headNew_[n]));
+        if (largest > 10 * std::abs(minSurfaceHead_))
+            return false; // diverged
+        if (dt <= ts.minStep) {
+            lastChance = true;
+            for (int n = 0; n < nodeCount; ++n)
+                headNew_[n] = headPrevious_[n] = headOld_[n];
+        }
+    }
+    return false;
+}
+
+// Failed attempt: free heads back to the start, prescribed heads keep their value.
+void SoilWater::restoreFailedAttempt() {
+    const SoilContext& s = context_;
+    for (int n = 0; n < s.nodeCount; ++n) {
+        if (holdsHead(s.waterCode[n]))
+            headOld_[n] = headNew_[n];
+        else
+            headNew_[n] = headOld_[n];
+        headPrevious_[n] = headOld_[n];
+    }
+}
+
+// End of the converged sub-step of length dt: margin nodes freed, the soil time moved on, the
+// fluxes and properties of the new heads.
+void SoilWater::finishSubStep(double dt, bool lastChance) {
+    SoilContext& s = context_;
+    SoilTimeStep& ts = s.timeStep;
+    const int nodeCount = s.nodeCount;
+    for (int n = 0; n < nodeCount; ++n) {
+        if (s.waterCode[n] == WaterCode::MarginHeld) {
+            s.waterCode[n] = WaterCode::None;
             s.nodalFlux[n] = 0.0;
         }
         if (headNew_[n] == minSurfaceHead_)
@@ -275,12 +317,16 @@ void SoilWater::drawnFluxesOfHeldNodes() {
     bool any = false;
     for (int j = 0; j < s.boundaryNodeCount; ++j) {
         const int n = s.boundaryNodes[j];
-        held_[j] = j < s.columnCount && s.waterCode[n] == 4;
+        held_[j] = j < s.columnCount && s.waterCode[n] == WaterCode::SurfaceHead;
         balanceFlux_[j] = held_[j] ? s.nodalSink[n] : s.nodalFlux[n];
         any = any || held_[j];
     }
     if (!any)
         return;
+    // The column of each held node (surface nodes are one per column).
+    for (int j = 0; j < s.columnCount; ++j)
+        if (held_[j])
+            heldColumn_[s.boundaryNodes[j]] = j;
     for (int k = 0; k < listedElementCount_; ++k) {
         const SoilElement& element = s.elements[elementList_[k]];
         for (int t = 0; t < element.triangleCount; ++t) {
@@ -291,18 +337,18 @@ void SoilWater::drawnFluxesOfHeldNodes() {
                                  conductivity_[corners[2]]) /
                                 6;
             for (int r = 0; r < 3; ++r) {
-                for (int j = 0; j < s.columnCount; ++j) {
-                    if (!held_[j] || s.boundaryNodes[j] != corners[r])
-                        continue;
-                    double flux = kBar * element.c[t][r];
-                    for (int u = 0; u < 3; ++u)
-                        flux +=
-                            kBar / (2 * area) * element.stiffness[t][u][r] * headNew_[corners[u]];
-                    balanceFlux_[j] += flux;
-                }
+                const int j = heldColumn_[corners[r]];
+                if (j < 0)
+                    continue;
+                double flux = kBar * element.c[t][r];
+                for (int u = 0; u < 3; ++u)
+                    flux += kBar / (2 * area) * element.stiffness[t][u][r] * headNew_[corners[u]];
+                balanceFlux_[j] += flux;
             }
         }
     }
+    for (int j = 0; j < s.columnCount; ++j)
+        heldColumn_[s.boundaryNodes[j]] = -1;
 }
 
 // The water a held node gave from its own storage over the sub-step (as its head fell, or rose,
@@ -322,7 +368,7 @@ void SoilWater::buildReducedSystem() {
     for (int n = 0; n < nodeCount; ++n) {
         const bool moving = std::abs(headNew_[n] - headPrevious_[n]) >
                             0.1 * (headTolerance_ + relativeHeadTolerance_ * std::abs(headNew_[n]));
-        nodeEquation_[n] = moving || s.waterCode[n] != 0 ? kActiveMark : kOutsideMark;
+        nodeEquation_[n] = moving || s.waterCode[n] != WaterCode::None ? kActiveMark : kOutsideMark;
     }
     auto hasActiveCorner = [&](const SoilElement& element) {
         for (int k = 0; k < element.triangleCount + 2; ++k)
@@ -357,8 +403,8 @@ void SoilWater::buildReducedSystem() {
     int count = 0;
     for (int n = 0; n < nodeCount; ++n) {
         if (nodeEquation_[n] == kActiveMark || nodeEquation_[n] == kMarginMark) {
-            if (nodeEquation_[n] == kMarginMark && s.waterCode[n] == 0)
-                s.waterCode[n] = kMarginCode;
+            if (nodeEquation_[n] == kMarginMark && s.waterCode[n] == WaterCode::None)
+                s.waterCode[n] = WaterCode::MarginHeld;
             nodeEquation_[n] = count;
             equationNode_[count] = n;
             ++count;
@@ -408,7 +454,7 @@ void SoilWater::prescribedHeadFluxes(int count, int width) {
     SoilContext& s = context_;
     for (int a = 0; a < count; ++a) {
         const int n = equationNode_[a];
-        if (s.waterCode[n] < 1)
+        if (!holdsHead(s.waterCode[n]))
             continue;
         double flux = s.bandMatrix(a, 0) * headNew_[n] + s.rightHandSide[a] + s.nodalSink[n];
         for (int d = 1; d < width; ++d) {
@@ -441,15 +487,15 @@ void SoilWater::updateSeepageFaces() {
             const int n = s.boundaryNodes[s.columnCount * (i + 1) + j];
             if (nodeEquation_[n] == kOutsideMark)
                 continue;
-            if (s.waterCode[n] == -2) {
+            if (s.waterCode[n] == WaterCode::DryFace) {
                 if (headNew_[n] >= 0) {
-                    s.waterCode[n] = 2;
+                    s.waterCode[n] = WaterCode::SeepingFace;
                     headNew_[n] = 0;
                 } else {
                     seen = true;
                 }
             } else if (seen || s.nodalFlux[n] >= 0) {
-                s.waterCode[n] = -2;
+                s.waterCode[n] = WaterCode::DryFace;
                 s.nodalFlux[n] = 0;
                 seen = true;
             }
@@ -465,25 +511,25 @@ void SoilWater::updateAtmosphericNodes(bool lastChance) {
         const int n = s.boundaryNodes[j];
         if (nodeEquation_[n] == kOutsideMark)
             continue;
-        int& code = s.waterCode[n];
-        if (lastChance && (code == 4 || code == -4)) {
-            code = -4;
-        } else if (code == 4) {
+        WaterCode& code = s.waterCode[n];
+        if (lastChance && isSurface(code)) {
+            code = WaterCode::SurfaceFlux;
+        } else if (code == WaterCode::SurfaceHead) {
             const double potential = -grid_.boundaryWidth(j) * s.netSurfaceFlux[j];
             if (std::abs(potential) < std::abs(s.nodalFlux[n]) ||
                 s.netSurfaceFlux[j] * s.nodalFlux[n] >= 0) {
-                code = -4;
+                code = WaterCode::SurfaceFlux;
                 s.nodalFlux[n] = potential;
             }
-        } else if (code == -4) {
+        } else if (code == WaterCode::SurfaceFlux) {
             // The node's flux is drawn from its held head from the next iteration on; a
             // sub-step that converges in this iteration keeps the flux it had under flux
             // control (the hour's potential); the water balance books the flux it drew.
             if (headNew_[n] <= minSurfaceHead_) {
-                code = 4;
+                code = WaterCode::SurfaceHead;
                 headNew_[n] = minSurfaceHead_;
             } else if (headNew_[n] >= maxSurfaceHead_) {
-                code = 4;
+                code = WaterCode::SurfaceHead;
                 headNew_[n] = maxSurfaceHead_;
             }
         }
@@ -494,7 +540,7 @@ void SoilWater::applyPrescribedHeads(int count, int width) {
     SoilContext& s = context_;
     for (int a = 0; a < count; ++a) {
         const int n = equationNode_[a];
-        if (s.waterCode[n] < 1)
+        if (!holdsHead(s.waterCode[n]))
             continue;
         for (int d = 1; d < width; ++d) {
             if (a - d >= 0) {

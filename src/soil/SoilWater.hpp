@@ -6,6 +6,7 @@
 #include "soil/SoilWaterState.hpp"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -89,6 +90,10 @@ private:
     void updateAtmosphericNodes(bool lastChance);
     void applyPrescribedHeads(int equationCount, int bandWidth);
     bool checkConvergence(int equationCount);
+    void startSubStep();
+    bool iterate(double dt, bool& lastChance);
+    void restoreFailedAttempt();
+    void finishSubStep(double dt, bool lastChance);
     void drawnFluxesOfHeldNodes();
     void addStorageOfHeldNodes(double dt);
 
@@ -117,6 +122,7 @@ private:
     std::array<double, kMaxBoundaryNodes> balanceFlux_{}; // cm2/day per cm of row
     // Per boundary position: a surface node held at its limit head in the converged iteration.
     std::array<bool, kMaxBoundaryNodes> held_{};
+    std::array<int, kMaxNodes> heldColumn_ = noColumns(); // work: column of a held node, or -1
     std::array<double, kMaxLayers> airEntryHead_{};
     std::array<double, kMaxLayers> saturatedConductivity_{};
     std::array<double, kMaxNodes> headPrevious_{};
@@ -125,7 +131,22 @@ private:
     double relativeHeadTolerance_ = 0.001;
     double maxSurfaceHead_ = 1000000; // cm
     double minSurfaceHead_ = -100000; // cm
+    static std::array<int, kMaxNodes> noColumns() {
+        std::array<int, kMaxNodes> columns;
+        columns.fill(-1);
+        return columns;
+    }
     PropertyTables tables_;
+    // The last table lookup of a node: the head's bits and the values found there
+    // (conductivity; or capacity and water content).
+    struct PropertyMemo {
+        bool valid = false;
+        std::uint64_t head = 0;
+        double first = 0.0;
+        double second = 0.0;
+    };
+    std::array<PropertyMemo, kMaxNodes> conductivityMemo_{};
+    std::array<PropertyMemo, kMaxNodes> storageMemo_{};
 
     // Size of the current linear system.
     int equationCount_ = 0;

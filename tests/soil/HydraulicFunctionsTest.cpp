@@ -120,5 +120,20 @@ TEST_F(Tables, LookupAgreesWithTheFunctionsInsideTheRange) {
     }
 }
 
+// The shared lookup gives, to the bit, what the two lookups give: inside the table, at its ends
+// and beyond them on either side.
+TEST_F(Tables, CapacityAndWaterContentTogetherAreTheTwoLookups) {
+    for (int m = 0; m < 2; ++m) {
+        for (const double h :
+             {-2e4, -1000.5, -1000.0, -317.3, -12.25, -0.4, -0.001, -0.0005, 5.0}) {
+            double capacity = 0.0;
+            double waterContent = 0.0;
+            tables.lookupCapacityAndWaterContent(m, h, capacity, waterContent);
+            EXPECT_EQ(capacity, tables.lookup(P::Capacity, m, h)) << h;
+            EXPECT_EQ(waterContent, tables.lookup(P::WaterContent, m, h)) << h;
+        }
+    }
+}
+
 } // namespace
 } // namespace tavo

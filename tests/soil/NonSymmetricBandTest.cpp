@@ -12,14 +12,15 @@ namespace {
 struct BandCase {
     int count;
     int bandWidth;
+    int storedWidth; // the view's band width: the system fills bandWidth of it
 };
 class NonSymmetricBandSolve : public testing::TestWithParam<BandCase> {};
 
 // A non-symmetric, diagonally dominant band system solved and checked against its residual.
 TEST_P(NonSymmetricBandSolve, SolutionSatisfiesTheSystem) {
-    const auto [n, b] = GetParam();
+    const auto [n, b, stored] = GetParam();
     auto matrix = std::make_unique<BandMatrix>();
-    NonSymmetricBand band(*matrix, b);
+    NonSymmetricBand band(*matrix, stored);
     std::vector<std::vector<double>> dense(n, std::vector<double>(n, 0.0));
     for (int i = 0; i < n; ++i) {
         band.clearRow(i);
@@ -33,7 +34,7 @@ TEST_P(NonSymmetricBandSolve, SolutionSatisfiesTheSystem) {
     for (int i = 0; i < n; ++i)
         rhs[i] = 1.0 + 0.25 * i * i - 2.0 * (i % 3);
     const std::vector<double> original = rhs;
-    band.solve(rhs, n);
+    band.solve(rhs, n, b);
     for (int i = 0; i < n; ++i) {
         double sum = 0.0;
         for (int j = 0; j < n; ++j)
@@ -42,8 +43,9 @@ TEST_P(NonSymmetricBandSolve, SolutionSatisfiesTheSystem) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Soil, NonSymmetricBandSolve,
-                         testing::Values(BandCase{1, 1}, BandCase{5, 1}, BandCase{7, 3},
-                                         BandCase{12, 5}, BandCase{4, 4}));
+                         testing::Values(BandCase{1, 1, 1}, BandCase{5, 1, 1}, BandCase{7, 3, 3},
+                                         BandCase{12, 5, 5}, BandCase{4, 4, 4}, BandCase{12, 4, 6},
+                                         BandCase{9, 2, 3}));
 
 TEST(NonSymmetricBand, StoresTheDiagonalAtColumnBandWidthMinusOne) {
     auto matrix = std::make_unique<BandMatrix>();

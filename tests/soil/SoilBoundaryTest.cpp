@@ -83,7 +83,7 @@ TEST(SoilBoundary, SprinklerAndRainGiveOneRateAllDay) {
         for (int j = 0; j < soil.context->columnCount; ++j) {
             const int n = soil.context->boundaryNodes[j];
             ASSERT_DOUBLE_EQ(soil.boundary->waterInput(j), 4.0) << "hour " << h;
-            EXPECT_EQ(soil.context->waterCode[n], -4);
+            EXPECT_EQ(soil.context->waterCode[n], WaterCode::SurfaceFlux);
             EXPECT_DOUBLE_EQ(soil.context->nodalFlux[n], soil.grid->boundaryWidth(j) * 4.0);
         }
     }

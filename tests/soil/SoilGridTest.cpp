@@ -67,10 +67,10 @@ TEST(SoilGrid, FlatGroundGivesOneSurfaceRowOfQuadrilaterals) {
     EXPECT_EQ(s.boundaryNodeCount, 12);
     EXPECT_EQ(s.atmosphericNodeCount, 6);
     EXPECT_EQ(s.seepageNodeCount[0], 6);
-    EXPECT_EQ(s.waterCode[s.boundaryNodes[0]], -4);
-    EXPECT_EQ(s.waterCode[s.boundaryNodes[6]], -3);
-    EXPECT_EQ(s.heatCode[s.boundaryNodes[6]], 2);
-    EXPECT_EQ(s.nitrateCode[s.boundaryNodes[6]], -2);
+    EXPECT_EQ(s.waterCode[s.boundaryNodes[0]], WaterCode::SurfaceFlux);
+    EXPECT_EQ(s.waterCode[s.boundaryNodes[6]], WaterCode::FreeDrainage);
+    EXPECT_EQ(s.heatCode[s.boundaryNodes[6]], HeatCode::DeepTemperature);
+    EXPECT_EQ(s.nitrateCode[s.boundaryNodes[6]], NitrateCode::Outflow);
     EXPECT_EQ(s.soluteCount, 1);
     EXPECT_EQ(s.timeStep.stepLength, 0.0001);
     EXPECT_EQ(s.timeStep.maxStepByProcess[3], 1e30);

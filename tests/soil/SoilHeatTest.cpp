@@ -93,7 +93,7 @@ TEST(SoilHeat, DailyWaveIsDampedAndDelayedAsInTheAnalyticSolution) {
     const double mean = 25.0;
     const double amplitude = 2.0;
     for (int j = 0; j < c.columnCount; ++j)
-        c.heatCode[c.boundaryNodes[j]] = 1; // the surface follows the wave
+        c.heatCode[c.boundaryNodes[j]] = HeatCode::FixedTemperature; // the surface follows the wave
     soil.heat->initialise({}, mean);
 
     constexpr int kStepsPerDay = 96;

@@ -240,7 +240,7 @@ TEST_P(FertilizerPlacement, PutsTheNitrogenOnTheMethodsNodes) {
     double placed = 0.0;
     int targets = 0;
     for (int n = 0; n < f.context->nodeCount; ++n) {
-        const bool surface = f.context->waterCode[n] == -4 || f.context->waterCode[n] == 4;
+        const bool surface = isSurface(f.context->waterCode[n]);
         const bool expected = c.receives(f.grid->nodeX(n), f.grid->nodeZ(n), surface, xn, zn);
         const double added = f.nitrogen->ammonium(n) - ammonium[n];
         if (expected) {

@@ -58,7 +58,7 @@ struct WaterFixture : GridFixture {
         for (int j = 0; j < s.columnCount; ++j) {
             s.netSurfaceFlux[j] = -rate;
             s.nodalFlux[s.boundaryNodes[j]] = -grid->boundaryWidth(j) * s.netSurfaceFlux[j];
-            s.waterCode[s.boundaryNodes[j]] = -4;
+            s.waterCode[s.boundaryNodes[j]] = WaterCode::SurfaceFlux;
         }
     }
     double boundaryInflow() const {
@@ -168,7 +168,7 @@ TEST(SoilWater, HydrostaticProfileWithoutBoundaryFluxStaysPut) {
     f.initialise();
     SoilContext& s = *f.context;
     for (int j = s.columnCount; j < s.boundaryNodeCount; ++j)
-        s.waterCode[s.boundaryNodes[j]] = 0; // closed bottom
+        s.waterCode[s.boundaryNodes[j]] = WaterCode::None; // closed bottom
     const double before = f.storage();
     f.run(1.0 / 24, 0.005);
     EXPECT_EQ(f.water->iterationCount(), 0);
@@ -195,13 +195,13 @@ TEST(SoilWater, DryingSurfaceIsHeldAtTheLimitingHeadAndReleasedByRain) {
     f.setSurfaceInflow(-200.0); // strong evaporation demand
     f.run(0.5, 0.001);
     const int surface = s.boundaryNodes[2];
-    EXPECT_EQ(s.waterCode[surface], 4);
+    EXPECT_EQ(s.waterCode[surface], WaterCode::SurfaceHead);
     EXPECT_EQ(f.water->headNew(surface), 0.999 * -100000);
     // Rain: the node returns to flux control.
     for (int j = 0; j < s.columnCount; ++j)
         s.netSurfaceFlux[j] = -10.0;
     f.run(0.001, 0.001);
-    EXPECT_EQ(s.waterCode[surface], -4);
+    EXPECT_EQ(s.waterCode[surface], WaterCode::SurfaceFlux);
 }
 
 // A surface node held at the limiting head returns to flux control every hour with the hour's
@@ -218,7 +218,7 @@ TEST(SoilWater, SubStepThatHoldsTheSurfaceAgainKeepsThePotentialFlux) {
     f.run(0.5, 0.001);
     f.run(kHour, kHour);
     const int surface = s.boundaryNodes[2];
-    ASSERT_EQ(s.waterCode[surface], 4);
+    ASSERT_EQ(s.waterCode[surface], WaterCode::SurfaceHead);
     const double drawn = s.nodalFlux[surface]; // what the held surface delivers, cm2/day
 
     // The next hour: flux control again, with a demand half as large again as that.
@@ -226,12 +226,12 @@ TEST(SoilWater, SubStepThatHoldsTheSurfaceAgainKeepsThePotentialFlux) {
     const double potential = s.nodalFlux[surface];
     const double before = f.storage();
     const double bookedInflow = f.run(kHour, kHour);
-    ASSERT_EQ(s.waterCode[surface], 4);
+    ASSERT_EQ(s.waterCode[surface], WaterCode::SurfaceHead);
     EXPECT_EQ(s.nodalFlux[surface], potential);
     EXPECT_LT(before - f.storage(), 0.8 * -bookedInflow);
 
     f.run(kHour, kHour);
-    EXPECT_EQ(s.waterCode[surface], 4);
+    EXPECT_EQ(s.waterCode[surface], WaterCode::SurfaceHead);
     EXPECT_NEAR(s.nodalFlux[surface], drawn, 0.05 * std::abs(drawn));
 }
 
