@@ -13,14 +13,8 @@ public:
     // The exit status of a season that had to stop.
     static constexpr int kExitStatus = 4;
 
-    explicit ModelStop(const std::string& message) : ModelStop(kExitStatus, message) {}
-    // The status spelled out by the thrower; kept for callers that name it themselves.
-    ModelStop(int exitStatus, const std::string& message)
-        : std::runtime_error(message), exitStatus_(exitStatus) {}
-    int exitStatus() const { return exitStatus_; }
-
-private:
-    int exitStatus_;
+    explicit ModelStop(const std::string& message) : std::runtime_error(message) {}
+    int exitStatus() const { return kExitStatus; }
 };
 
 } // namespace tavo

@@ -1,6 +1,5 @@
 #include "soil/SoilWater.hpp"
 
-#include "run/EntryPoint.hpp"
 #include "run/ModelStop.hpp"
 #include "soil/SoilGrid.hpp"
 
@@ -187,7 +186,7 @@ void SoilWater::step() {
                           "soil water flow does not converge even at the smallest sub-step "
                           "(%g d) at soil time %.6f",
                           ts.minStep, ts.soilTime);
-            throw ModelStop(kExitModelStop, message);
+            throw ModelStop(message);
         }
         dt = std::max(dt / 3, ts.minStep);
         ts.preferredStep = dt;
