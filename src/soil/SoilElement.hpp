@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace tavo {
 
 // One finite element of the soil mesh: a quadrilateral split into the triangles (i, j, k)
@@ -33,6 +35,9 @@ struct SoilElement {
     bool isTriangle() const { return triangleCount == 1; }
     // The three corners of triangle t: (i, j, k) for t = 0, (i, k, l) for t = 1.
     int triangleCorner(int t, int r) const { return r == 0 ? corner[0] : corner[t + r]; }
+    std::array<int, 3> triangleCorners(int t) const {
+        return {corner[0], corner[t + 1], corner[t + 2]};
+    }
 };
 
 } // namespace tavo

@@ -301,8 +301,7 @@ void SoilNitrate::computeUpstreamWeights(const SoilWaterState& water) {
     for (int e = 0; e < context_.elementCount; ++e) {
         const SoilElement& element = context_.elements[e];
         for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
-            const std::array<int, 3> corners{element.corner[0], element.corner[t + 1],
-                                             element.corner[t + 2]};
+            const std::array<int, 3> corners = element.triangleCorners(t);
             for (int r = 0; r < 3; ++r) {
                 const int from = corners[r];
                 const int to = corners[(r + 1) % 3];
@@ -405,8 +404,7 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
     for (int e = 0; e < ctx.elementCount; ++e) {
         const SoilElement& element = ctx.elements[e];
         for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
-            const std::array<int, 3> p{element.corner[0], element.corner[t + 1],
-                                       element.corner[t + 2]};
+            const std::array<int, 3> p = element.triangleCorners(t);
             const double area = element.triangleArea[t];
             const double* b = element.b[t];
             const double* cc = element.c[t];

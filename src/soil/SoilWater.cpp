@@ -329,12 +329,9 @@ void SoilWater::drawnFluxesOfHeldNodes() {
     for (int k = 0; k < listedElementCount_; ++k) {
         const SoilElement& element = s.elements[elementList_[k]];
         for (int t = 0; t < element.triangleCount; ++t) {
-            const int corners[3] = {element.corner[0], element.corner[t + 1],
-                                    element.corner[t + 2]};
+            const std::array<int, 3> corners = element.triangleCorners(t);
             const double area = element.triangleArea[t];
-            const double kBar = (conductivity_[corners[0]] + conductivity_[corners[1]] +
-                                 conductivity_[corners[2]]) /
-                                6;
+            const double kBar = triangleConductivity(corners);
             for (int r = 0; r < 3; ++r) {
                 const int j = heldColumn_[corners[r]];
                 if (j < 0)
@@ -421,12 +418,9 @@ void SoilWater::assemble(int elementCount) {
     for (int k = 0; k < elementCount; ++k) {
         const SoilElement& element = s.elements[elementList_[k]];
         for (int t = 0; t < element.triangleCount; ++t) {
-            const int corners[3] = {element.corner[0], element.corner[t + 1],
-                                    element.corner[t + 2]};
+            const std::array<int, 3> corners = element.triangleCorners(t);
             const double area = element.triangleArea[t];
-            const double kBar = (conductivity_[corners[0]] + conductivity_[corners[1]] +
-                                 conductivity_[corners[2]]) /
-                                6;
+            const double kBar = triangleConductivity(corners);
             const double a12 = area / 12;
             double sinkSum = 0.0;
             if (firstIteration)

@@ -96,6 +96,11 @@ private:
     void finishSubStep(double dt, bool lastChance);
     void drawnFluxesOfHeldNodes();
     void addStorageOfHeldNodes(double dt);
+    // Half the mean conductivity of a triangle's corners (cm/day): the factor of its stiffness.
+    double triangleConductivity(const std::array<int, 3>& corners) const {
+        return (conductivity_[corners[0]] + conductivity_[corners[1]] + conductivity_[corners[2]]) /
+               6;
+    }
 
     SoilContext& context_;
     const SoilGrid& grid_;
