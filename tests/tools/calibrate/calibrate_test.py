@@ -39,8 +39,8 @@ def close(actual, expected, tolerance=1e-9):
 
 def load_tool(path):
     loader = importlib.machinery.SourceFileLoader("calibrate_tool", path)
-    spec = importlib.util.spec_from_loader("calibrate_tool", loader)
-    module = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_loader("calibrate_tool", loader)
+    module = importlib.util.module_from_spec(module_spec)
     loader.exec_module(module)
     return module
 
