@@ -1,11 +1,19 @@
 #include "soil/NonSymmetricBand.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace tavo {
 
 void NonSymmetricBand::clearRow(int row) { std::fill_n(matrix_.row(row), 2 * bandWidth_ - 1, 0.0); }
 
+// Gaussian elimination taken two pivots at a time: each row below both pivots is updated by
+// the first pivot and then by the second in one pass over its entries, and the multipliers of
+// a pivot pair are all divided out before the row updates, so that the divisions overlap. Every
+// entry still sees the same operations in the same order as with one pivot at a time, so the
+// results are the same to the bit. The forward substitution likewise runs two rows side by
+// side, each sum keeping its own order of terms.
+//
 // Cloned for processors with AVX2 (wider vectors for the row updates) and without: the clones
 // run the same operations in the same order, and neither uses fused multiply-add.
 TAVO_BAND_SOLVER_CLONES
@@ -19,36 +27,113 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int fil
     // Row n shifted so that entry (n, m) is at index m.
     auto shiftedRow = [&](int row) { return matrix_.row(row) + (layoutWidth - 1 - row); };
 
-    // Elimination: the multiplier of row i for pivot row k replaces entry (i, k).
-    for (int k = 0; k < n - 1; ++k) {
-        const double* pivotRow = shiftedRow(k);
+    // One elimination step: the multiplier of row i for pivot row k replaces entry (i, k).
+    auto eliminate = [&](int k) {
+        const double* __restrict pivotRow = shiftedRow(k);
         const double pivot = pivotRow[k];
         const int lastColumn = std::min(k + b - 1, n - 1);
         for (int i = k + 1; i < n && i - k <= b - 1; ++i) {
-            double* rowI = shiftedRow(i);
+            double* __restrict rowI = shiftedRow(i);
             const double f = -rowI[k] / pivot;
             rowI[k] = f;
             for (int m = k + 1; m <= lastColumn; ++m)
                 rowI[m] += f * pivotRow[m];
         }
+    };
+
+    std::array<double, kMaxBandWidth> first{};
+    std::array<double, kMaxBandWidth> second{};
+    int k = 0;
+    for (; k + 2 < n && b >= 3; k += 2) {
+        // Pivots k and k + 1. Row k + 1 is the second pivot row: the first pivot updates it alone.
+        const double* __restrict rowK = shiftedRow(k);
+        double* __restrict rowK1 = shiftedRow(k + 1);
+        const double pivotK = rowK[k];
+        const int lastK = std::min(k + b - 1, n - 1); // the last column and row of pivot k
+        const int lastK1 = std::min(k + b, n - 1);    // the same of pivot k + 1
+        {
+            const double f = -rowK1[k] / pivotK;
+            rowK1[k] = f;
+            for (int m = k + 1; m <= lastK; ++m)
+                rowK1[m] += f * rowK[m];
+        }
+        const double pivotK1 = rowK1[k + 1];
+        // Rows k + 2 .. lastK meet both pivots; row lastK1 > lastK meets only the second.
+        for (int i = k + 2; i <= lastK; ++i) {
+            double* rowI = shiftedRow(i);
+            const double f = -rowI[k] / pivotK;
+            first[i - k] = f;
+            rowI[k] = f;
+        }
+        for (int i = k + 2; i <= lastK; ++i) {
+            double* rowI = shiftedRow(i);
+            rowI[k + 1] += first[i - k] * rowK[k + 1];
+            const double g = -rowI[k + 1] / pivotK1;
+            second[i - k] = g;
+            rowI[k + 1] = g;
+        }
+        for (int i = k + 2; i <= lastK; ++i) {
+            double* __restrict rowI = shiftedRow(i);
+            const double f = first[i - k];
+            const double g = second[i - k];
+            for (int m = k + 2; m <= lastK; ++m)
+                rowI[m] = rowI[m] + f * rowK[m] + g * rowK1[m];
+            if (lastK1 > lastK)
+                rowI[lastK1] += g * rowK1[lastK1];
+        }
+        if (lastK1 > lastK) {
+            double* __restrict rowI = shiftedRow(lastK1);
+            const double g = -rowI[k + 1] / pivotK1;
+            rowI[k + 1] = g;
+            for (int m = k + 2; m <= lastK1; ++m)
+                rowI[m] += g * rowK1[m];
+        }
     }
-    // Forward substitution with the stored multipliers.
-    for (int i = 1; i < n; ++i) {
+    for (; k < n - 1; ++k)
+        eliminate(k);
+
+    // Forward substitution with the stored multipliers. Row i + 1 sums the same terms as row i
+    // up to column i - 1 and then the term of column i, whose value row i has just finished.
+    auto forwardRow = [&](int i) {
         const double* rowI = shiftedRow(i);
         double sum = 0.0;
-        for (int k = std::max(0, i - b + 1); k < i; ++k)
-            sum += rowI[k] * r[k];
+        for (int c = std::max(0, i - b + 1); c < i; ++c)
+            sum += rowI[c] * r[c];
         r[i] += sum;
+    };
+    int i = 1;
+    if (b >= 3) {
+        for (; i + 1 < n; i += 2) {
+            const double* rowI = shiftedRow(i);
+            const double* rowJ = shiftedRow(i + 1);
+            const int firstI = std::max(0, i - b + 1);
+            const int firstJ = std::max(0, i + 2 - b);
+            double sumI = 0.0;
+            double sumJ = 0.0;
+            int c = firstI;
+            for (; c < firstJ; ++c)
+                sumI += rowI[c] * r[c];
+            for (; c < i; ++c) {
+                sumI += rowI[c] * r[c];
+                sumJ += rowJ[c] * r[c];
+            }
+            r[i] += sumI;
+            sumJ += rowJ[i] * r[i];
+            r[i + 1] += sumJ;
+        }
     }
+    for (; i < n; ++i)
+        forwardRow(i);
+
     // Back substitution.
     r[n - 1] /= shiftedRow(n - 1)[n - 1];
-    for (int i = n - 2; i >= 0; --i) {
-        const double* rowI = shiftedRow(i);
+    for (int row = n - 2; row >= 0; --row) {
+        const double* rowI = shiftedRow(row);
         double sum = 0.0;
-        const int lastColumn = std::min(n - 1, i + b - 1);
-        for (int m = i + 1; m <= lastColumn; ++m)
+        const int lastColumn = std::min(n - 1, row + b - 1);
+        for (int m = row + 1; m <= lastColumn; ++m)
             sum += rowI[m] * r[m];
-        r[i] = (r[i] - sum) / rowI[i];
+        r[row] = (r[row] - sum) / rowI[row];
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,55 @@ INSTANTIATE_TEST_SUITE_P(Soil, NonSymmetricBandSolve,
                          testing::Values(BandCase{1, 1, 1}, BandCase{5, 1, 1}, BandCase{7, 3, 3},
                                          BandCase{12, 5, 5}, BandCase{4, 4, 4}, BandCase{12, 4, 6},
                                          BandCase{9, 2, 3}));
+
+// The solve takes pivots in pairs and runs substitution rows side by side; one pivot and one
+// row at a time, as written here, must give the same bits, whatever the parity of the count
+// and the band.
+TEST(NonSymmetricBand, PairedEliminationGivesTheBitsOfOnePivotAtATime) {
+    for (const auto [n, b, stored] :
+         {std::array{1, 1, 1}, std::array{2, 2, 2}, std::array{3, 3, 3}, std::array{10, 3, 5},
+          std::array{11, 4, 4}, std::array{40, 7, 9}, std::array{41, 22, 22}}) {
+        auto matrix = std::make_unique<BandMatrix>();
+        NonSymmetricBand band(*matrix, stored);
+        std::vector<std::vector<double>> dense(n, std::vector<double>(n, 0.0));
+        for (int i = 0; i < n; ++i) {
+            band.clearRow(i);
+            for (int j = std::max(0, i - b + 1); j <= std::min(n - 1, i + b - 1); ++j) {
+                const double value = i == j ? 3.0 + 0.37 * i : (0.1 + (i * 7 + j * 3) % 11) / 13.0;
+                band(i, j) = (i + j) % 5 == 0 && i != j ? 0.0 : value;
+                dense[i][j] = band(i, j);
+            }
+        }
+        std::vector<double> rhs(n);
+        for (int i = 0; i < n; ++i)
+            rhs[i] = 1.0 / (1.0 + i) - 0.3 * (i % 4);
+        std::vector<double> expected = rhs;
+        for (int k = 0; k < n - 1; ++k) {
+            for (int i = k + 1; i < n && i - k <= b - 1; ++i) {
+                const double f = -dense[i][k] / dense[k][k];
+                dense[i][k] = f;
+                for (int m = k + 1; m <= std::min(k + b - 1, n - 1); ++m)
+                    dense[i][m] += f * dense[k][m];
+            }
+        }
+        for (int i = 1; i < n; ++i) {
+            double sum = 0.0;
+            for (int k = std::max(0, i - b + 1); k < i; ++k)
+                sum += dense[i][k] * expected[k];
+            expected[i] += sum;
+        }
+        expected[n - 1] /= dense[n - 1][n - 1];
+        for (int i = n - 2; i >= 0; --i) {
+            double sum = 0.0;
+            for (int m = i + 1; m <= std::min(n - 1, i + b - 1); ++m)
+                sum += dense[i][m] * expected[m];
+            expected[i] = (expected[i] - sum) / dense[i][i];
+        }
+        band.solve(rhs, n, b);
+        EXPECT_EQ(std::memcmp(rhs.data(), expected.data(), sizeof(double) * n), 0)
+            << n << " equations, band " << b;
+    }
+}
 
 TEST(NonSymmetricBand, StoresTheDiagonalAtColumnBandWidthMinusOne) {
     auto matrix = std::make_unique<BandMatrix>();
