@@ -9,6 +9,14 @@ namespace tavo {
 
 namespace {
 constexpr double kNegligibleEntry = 1e-30;
+
+// target[j] -= factor * source[j] for j < count. The two rows never overlap; saying so lets the
+// compiler vectorize without a run-time overlap test on every row.
+inline void subtractMultiple(double* __restrict target, const double* __restrict source,
+                             double factor, int count) {
+    for (int j = 0; j < count; ++j)
+        target[j] -= factor * source[j];
+}
 } // namespace
 
 BandMatrix::BandMatrix() : entries_(static_cast<std::size_t>(kMaxNodes) * kMaxBandColumns, 0.0) {}
@@ -32,11 +40,8 @@ void BandMatrix::solveSymmetric(std::span<double> rightHandSide, int equationCou
         for (int d = 1; d < length; ++d) {
             if (std::abs(rowA[d]) >= kNegligibleEntry) {
                 const int b = a + d;
-                double* rowB = row(b);
                 const double f = rowA[d] / rowA[0];
-                for (int k = d; k < length; ++k) {
-                    rowB[k - d] -= f * rowA[k];
-                }
+                subtractMultiple(row(b), rowA + d, f, length - d);
                 rowA[d] = f;
                 rhs[b] -= f * rhs[a];
             }

@@ -5,6 +5,23 @@
 
 namespace tavo {
 
+namespace {
+// The row updates of the elimination. Rows never overlap; saying so lets the compiler vectorize
+// without a run-time overlap test on every row.
+inline void addMultiple(double* __restrict target, const double* __restrict source, double factor,
+                        int count) {
+    for (int j = 0; j < count; ++j)
+        target[j] += factor * source[j];
+}
+// target[j] + f * first[j] + g * second[j], added in that order: the two updates one after the
+// other.
+inline void addTwoMultiples(double* __restrict target, const double* __restrict first, double f,
+                            const double* __restrict second, double g, int count) {
+    for (int j = 0; j < count; ++j)
+        target[j] = target[j] + f * first[j] + g * second[j];
+}
+} // namespace
+
 void NonSymmetricBand::clearRow(int row) { std::fill_n(matrix_.row(row), 2 * bandWidth_ - 1, 0.0); }
 
 // Gaussian elimination taken two pivots at a time: each row below both pivots is updated by
@@ -36,8 +53,7 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int fil
             double* __restrict rowI = shiftedRow(i);
             const double f = -rowI[k] / pivot;
             rowI[k] = f;
-            for (int m = k + 1; m <= lastColumn; ++m)
-                rowI[m] += f * pivotRow[m];
+            addMultiple(rowI + k + 1, pivotRow + k + 1, f, lastColumn - k);
         }
     };
 
@@ -54,8 +70,7 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int fil
         {
             const double f = -rowK1[k] / pivotK;
             rowK1[k] = f;
-            for (int m = k + 1; m <= lastK; ++m)
-                rowK1[m] += f * rowK[m];
+            addMultiple(rowK1 + k + 1, rowK + k + 1, f, lastK - k);
         }
         const double pivotK1 = rowK1[k + 1];
         // Rows k + 2 .. lastK meet both pivots; row lastK1 > lastK meets only the second.
@@ -76,8 +91,7 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int fil
             double* __restrict rowI = shiftedRow(i);
             const double f = first[i - k];
             const double g = second[i - k];
-            for (int m = k + 2; m <= lastK; ++m)
-                rowI[m] = rowI[m] + f * rowK[m] + g * rowK1[m];
+            addTwoMultiples(rowI + k + 2, rowK + k + 2, f, rowK1 + k + 2, g, lastK - k - 1);
             if (lastK1 > lastK)
                 rowI[lastK1] += g * rowK1[lastK1];
         }
@@ -85,8 +99,7 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int fil
             double* __restrict rowI = shiftedRow(lastK1);
             const double g = -rowI[k + 1] / pivotK1;
             rowI[k + 1] = g;
-            for (int m = k + 2; m <= lastK1; ++m)
-                rowI[m] += g * rowK1[m];
+            addMultiple(rowI + k + 2, rowK1 + k + 2, g, lastK1 - k - 1);
         }
     }
     for (; k < n - 1; ++k)
