@@ -15,6 +15,8 @@
 #include "soil/SoilOutput.hpp"
 #include "weather/Weather.hpp"
 
+#include <charconv>
+
 namespace tavo {
 
 namespace {
@@ -197,6 +199,16 @@ const Column kCarbonColumns[] = {
     {"C_pool", [](const Sources& s) -> double { return s.plant.carbonPool(); }},
 };
 
+// Writes value as a stream in its default format writes a double ("%g", six significant
+// digits): to_chars in general format with precision 6 gives the same characters, at a fraction
+// of the cost of the stream's formatting.
+void writeGeneral(std::ostream& out, double value) {
+    char text[32];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    out.write(text, result.ptr - text);
+}
+
 // Writes the values of a table's columns, each followed by a blank, divided by divisor.
 template <std::size_t N>
 void writeValues(std::ostream& out, const Column (&columns)[N], const Sources& sources,
@@ -205,8 +217,10 @@ void writeValues(std::ostream& out, const Column (&columns)[N], const Sources& s
         const double value = column.value(sources);
         if (column.count)
             out << static_cast<int>(value) << " ";
-        else
-            out << value / divisor << " "; // exact when divisor is 1
+        else {
+            writeGeneral(out, value / divisor); // exact when divisor is 1
+            out << " ";
+        }
     }
 }
 

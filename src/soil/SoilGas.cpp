@@ -8,6 +8,7 @@
 #include "soil/SoilWater.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tavo {
@@ -88,26 +89,35 @@ void SoilGas::stepGas(int s, const SoilWater& water, const SoilHeat& heat,
         for (int el = 0; el < context_.elementCount; ++el) {
             const SoilElement& element = context_.elements[el];
             for (int t = 0; t < element.triangleCount; ++t) {
-                int corner[3];
-                for (int r = 0; r < 3; ++r)
-                    corner[r] = element.triangleCorner(t, r);
+                const std::array<int, 3> corner = element.triangleCorners(t);
                 const double area = element.triangleArea[t];
                 const double sumD =
                     diffusivity_[corner[0]] + diffusivity_[corner[1]] + diffusivity_[corner[2]];
+                const double diffusionPerArea = -sumD / (12.0 * area);
                 for (int i = 0; i < 3; ++i) {
                     const int p = corner[i];
-                    if (lastPass)
+                    // The row's values in locals: the writes to the matrix and the right-hand
+                    // side below could otherwise alias them and force a reload for every entry.
+                    double stiffness[3];
+                    for (int j = 0; j < 3; ++j)
+                        stiffness[j] = element.stiffness[t][i][j];
+                    const double wetting =
+                        (water.waterContentNew(p) - water.waterContentOld(p)) * area / (3.0 * dt);
+                    auto coefficient = [&](int j) {
+                        double k = diffusionPerArea * stiffness[j];
+                        if (corner[j] == p)
+                            k += wetting;
+                        return k;
+                    };
+                    if (lastPass) {
                         storage[p] -= (w * airContent_[p] + wOld * airContentOld_[p]) * area / 3.0;
-                    for (int j = 0; j < 3; ++j) {
-                        const int q = corner[j];
-                        double k = -sumD / (12.0 * area) * element.stiffness[t][i][j];
-                        if (p == q)
-                            k += (water.waterContentNew(p) - water.waterContentOld(p)) * area /
-                                 (3.0 * dt);
-                        if (lastPass)
-                            band(p, q) += w * k;
-                        else
-                            rhs[p] -= wOld * k * concentration[q];
+                        for (int j = 0; j < 3; ++j)
+                            band(p, corner[j]) += w * coefficient(j);
+                    } else {
+                        double sum = rhs[p];
+                        for (int j = 0; j < 3; ++j)
+                            sum -= wOld * coefficient(j) * concentration[corner[j]];
+                        rhs[p] = sum;
                     }
                 }
             }

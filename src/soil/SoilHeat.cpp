@@ -6,6 +6,7 @@
 #include "soil/SoilWater.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tavo {
@@ -98,6 +99,7 @@ void SoilHeat::step(const SoilWater& water, const SoilBoundary& boundary) {
 void SoilHeat::assemble(const SoilWater& water) {
     const double dt = context_.timeStep.stepLength;
     const double w = implicitWeight_;
+    const double oldWeight = 1.0 - w;
     NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
     auto& rhs = context_.rightHandSide;
     auto& capacitySum = context_.nodalSink; // accumulates the capacity terms
@@ -125,33 +127,45 @@ void SoilHeat::assemble(const SoilWater& water) {
         for (int el = 0; el < context_.elementCount; ++el) {
             const SoilElement& element = context_.elements[el];
             for (int t = 0; t < element.triangleCount; ++t) {
-                int corner[3];
-                for (int r = 0; r < 3; ++r)
-                    corner[r] = element.triangleCorner(t, r);
+                const std::array<int, 3> corner = element.triangleCorners(t);
                 const double area = element.triangleArea[t];
+                // The corners' values in locals: the writes to the matrix and the right-hand side
+                // below could otherwise alias them and force a reload for every entry.
+                double cornerVx[3], cornerVz[3], b[3], c[3];
                 double sumVx = 0.0, sumVz = 0.0, sumSx = 0.0, sumSz = 0.0, sumC = 0.0;
-                for (int node : corner) {
-                    sumVx += vx(node);
-                    sumVz += vz(node);
+                for (int r = 0; r < 3; ++r) {
+                    const int node = corner[r];
+                    cornerVx[r] = vx(node);
+                    cornerVz[r] = vz(node);
+                    sumVx += cornerVx[r];
+                    sumVz += cornerVz[r];
                     sumSx += spreadX_[node];
                     sumSz += spreadZ_[node];
                     sumC += heatCapacity_[node];
+                    b[r] = element.b[t][r];
+                    c[r] = element.c[t][r];
                 }
-                const double* b = element.b[t];
-                const double* c = element.c[t];
+                const double spreadXPerArea = sumSx / (12.0 * area);
+                const double spreadZPerArea = sumSz / (12.0 * area);
                 for (int i = 0; i < 3; ++i) {
                     const int p = corner[i];
-                    if (lastPass)
+                    const double advectionX = sumVx + cornerVx[i];
+                    const double advectionZ = sumVz + cornerVz[i];
+                    const double spreadXB = spreadXPerArea * b[i];
+                    const double spreadZC = spreadZPerArea * c[i];
+                    auto entry = [&](int j) {
+                        return (advectionX * b[j] + advectionZ * c[j]) / 24.0 + spreadXB * b[j] +
+                               spreadZC * c[j];
+                    };
+                    if (lastPass) {
                         capacitySum[p] -= (sumC + heatCapacity_[p]) * area / 12.0;
-                    for (int j = 0; j < 3; ++j) {
-                        const int q = corner[j];
-                        const double e = ((sumVx + vx(p)) * b[j] + (sumVz + vz(p)) * c[j]) / 24.0 +
-                                         sumSx / (12.0 * area) * b[i] * b[j] +
-                                         sumSz / (12.0 * area) * c[i] * c[j];
-                        if (lastPass)
-                            band(p, q) -= w * e;
-                        else
-                            rhs[p] += (1.0 - w) * e * temperature_[q];
+                        for (int j = 0; j < 3; ++j)
+                            band(p, corner[j]) -= w * entry(j);
+                    } else {
+                        double sum = rhs[p];
+                        for (int j = 0; j < 3; ++j)
+                            sum += oldWeight * entry(j) * temperature_[corner[j]];
+                        rhs[p] = sum;
                     }
                 }
             }

@@ -15,13 +15,33 @@
 #include "weather/Weather.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
 
 namespace tavo {
 
 namespace {
 constexpr char kListingFile[] = "gridbldr.txt";
 constexpr char kNitrateUptakeFile[] = "Z08.txt";
+
+// Writes the sub-step's console line, the soil time as printf's " %10.6f\n" would: to_chars in
+// fixed format with six decimals gives the same digits (the exact value rounded to nearest),
+// padded here to the width of ten.
+void writeSoilTime(std::FILE* console, double soilTime) {
+    char digits[400]; // the longest double in fixed notation with six decimals fits
+    const std::to_chars_result result =
+        std::to_chars(digits, digits + sizeof digits, soilTime, std::chars_format::fixed, 6);
+    char line[sizeof digits + 12];
+    char* out = line;
+    *out++ = ' ';
+    for (auto length = result.ptr - digits; length < 10; ++length)
+        *out++ = ' ';
+    out = std::copy(digits, result.ptr, out);
+    *out++ = '\n';
+    std::fwrite(line, 1, static_cast<std::size_t>(out - line), console);
+}
 } // namespace
 
 SoilModel::SoilModel(Simulation& owner) : SoilModel(owner, owner.console()) {}
@@ -164,7 +184,7 @@ void SoilModel::hourlyStep() {
         output_->seriesStep(outputs);
         output_->profileStep(outputs);
         if (console_)
-            std::fprintf(console_, " %10.6f\n", ts.soilTime);
+            writeSoilTime(console_, ts.soilTime);
     }
 }
 

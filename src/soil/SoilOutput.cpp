@@ -227,9 +227,9 @@ void SoilOutput::writeHeaders() {
 // Sums over every element triangle, each corner weighted by a third of the triangle's area.
 void SoilOutput::totals(const SoilOutputInputs& in) {
     const SoilContext& s = context_;
-    waterTotal_ = nitrateTotal_ = nitrateNitrogenTotal_ = 0.0;
-    humusNitrogenTotal_ = litterNitrogenTotal_ = manureNitrogenTotal_ = 0.0;
-    ammoniumNitrogenTotal_ = denitrifiedTotal_ = 0.0;
+    // Sums in locals (the inputs' spans could alias the members and force a store per term).
+    double water = 0.0, nitrate = 0.0, nitrateNitrogen = 0.0, humus = 0.0, litter = 0.0;
+    double manure = 0.0, ammonium = 0.0, denitrified = 0.0;
     for (int e = 0; e < s.elementCount; ++e) {
         const SoilElement& element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
@@ -238,17 +238,25 @@ void SoilOutput::totals(const SoilOutputInputs& in) {
                 const int n = element.triangleCorner(t, r);
                 const double theta = in.waterContent[n];
                 const double c = in.nitrate[n];
-                waterTotal_ += theta * share;
-                nitrateTotal_ += c * theta * share;
-                nitrateNitrogenTotal_ += c * theta * kNitrogenPerNitrate * share;
-                humusNitrogenTotal_ += in.humusNitrogen[n] * share;
-                litterNitrogenTotal_ += in.litterNitrogen[n] * share;
-                manureNitrogenTotal_ += in.manureNitrogen[n] * share;
-                ammoniumNitrogenTotal_ += in.ammonium[n] * share;
-                denitrifiedTotal_ += in.denitrifiedNitrogen[n] * share;
+                water += theta * share;
+                nitrate += c * theta * share;
+                nitrateNitrogen += c * theta * kNitrogenPerNitrate * share;
+                humus += in.humusNitrogen[n] * share;
+                litter += in.litterNitrogen[n] * share;
+                manure += in.manureNitrogen[n] * share;
+                ammonium += in.ammonium[n] * share;
+                denitrified += in.denitrifiedNitrogen[n] * share;
             }
         }
     }
+    waterTotal_ = water;
+    nitrateTotal_ = nitrate;
+    nitrateNitrogenTotal_ = nitrateNitrogen;
+    humusNitrogenTotal_ = humus;
+    litterNitrogenTotal_ = litter;
+    manureNitrogenTotal_ = manure;
+    ammoniumNitrogenTotal_ = ammonium;
+    denitrifiedTotal_ = denitrified;
     allNitrogen_ = nitrateNitrogenTotal_ + humusNitrogenTotal_ + litterNitrogenTotal_ +
                    manureNitrogenTotal_ + ammoniumNitrogenTotal_;
     seepageNitrogen_ = cumulativeNitrateSeepage_ * kNitrogenPerNitrate;
