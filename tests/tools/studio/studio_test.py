@@ -70,6 +70,17 @@ class Server:
         except ValueError:
             return response.status, text
 
+    def announce_body(self, method, path, length):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
+        connection.putrequest(method, path)
+        connection.putheader("Content-Type", "application/json")
+        connection.putheader("Content-Length", str(length))
+        connection.endheaders()
+        response = connection.getresponse()
+        response.read()
+        connection.close()
+        return response.status
+
     def stop(self):
         self.process.terminate()
         self.process.wait(timeout=10)
@@ -181,8 +192,10 @@ def api_test(root, tavo):
         check(all(r["name"] != "escape" for r in server.request("GET", "/api/runs")[1]["runs"]),
               "a link out of the root is listed")
 
-        # Too large.
-        status, _ = server.request("PUT", "/api/runs/field/inputs", raw="x" * (2 << 20))
+        # Too large: refused on its announced length. Only the headers are sent, since the
+        # server answers and closes without reading a body, and a client still sending one
+        # could see the connection reset before it reads the answer.
+        status = server.announce_body("PUT", "/api/runs/field/inputs", 2 << 20)
         check(status == 413, "a 2 MB request: %s" % status)
         long_name = json.loads(json.dumps(short))
         long_name["cultivar"]["name"] = "u" * 5000
