@@ -17,7 +17,40 @@ namespace {
 
 int cornerCount(const SoilElement& element) { return element.isTriangle() ? 3 : 4; }
 
+// Whether a flow whose direction differs from a side's by d (radians, from atan2) runs along
+// the side or against it closely enough for upstream weighting.
+bool followsSide(double d) { return d <= 0.314 || std::abs(d - kPi) <= 0.314; }
+
+// atan(t) for t in [0, 1], within 1.2e-5 rad (a polynomial of degree 9).
+double approximateAtan(double t) {
+    const double s = t * t;
+    return t * (0.9998660 + s * (-0.3302995 + s * (0.1801410 + s * (-0.0851330 + s * 0.0208351))));
+}
+
+// atan2(y, x) within 1.2e-5 rad, or NaN where x and y are both zero or both infinite.
+double approximateAtan2(double y, double x) {
+    constexpr double pi = 3.141592653589793;
+    const double ax = std::abs(x);
+    const double ay = std::abs(y);
+    double a = ay <= ax ? approximateAtan(ay / ax) : pi / 2.0 - approximateAtan(ax / ay);
+    if (x < 0.0)
+        a = pi - a;
+    return std::signbit(y) ? -a : a;
+}
+
 } // namespace
+
+// The flow's direction only decides between the two sides of the thresholds, so an approximate
+// atan2 decides wherever it lies clear of them: with an error under 1.2e-5 rad (and rounding
+// near 1e-15), a difference from a threshold above 1e-4 has the sign the exact atan2 would give.
+// Closer to a threshold, or for an undefined direction, the exact atan2 decides.
+bool SoilNitrate::flowFollowsSide(double vx, double vz, double sideAngle) {
+    constexpr double margin = 1e-4;
+    const double d = std::abs(approximateAtan2(vz, vx) - sideAngle);
+    if (std::abs(d - 0.314) > margin && std::abs(std::abs(d - kPi) - 0.314) > margin)
+        return followsSide(d);
+    return followsSide(std::abs(std::atan2(vz, vx) - sideAngle));
+}
 
 double SoilNitrate::tortuosity(double h) {
     if (h > -0.2)
@@ -279,9 +312,10 @@ void SoilNitrate::computeDispersion(int solute, const SoilGrid& grid, const Soil
     }
 }
 
-// atan2(vzm, vxm) of one triangle side, kept while the side's mean velocity stays the same to
-// the bit (the old level repeats the previous sub-step's new level).
-double SoilNitrate::flowDirection(int triangle, int side, double vxm, double vzm) {
+// Whether the mean velocity of one triangle side follows the side, kept while the velocity
+// stays the same to the bit (the old level repeats the previous sub-step's new level).
+bool SoilNitrate::sideFlowFollows(int triangle, int side, double vxm, double vzm,
+                                  double sideAngle) {
     SideFlow& flow = sideFlow_[triangle][side];
     const std::uint64_t x = std::bit_cast<std::uint64_t>(vxm);
     const std::uint64_t z = std::bit_cast<std::uint64_t>(vzm);
@@ -289,9 +323,9 @@ double SoilNitrate::flowDirection(int triangle, int side, double vxm, double vzm
         flow.valid = true;
         flow.vx = x;
         flow.vz = z;
-        flow.direction = std::atan2(vzm, vxm);
+        flow.follows = flowFollowsSide(vxm, vzm, sideAngle);
     }
-    return flow.direction;
+    return flow.follows;
 }
 
 void SoilNitrate::computeUpstreamWeights(const SoilWaterState& water) {
@@ -310,9 +344,7 @@ void SoilNitrate::computeUpstreamWeights(const SoilWaterState& water) {
                 const double vxm = (velocityX_[from] + velocityX_[to]) / 2.0;
                 const double vzm = (velocityZ_[from] + velocityZ_[to]) / 2.0;
                 if (std::abs(vxm) >= 1e-30 || std::abs(vzm) >= 1e-30) {
-                    const double angle = element.sideAngle[t][r];
-                    const double d = std::abs(flowDirection(triangle, r, vxm, vzm) - angle);
-                    if (d <= 0.314 || std::abs(d - kPi) <= 0.314) {
+                    if (sideFlowFollows(triangle, r, vxm, vzm, element.sideAngle[t][r])) {
                         const double length = element.sideLength[t][r];
                         const double cs = element.sideCos[t][r];
                         const double sn = element.sideSin[t][r];

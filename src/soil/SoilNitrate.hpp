@@ -72,6 +72,10 @@ public:
 
     // Tortuosity of the soil pores at pressure head h (cm).
     static double tortuosity(double h);
+    // Whether a flow (vx, vz) runs along a side of direction sideAngle (radians) or against
+    // it closely enough to be weighted upstream: |atan2(vz, vx) - sideAngle| within 0.314 of
+    // zero or of pi.
+    static bool flowFollowsSide(double vx, double vz, double sideAngle);
 
 private:
     using NodeArray = std::array<double, kMaxNodes>;
@@ -87,7 +91,7 @@ private:
                         const SoilWaterState& water) const;
     void computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water);
     void computeUpstreamWeights(const SoilWaterState& water);
-    double flowDirection(int triangle, int side, double vxm, double vzm);
+    bool sideFlowFollows(int triangle, int side, double vxm, double vzm, double sideAngle);
     void updateTortuosity(const SoilWaterState& water);
     // The water state of one time level, node by node.
     struct LevelState {
@@ -142,12 +146,12 @@ private:
     std::array<std::array<double, 3>, 2 * kMaxElements> upstreamWeight_{};
     int timeLevels_ = 2;
     int upstreamWeighting_ = 1;
-    // The direction of the last mean velocity of each triangle side (its bits, its atan2).
+    // The last mean velocity of each triangle side (its bits) and whether it follows the side.
     struct SideFlow {
         bool valid = false;
+        bool follows = false;
         std::uint64_t vx = 0;
         std::uint64_t vz = 0;
-        double direction = 0.0; // radians
     };
     std::array<std::array<SideFlow, 3>, 2 * kMaxElements> sideFlow_{};
     NodeArray tortuosityOld_{};                            // at the old heads
