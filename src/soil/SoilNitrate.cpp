@@ -432,6 +432,14 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
     double tx = 1e30;
     double tz = 1e30;
 
+    // The pore speeds of the new level, once per node for the Courant limits of its triangles.
+    if (newLevel) {
+        for (int n = 0; n < nodeCount; ++n) {
+            poreSpeedX_[n] = std::abs(water.fluxX[n] / water.waterContentNew[n]);
+            poreSpeedZ_[n] = std::abs(water.fluxZ[n] / water.waterContentNew[n]);
+        }
+    }
+
     int triangle = 0;
     for (int e = 0; e < ctx.elementCount; ++e) {
         const SoilElement& element = ctx.elements[e];
@@ -446,7 +454,7 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
                 conductionTerms(solute, element, t, p, level, drip, terms);
 
             if (newLevel) {
-                limitCourant(element, t, p, water, tx, tz);
+                limitCourant(element, t, p, tx, tz);
                 courant = std::min({courant, tx, tz});
             }
 
@@ -541,12 +549,12 @@ void SoilNitrate::conductionTerms(int solute, const SoilElement& element, int t,
 // The Courant limits along x and z of one triangle of the new level; a triangle without flow
 // along a direction keeps the previous triangle's limit there.
 void SoilNitrate::limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p,
-                               const SoilWaterState& water, double& tx, double& tz) const {
+                               double& tx, double& tz) const {
     double maxVx = 0.0;
     double maxVz = 0.0;
     for (int r = 0; r < 3; ++r) {
-        maxVx = std::max(maxVx, std::abs(water.fluxX[p[r]] / water.waterContentNew[p[r]]));
-        maxVz = std::max(maxVz, std::abs(water.fluxZ[p[r]] / water.waterContentNew[p[r]]));
+        maxVx = std::max(maxVx, poreSpeedX_[p[r]]);
+        maxVz = std::max(maxVz, poreSpeedZ_[p[r]]);
     }
     if (maxVx > 0.0)
         tx = courantLimit_ * element.sideX[t] / maxVx;

@@ -114,8 +114,8 @@ private:
     void markUnchangedNodes(const LevelState& level);
     void conductionTerms(int solute, const SoilElement& element, int t, const std::array<int, 3>& p,
                          const LevelState& level, bool drip, TriangleTerms& terms) const;
-    void limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p,
-                      const SoilWaterState& water, double& tx, double& tz) const;
+    void limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p, double& tx,
+                      double& tz) const;
     void weighUpstream(const std::array<double, 3>& weights, const std::array<int, 3>& p,
                        std::array<double, 3>& ux, std::array<double, 3>& uz) const;
     void addStorageAndSink(bool newLevel, const SoilWaterState& water);
@@ -163,6 +163,8 @@ private:
     std::array<std::uint64_t, kMaxNodes> savedWaterContent_{};
     std::array<std::uint64_t, kMaxNodes> savedConductivity_{};
     std::array<bool, kMaxNodes> unchangedNode_{}; // work: the level repeats the saved state
+    NodeArray poreSpeedX_{}; // work: abs(flux / water content) at the new level, cm/day
+    NodeArray poreSpeedZ_{};
     NodeArray oldConcentration_{}; // work copy of the solute at the start of the transport
     NodeArray holdingRatio_{};     // work: nitrate held / nitrate the uptake would remove
     NodeArray neighbourRatio_{};   // work: the smallest holdingRatio_ of the node's triangles
