@@ -385,14 +385,29 @@ void SoilNitrate::transportSolute(int solute, const SoilGrid& grid, const SoilWa
     clearNegatives(c, grid, water);
 }
 
-// The nodal solute uptake rate, and the cleared system.
+// The nodal solute uptake rate, its lumped sum over each node's share of its triangles and the
+// node's share of their area (negative), the same at both time levels; and the cleared system.
 void SoilNitrate::clearSystem(int solute, const SoilGrid& grid) {
     SoilContext& ctx = context_;
     const int nodeCount = ctx.nodeCount;
+    const NodeArray& sink = ctx.sinkRate;
     grid.elementToNodeAverage(
         std::span<const double>(elementUptake_[solute].data(), ctx.elementCount),
         std::span<double>(ctx.sinkRate.data(), nodeCount));
+    std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
     std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
+    for (int e = 0; e < ctx.elementCount; ++e) {
+        const SoilElement& element = ctx.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t) {
+            const std::array<int, 3> p = element.triangleCorners(t);
+            const double area = element.triangleArea[t];
+            const double corners = sink[p[0]] + sink[p[1]] + sink[p[2]];
+            for (const int i : p) {
+                ctx.lumpedArea[i] += (corners + sink[i]) * (-area / 12.0);
+                ctx.nodalSink[i] -= area / 3.0;
+            }
+        }
+    }
     std::fill_n(ctx.rightHandSide.begin(), nodeCount, 0.0);
     ctx.bandMatrix.clear(nodeCount, 2 * ctx.bandWidth - 1);
 }
@@ -407,7 +422,6 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
     const NodeArray& cOld = oldConcentration_;
     const bool drip = water.dripActive != 0;
     NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
-    const NodeArray& sink = ctx.sinkRate;
 
     velocityX_ = newLevel ? water.fluxX : water.fluxXOld;
     velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
@@ -424,9 +438,6 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
     if (reuse)
         markUnchangedNodes(level);
 
-    std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
-    if (newLevel)
-        std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
     double& courant = ctx.timeStep.maxStepByProcess[1];
     courant = 1e30;
     double tx = 1e30;
@@ -445,7 +456,6 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
         const SoilElement& element = ctx.elements[e];
         for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
             const std::array<int, 3> p = element.triangleCorners(t);
-            const double area = element.triangleArea[t];
             const double* b = element.b[t];
             const double* cc = element.c[t];
 
@@ -466,10 +476,6 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
 
             for (int r = 0; r < 3; ++r) {
                 const int i = p[r];
-                ctx.lumpedArea[i] +=
-                    (sink[p[0]] + sink[p[1]] + sink[p[2]] + sink[i]) * (-area / 12.0);
-                if (newLevel)
-                    ctx.nodalSink[i] -= area / 3.0;
                 for (int q = 0; q < 3; ++q) {
                     const int j = p[q];
                     double term = terms[r][q];
