@@ -519,37 +519,47 @@ void SoilNitrate::conductionTerms(int solute, const SoilElement& element, int t,
     const double lambdaL = longitudinalDispersivity_[solute][element.layer];
     const double lambdaT = transverseDispersivity_[solute][element.layer];
     const double area = element.triangleArea[t];
-    const double* b = element.b[t];
-    const double* cc = element.c[t];
+    // Local copies: the stores into terms could otherwise alias every value read.
+    const std::array<double, 3> b{element.b[t][0], element.b[t][1], element.b[t][2]};
+    const std::array<double, 3> cc{element.c[t][0], element.c[t][1], element.c[t][2]};
+    std::array<double, 3> conductivity{};
     const std::span<const double> head = level.head;
-    const std::span<const double> conductivity = level.conductivity;
 
     double gz = 2.0 * area;
     double gx = 0.0;
     double kSum = 0.0;
     double tortuousWater = 0.0;
     for (int r = 0; r < 3; ++r) {
+        conductivity[r] = level.conductivity[p[r]];
         gz += head[p[r]] * cc[r];
         gx += head[p[r]] * b[r];
-        kSum += conductivity[p[r]];
+        kSum += conductivity[r];
         tortuousWater += level.tortuosity[p[r]] * level.waterContent[p[r]];
     }
     const double diffusion = diffusionCoefficient_[solute] / (12.0 * area) * tortuousWater;
     const double gradient = std::sqrt(gx * gx + gz * gz);
-    for (int r = 0; r < 3; ++r) {
-        for (int q = 0; q < 3; ++q) {
-            const int j = p[q];
-            double term = element.stiffness[t][r][q] * diffusion;
-            if (gradient > 0.0 && !drip) {
-                term += (b[r] * b[q] * (lambdaL * gx * gx + lambdaT * gz * gz) +
-                         (lambdaL - lambdaT) * element.crossStiffness[t][r][q] * gx * gz +
-                         cc[r] * cc[q] * (lambdaL * gz * gz + lambdaT * gx * gx)) *
-                            kSum / (24.0 * area * gradient * area) +
-                        0.5 * (b[r] * gx + cc[r] * gz) * (kSum + conductivity[j]) / (24.0 * area);
+    TriangleTerms result{};
+    if (gradient > 0.0 && !drip) {
+        const double alongB = lambdaL * gx * gx + lambdaT * gz * gz;
+        const double alongC = lambdaL * gz * gz + lambdaT * gx * gx;
+        const double dispersionScale = 24.0 * area * gradient * area;
+        for (int r = 0; r < 3; ++r) {
+            const double advection = 0.5 * (b[r] * gx + cc[r] * gz);
+            for (int q = 0; q < 3; ++q) {
+                result[r][q] = element.stiffness[t][r][q] * diffusion +
+                               ((b[r] * b[q] * alongB +
+                                 (lambdaL - lambdaT) * element.crossStiffness[t][r][q] * gx * gz +
+                                 cc[r] * cc[q] * alongC) *
+                                    kSum / dispersionScale +
+                                advection * (kSum + conductivity[q]) / (24.0 * area));
             }
-            terms[r][q] = term;
         }
+    } else {
+        for (int r = 0; r < 3; ++r)
+            for (int q = 0; q < 3; ++q)
+                result[r][q] = element.stiffness[t][r][q] * diffusion;
     }
+    terms = result;
 }
 
 // The Courant limits along x and z of one triangle of the new level; a triangle without flow
