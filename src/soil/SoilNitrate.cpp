@@ -456,8 +456,6 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
         const SoilElement& element = ctx.elements[e];
         for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
             const std::array<int, 3> p = element.triangleCorners(t);
-            const double* b = element.b[t];
-            const double* cc = element.c[t];
 
             TriangleTerms& terms = saved.terms[triangle];
             if (!(reuse && unchangedNode_[p[0]] && unchangedNode_[p[1]] && unchangedNode_[p[2]]))
@@ -468,23 +466,28 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
                 courant = std::min({courant, tx, tz});
             }
 
-            std::array<double, 3> ux{};
-            std::array<double, 3> uz{};
-            const bool upstream = upstreamWeighting_ == 1 && !drip;
-            if (upstream)
+            // The terms in locals: the stores into the system could otherwise alias them.
+            TriangleTerms a = terms;
+            if (upstreamWeighting_ == 1 && !drip) {
+                std::array<double, 3> ux{};
+                std::array<double, 3> uz{};
                 weighUpstream(upstreamWeight_[triangle], p, ux, uz);
-
-            for (int r = 0; r < 3; ++r) {
-                const int i = p[r];
-                for (int q = 0; q < 3; ++q) {
-                    const int j = p[q];
-                    double term = terms[r][q];
-                    if (upstream)
-                        term += 0.025 * (b[q] * ux[r] + cc[q] * uz[r]);
-                    if (newLevel)
-                        entry(i, j) -= eps * term;
-                    else
-                        ctx.rightHandSide[i] += (1.0 - eps) * term * cOld[j];
+                const std::array<double, 3> b{element.b[t][0], element.b[t][1], element.b[t][2]};
+                const std::array<double, 3> cc{element.c[t][0], element.c[t][1], element.c[t][2]};
+                for (int r = 0; r < 3; ++r)
+                    for (int q = 0; q < 3; ++q)
+                        a[r][q] += 0.025 * (b[q] * ux[r] + cc[q] * uz[r]);
+            }
+            if (newLevel) {
+                for (int r = 0; r < 3; ++r)
+                    for (int q = 0; q < 3; ++q)
+                        entry(p[r], p[q]) -= eps * a[r][q];
+            } else {
+                for (int r = 0; r < 3; ++r) {
+                    double sum = ctx.rightHandSide[p[r]];
+                    for (int q = 0; q < 3; ++q)
+                        sum += (1.0 - eps) * a[r][q] * cOld[p[q]];
+                    ctx.rightHandSide[p[r]] = sum;
                 }
             }
         }
