@@ -63,6 +63,7 @@ void SoilNitrate::initialise(const std::filesystem::path& uptakeFile) {
     for (SavedTerms& saved : savedTerms_)
         saved.valid = false;
     tortuosityKnown_ = false;
+    twinsKnown_ = false;
     if (context_.soluteCount > kMaxSolutes)
         throw InputError("irrigation file: " + std::to_string(context_.soluteCount + 1) +
                          " irrigation values per record; at most " +
@@ -328,9 +329,64 @@ bool SoilNitrate::sideFlowFollows(int triangle, int side, double vxm, double vzm
     return flow.follows;
 }
 
+// For each triangle side, the same side in an earlier triangle (the one that shares it), found
+// once for the mesh.
+void SoilNitrate::findTwinSides() {
+    std::array<std::array<int, 3>, 2 * kMaxElements> corners{};
+    int count = 0;
+    for (int e = 0; e < context_.elementCount; ++e) {
+        const SoilElement& element = context_.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t, ++count) {
+            corners[count] = element.triangleCorners(t);
+            for (int r = 0; r < 3; ++r) {
+                const int from = corners[count][r];
+                const int to = corners[count][(r + 1) % 3];
+                const int index = 3 * count + r;
+                twinSide_[index] = -1;
+                sharedLater_[index] = false;
+                for (int other = 0; other < count && twinSide_[index] < 0; ++other) {
+                    for (int k = 0; k < 3; ++k) {
+                        if (corners[other][k] == to && corners[other][(k + 1) % 3] == from) {
+                            twinSide_[index] = 3 * other + k;
+                            sharedLater_[3 * other + k] = true;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    twinsKnown_ = true;
+}
+
+// The upstream weight 1 / tanh(vs / ds) - ds / vs of one triangle side. The other triangle of
+// the side, visited earlier in the same pass, often has the same ds and the negative vs to the
+// bit (the same mean velocity and dispersion, the side running the other way): its weight is
+// then exactly the negative of that one's, since tanh is odd to the bit (the library computes
+// it on abs(x) and gives it x's sign; a test checks this) and the divisions and the difference
+// only change sign.
+inline double SoilNitrate::sideWeight(int triangle, int side, double vs, double ds) {
+    const int index = 3 * triangle + side;
+    const std::uint64_t vsBits = std::bit_cast<std::uint64_t>(vs);
+    const std::uint64_t dsBits = std::bit_cast<std::uint64_t>(ds);
+    const int twin = twinSide_[index];
+    if (twin >= 0) {
+        const SideWeight& other = sideWeight_[twin];
+        if (other.pass == weightPass_ && other.ds == dsBits &&
+            other.vs == (vsBits ^ 0x8000000000000000ULL))
+            return -other.weight;
+    }
+    const double w = 1.0 / std::tanh(vs / ds) - ds / vs;
+    if (sharedLater_[index])
+        sideWeight_[index] = {vsBits, dsBits, w, weightPass_};
+    return w;
+}
+
 void SoilNitrate::computeUpstreamWeights(const SoilWaterState& water) {
     if (water.dripActive != 0)
         return;
+    if (!twinsKnown_)
+        findTwinSides();
+    ++weightPass_;
     int triangle = 0;
     for (int e = 0; e < context_.elementCount; ++e) {
         const SoilElement& element = context_.elements[e];
@@ -357,7 +413,7 @@ void SoilNitrate::computeUpstreamWeights(const SoilWaterState& water) {
                             2.0 * std::abs(dzz * sn * sn + 2.0 * dxz * sn * cs + dxx * cs * cs);
                         const double peclet = ds <= 0.0 ? 0.0 : std::abs(vs / ds);
                         if (ds >= 1e-30 && std::abs(vs) >= vtol && peclet <= 10.0) {
-                            w = 1.0 / std::tanh(vs / ds) - ds / vs;
+                            w = sideWeight(triangle, r, vs, ds);
                         } else if (std::abs(vs) < vtol) {
                             w = 0.0;
                         } else if (vs > vtol) {

@@ -91,6 +91,8 @@ private:
                         const SoilWaterState& water) const;
     void computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water);
     void computeUpstreamWeights(const SoilWaterState& water);
+    void findTwinSides();
+    double sideWeight(int triangle, int side, double vs, double ds);
     bool sideFlowFollows(int triangle, int side, double vxm, double vzm, double sideAngle);
     void updateTortuosity(const SoilWaterState& water);
     // The water state of one time level, node by node.
@@ -154,6 +156,20 @@ private:
         std::uint64_t vz = 0;
     };
     std::array<std::array<SideFlow, 3>, 2 * kMaxElements> sideFlow_{};
+    // Per triangle side, 3 x triangle + side of the same side in an earlier triangle, or -1.
+    std::array<int, 6 * kMaxElements> twinSide_{};
+    std::array<bool, 6 * kMaxElements> sharedLater_{}; // a later triangle has the side too
+    bool twinsKnown_ = false;
+    // The weight of each side that went through tanh, with the bits of its vs and ds and the
+    // pass of the upstream weights that computed it.
+    struct SideWeight {
+        std::uint64_t vs = 0;
+        std::uint64_t ds = 0;
+        double weight = 0.0;
+        long pass = -1;
+    };
+    std::array<SideWeight, 6 * kMaxElements> sideWeight_{};
+    long weightPass_ = 0;
     NodeArray tortuosityOld_{};                            // at the old heads
     NodeArray tortuosityNew_{};                            // at the new heads
     std::array<std::uint64_t, kMaxNodes> tortuosityKey_{}; // bits of the new heads

@@ -163,6 +163,14 @@ TEST(SoilNitrate, SideFlowTestAgreesWithTheExactDirectionEvenAtItsThresholds) {
             check(std::cos(k * 1.7453292519943296e-4), std::sin(k * 1.7453292519943296e-4), side);
 }
 
+// The upstream weights take a side's weight as the negative of its neighbour's where the two
+// see the same flow the other way round: that needs tanh(-x) to be -tanh(x) to the bit.
+TEST(SoilNitrate, TanhIsOddToTheBitOverThePecletRange) {
+    for (double x = 1e-20; x <= 10.0; x *= 1.0009)
+        for (const double y : {x, std::nextafter(x, 0.0), std::nextafter(x, 11.0)})
+            ASSERT_EQ(std::tanh(-y), -std::tanh(y)) << "x " << y;
+}
+
 // Total solute in the slab: each node's lumped third of its triangles' areas.
 double slabTotal(const RootZoneFixture& f) {
     double total = 0.0;
