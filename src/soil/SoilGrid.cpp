@@ -625,9 +625,9 @@ void SoilGrid::elementToNodeAverage(std::span<const double> elementValues,
     for (int e = 0; e < s.elementCount; ++e) {
         const SoilElement& element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
-            for (int r = 0; r < 3; ++r)
-                nodeValues[element.triangleCorner(t, r)] +=
-                    elementValues[e] * element.triangleArea[t];
+            const double value = elementValues[e] * element.triangleArea[t];
+            for (const int corner : element.triangleCorners(t))
+                nodeValues[corner] += value;
         }
     }
     for (int n = 0; n < s.nodeCount; ++n)

@@ -17,7 +17,40 @@ namespace {
 
 int cornerCount(const SoilElement& element) { return element.isTriangle() ? 3 : 4; }
 
+// Whether a flow whose direction differs from a side's by d (radians, from atan2) runs along
+// the side or against it closely enough for upstream weighting.
+bool followsSide(double d) { return d <= 0.314 || std::abs(d - kPi) <= 0.314; }
+
+// atan(t) for t in [0, 1], within 1.2e-5 rad (a polynomial of degree 9).
+double approximateAtan(double t) {
+    const double s = t * t;
+    return t * (0.9998660 + s * (-0.3302995 + s * (0.1801410 + s * (-0.0851330 + s * 0.0208351))));
+}
+
+// atan2(y, x) within 1.2e-5 rad, or NaN where x and y are both zero or both infinite.
+double approximateAtan2(double y, double x) {
+    constexpr double pi = 3.141592653589793;
+    const double ax = std::abs(x);
+    const double ay = std::abs(y);
+    double a = ay <= ax ? approximateAtan(ay / ax) : pi / 2.0 - approximateAtan(ax / ay);
+    if (x < 0.0)
+        a = pi - a;
+    return std::signbit(y) ? -a : a;
+}
+
 } // namespace
+
+// The flow's direction only decides between the two sides of the thresholds, so an approximate
+// atan2 decides wherever it lies clear of them: with an error under 1.2e-5 rad (and rounding
+// near 1e-15), a difference from a threshold above 1e-4 has the sign the exact atan2 would give.
+// Closer to a threshold, or for an undefined direction, the exact atan2 decides.
+bool SoilNitrate::flowFollowsSide(double vx, double vz, double sideAngle) {
+    constexpr double margin = 1e-4;
+    const double d = std::abs(approximateAtan2(vz, vx) - sideAngle);
+    if (std::abs(d - 0.314) > margin && std::abs(std::abs(d - kPi) - 0.314) > margin)
+        return followsSide(d);
+    return followsSide(std::abs(std::atan2(vz, vx) - sideAngle));
+}
 
 double SoilNitrate::tortuosity(double h) {
     if (h > -0.2)
@@ -30,6 +63,7 @@ void SoilNitrate::initialise(const std::filesystem::path& uptakeFile) {
     for (SavedTerms& saved : savedTerms_)
         saved.valid = false;
     tortuosityKnown_ = false;
+    twinsKnown_ = false;
     if (context_.soluteCount > kMaxSolutes)
         throw InputError("irrigation file: " + std::to_string(context_.soluteCount + 1) +
                          " irrigation values per record; at most " +
@@ -279,9 +313,10 @@ void SoilNitrate::computeDispersion(int solute, const SoilGrid& grid, const Soil
     }
 }
 
-// atan2(vzm, vxm) of one triangle side, kept while the side's mean velocity stays the same to
-// the bit (the old level repeats the previous sub-step's new level).
-double SoilNitrate::flowDirection(int triangle, int side, double vxm, double vzm) {
+// Whether the mean velocity of one triangle side follows the side, kept while the velocity
+// stays the same to the bit (the old level repeats the previous sub-step's new level).
+bool SoilNitrate::sideFlowFollows(int triangle, int side, double vxm, double vzm,
+                                  double sideAngle) {
     SideFlow& flow = sideFlow_[triangle][side];
     const std::uint64_t x = std::bit_cast<std::uint64_t>(vxm);
     const std::uint64_t z = std::bit_cast<std::uint64_t>(vzm);
@@ -289,14 +324,69 @@ double SoilNitrate::flowDirection(int triangle, int side, double vxm, double vzm
         flow.valid = true;
         flow.vx = x;
         flow.vz = z;
-        flow.direction = std::atan2(vzm, vxm);
+        flow.follows = flowFollowsSide(vxm, vzm, sideAngle);
     }
-    return flow.direction;
+    return flow.follows;
+}
+
+// For each triangle side, the same side in an earlier triangle (the one that shares it), found
+// once for the mesh.
+void SoilNitrate::findTwinSides() {
+    std::array<std::array<int, 3>, 2 * kMaxElements> corners{};
+    int count = 0;
+    for (int e = 0; e < context_.elementCount; ++e) {
+        const SoilElement& element = context_.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t, ++count) {
+            corners[count] = element.triangleCorners(t);
+            for (int r = 0; r < 3; ++r) {
+                const int from = corners[count][r];
+                const int to = corners[count][(r + 1) % 3];
+                const int index = 3 * count + r;
+                twinSide_[index] = -1;
+                sharedLater_[index] = false;
+                for (int other = 0; other < count && twinSide_[index] < 0; ++other) {
+                    for (int k = 0; k < 3; ++k) {
+                        if (corners[other][k] == to && corners[other][(k + 1) % 3] == from) {
+                            twinSide_[index] = 3 * other + k;
+                            sharedLater_[3 * other + k] = true;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    twinsKnown_ = true;
+}
+
+// The upstream weight 1 / tanh(vs / ds) - ds / vs of one triangle side. The other triangle of
+// the side, visited earlier in the same pass, often has the same ds and the negative vs to the
+// bit (the same mean velocity and dispersion, the side running the other way): its weight is
+// then exactly the negative of that one's, since tanh is odd to the bit (the library computes
+// it on abs(x) and gives it x's sign; a test checks this) and the divisions and the difference
+// only change sign.
+inline double SoilNitrate::sideWeight(int triangle, int side, double vs, double ds) {
+    const int index = 3 * triangle + side;
+    const std::uint64_t vsBits = std::bit_cast<std::uint64_t>(vs);
+    const std::uint64_t dsBits = std::bit_cast<std::uint64_t>(ds);
+    const int twin = twinSide_[index];
+    if (twin >= 0) {
+        const SideWeight& other = sideWeight_[twin];
+        if (other.pass == weightPass_ && other.ds == dsBits &&
+            other.vs == (vsBits ^ 0x8000000000000000ULL))
+            return -other.weight;
+    }
+    const double w = 1.0 / std::tanh(vs / ds) - ds / vs;
+    if (sharedLater_[index])
+        sideWeight_[index] = {vsBits, dsBits, w, weightPass_};
+    return w;
 }
 
 void SoilNitrate::computeUpstreamWeights(const SoilWaterState& water) {
     if (water.dripActive != 0)
         return;
+    if (!twinsKnown_)
+        findTwinSides();
+    ++weightPass_;
     int triangle = 0;
     for (int e = 0; e < context_.elementCount; ++e) {
         const SoilElement& element = context_.elements[e];
@@ -310,9 +400,7 @@ void SoilNitrate::computeUpstreamWeights(const SoilWaterState& water) {
                 const double vxm = (velocityX_[from] + velocityX_[to]) / 2.0;
                 const double vzm = (velocityZ_[from] + velocityZ_[to]) / 2.0;
                 if (std::abs(vxm) >= 1e-30 || std::abs(vzm) >= 1e-30) {
-                    const double angle = element.sideAngle[t][r];
-                    const double d = std::abs(flowDirection(triangle, r, vxm, vzm) - angle);
-                    if (d <= 0.314 || std::abs(d - kPi) <= 0.314) {
+                    if (sideFlowFollows(triangle, r, vxm, vzm, element.sideAngle[t][r])) {
                         const double length = element.sideLength[t][r];
                         const double cs = element.sideCos[t][r];
                         const double sn = element.sideSin[t][r];
@@ -325,7 +413,7 @@ void SoilNitrate::computeUpstreamWeights(const SoilWaterState& water) {
                             2.0 * std::abs(dzz * sn * sn + 2.0 * dxz * sn * cs + dxx * cs * cs);
                         const double peclet = ds <= 0.0 ? 0.0 : std::abs(vs / ds);
                         if (ds >= 1e-30 && std::abs(vs) >= vtol && peclet <= 10.0) {
-                            w = 1.0 / std::tanh(vs / ds) - ds / vs;
+                            w = sideWeight(triangle, r, vs, ds);
                         } else if (std::abs(vs) < vtol) {
                             w = 0.0;
                         } else if (vs > vtol) {
@@ -353,14 +441,29 @@ void SoilNitrate::transportSolute(int solute, const SoilGrid& grid, const SoilWa
     clearNegatives(c, grid, water);
 }
 
-// The nodal solute uptake rate, and the cleared system.
+// The nodal solute uptake rate, its lumped sum over each node's share of its triangles and the
+// node's share of their area (negative), the same at both time levels; and the cleared system.
 void SoilNitrate::clearSystem(int solute, const SoilGrid& grid) {
     SoilContext& ctx = context_;
     const int nodeCount = ctx.nodeCount;
+    const NodeArray& sink = ctx.sinkRate;
     grid.elementToNodeAverage(
         std::span<const double>(elementUptake_[solute].data(), ctx.elementCount),
         std::span<double>(ctx.sinkRate.data(), nodeCount));
+    std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
     std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
+    for (int e = 0; e < ctx.elementCount; ++e) {
+        const SoilElement& element = ctx.elements[e];
+        for (int t = 0; t < element.triangleCount; ++t) {
+            const std::array<int, 3> p = element.triangleCorners(t);
+            const double area = element.triangleArea[t];
+            const double corners = sink[p[0]] + sink[p[1]] + sink[p[2]];
+            for (const int i : p) {
+                ctx.lumpedArea[i] += (corners + sink[i]) * (-area / 12.0);
+                ctx.nodalSink[i] -= area / 3.0;
+            }
+        }
+    }
     std::fill_n(ctx.rightHandSide.begin(), nodeCount, 0.0);
     ctx.bandMatrix.clear(nodeCount, 2 * ctx.bandWidth - 1);
 }
@@ -375,7 +478,6 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
     const NodeArray& cOld = oldConcentration_;
     const bool drip = water.dripActive != 0;
     NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
-    const NodeArray& sink = ctx.sinkRate;
 
     velocityX_ = newLevel ? water.fluxX : water.fluxXOld;
     velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
@@ -392,53 +494,56 @@ void SoilNitrate::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
     if (reuse)
         markUnchangedNodes(level);
 
-    std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
-    if (newLevel)
-        std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
     double& courant = ctx.timeStep.maxStepByProcess[1];
     courant = 1e30;
     double tx = 1e30;
     double tz = 1e30;
+
+    // The pore speeds of the new level, once per node for the Courant limits of its triangles.
+    if (newLevel) {
+        for (int n = 0; n < nodeCount; ++n) {
+            poreSpeedX_[n] = std::abs(water.fluxX[n] / water.waterContentNew[n]);
+            poreSpeedZ_[n] = std::abs(water.fluxZ[n] / water.waterContentNew[n]);
+        }
+    }
 
     int triangle = 0;
     for (int e = 0; e < ctx.elementCount; ++e) {
         const SoilElement& element = ctx.elements[e];
         for (int t = 0; t < element.triangleCount; ++t, ++triangle) {
             const std::array<int, 3> p = element.triangleCorners(t);
-            const double area = element.triangleArea[t];
-            const double* b = element.b[t];
-            const double* cc = element.c[t];
 
             TriangleTerms& terms = saved.terms[triangle];
             if (!(reuse && unchangedNode_[p[0]] && unchangedNode_[p[1]] && unchangedNode_[p[2]]))
                 conductionTerms(solute, element, t, p, level, drip, terms);
 
             if (newLevel) {
-                limitCourant(element, t, p, water, tx, tz);
+                limitCourant(element, t, p, tx, tz);
                 courant = std::min({courant, tx, tz});
             }
 
-            std::array<double, 3> ux{};
-            std::array<double, 3> uz{};
-            const bool upstream = upstreamWeighting_ == 1 && !drip;
-            if (upstream)
+            // The terms in locals: the stores into the system could otherwise alias them.
+            TriangleTerms a = terms;
+            if (upstreamWeighting_ == 1 && !drip) {
+                std::array<double, 3> ux{};
+                std::array<double, 3> uz{};
                 weighUpstream(upstreamWeight_[triangle], p, ux, uz);
-
-            for (int r = 0; r < 3; ++r) {
-                const int i = p[r];
-                ctx.lumpedArea[i] +=
-                    (sink[p[0]] + sink[p[1]] + sink[p[2]] + sink[i]) * (-area / 12.0);
-                if (newLevel)
-                    ctx.nodalSink[i] -= area / 3.0;
-                for (int q = 0; q < 3; ++q) {
-                    const int j = p[q];
-                    double term = terms[r][q];
-                    if (upstream)
-                        term += 0.025 * (b[q] * ux[r] + cc[q] * uz[r]);
-                    if (newLevel)
-                        entry(i, j) -= eps * term;
-                    else
-                        ctx.rightHandSide[i] += (1.0 - eps) * term * cOld[j];
+                const std::array<double, 3> b{element.b[t][0], element.b[t][1], element.b[t][2]};
+                const std::array<double, 3> cc{element.c[t][0], element.c[t][1], element.c[t][2]};
+                for (int r = 0; r < 3; ++r)
+                    for (int q = 0; q < 3; ++q)
+                        a[r][q] += 0.025 * (b[q] * ux[r] + cc[q] * uz[r]);
+            }
+            if (newLevel) {
+                for (int r = 0; r < 3; ++r)
+                    for (int q = 0; q < 3; ++q)
+                        entry(p[r], p[q]) -= eps * a[r][q];
+            } else {
+                for (int r = 0; r < 3; ++r) {
+                    double sum = ctx.rightHandSide[p[r]];
+                    for (int q = 0; q < 3; ++q)
+                        sum += (1.0 - eps) * a[r][q] * cOld[p[q]];
+                    ctx.rightHandSide[p[r]] = sum;
                 }
             }
         }
@@ -473,48 +578,58 @@ void SoilNitrate::conductionTerms(int solute, const SoilElement& element, int t,
     const double lambdaL = longitudinalDispersivity_[solute][element.layer];
     const double lambdaT = transverseDispersivity_[solute][element.layer];
     const double area = element.triangleArea[t];
-    const double* b = element.b[t];
-    const double* cc = element.c[t];
+    // Local copies: the stores into terms could otherwise alias every value read.
+    const std::array<double, 3> b{element.b[t][0], element.b[t][1], element.b[t][2]};
+    const std::array<double, 3> cc{element.c[t][0], element.c[t][1], element.c[t][2]};
+    std::array<double, 3> conductivity{};
     const std::span<const double> head = level.head;
-    const std::span<const double> conductivity = level.conductivity;
 
     double gz = 2.0 * area;
     double gx = 0.0;
     double kSum = 0.0;
     double tortuousWater = 0.0;
     for (int r = 0; r < 3; ++r) {
+        conductivity[r] = level.conductivity[p[r]];
         gz += head[p[r]] * cc[r];
         gx += head[p[r]] * b[r];
-        kSum += conductivity[p[r]];
+        kSum += conductivity[r];
         tortuousWater += level.tortuosity[p[r]] * level.waterContent[p[r]];
     }
     const double diffusion = diffusionCoefficient_[solute] / (12.0 * area) * tortuousWater;
     const double gradient = std::sqrt(gx * gx + gz * gz);
-    for (int r = 0; r < 3; ++r) {
-        for (int q = 0; q < 3; ++q) {
-            const int j = p[q];
-            double term = element.stiffness[t][r][q] * diffusion;
-            if (gradient > 0.0 && !drip) {
-                term += (b[r] * b[q] * (lambdaL * gx * gx + lambdaT * gz * gz) +
-                         (lambdaL - lambdaT) * element.crossStiffness[t][r][q] * gx * gz +
-                         cc[r] * cc[q] * (lambdaL * gz * gz + lambdaT * gx * gx)) *
-                            kSum / (24.0 * area * gradient * area) +
-                        0.5 * (b[r] * gx + cc[r] * gz) * (kSum + conductivity[j]) / (24.0 * area);
+    TriangleTerms result{};
+    if (gradient > 0.0 && !drip) {
+        const double alongB = lambdaL * gx * gx + lambdaT * gz * gz;
+        const double alongC = lambdaL * gz * gz + lambdaT * gx * gx;
+        const double dispersionScale = 24.0 * area * gradient * area;
+        for (int r = 0; r < 3; ++r) {
+            const double advection = 0.5 * (b[r] * gx + cc[r] * gz);
+            for (int q = 0; q < 3; ++q) {
+                result[r][q] = element.stiffness[t][r][q] * diffusion +
+                               ((b[r] * b[q] * alongB +
+                                 (lambdaL - lambdaT) * element.crossStiffness[t][r][q] * gx * gz +
+                                 cc[r] * cc[q] * alongC) *
+                                    kSum / dispersionScale +
+                                advection * (kSum + conductivity[q]) / (24.0 * area));
             }
-            terms[r][q] = term;
         }
+    } else {
+        for (int r = 0; r < 3; ++r)
+            for (int q = 0; q < 3; ++q)
+                result[r][q] = element.stiffness[t][r][q] * diffusion;
     }
+    terms = result;
 }
 
 // The Courant limits along x and z of one triangle of the new level; a triangle without flow
 // along a direction keeps the previous triangle's limit there.
 void SoilNitrate::limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p,
-                               const SoilWaterState& water, double& tx, double& tz) const {
+                               double& tx, double& tz) const {
     double maxVx = 0.0;
     double maxVz = 0.0;
     for (int r = 0; r < 3; ++r) {
-        maxVx = std::max(maxVx, std::abs(water.fluxX[p[r]] / water.waterContentNew[p[r]]));
-        maxVz = std::max(maxVz, std::abs(water.fluxZ[p[r]] / water.waterContentNew[p[r]]));
+        maxVx = std::max(maxVx, poreSpeedX_[p[r]]);
+        maxVz = std::max(maxVz, poreSpeedZ_[p[r]]);
     }
     if (maxVx > 0.0)
         tx = courantLimit_ * element.sideX[t] / maxVx;

@@ -72,6 +72,10 @@ public:
 
     // Tortuosity of the soil pores at pressure head h (cm).
     static double tortuosity(double h);
+    // Whether a flow (vx, vz) runs along a side of direction sideAngle (radians) or against
+    // it closely enough to be weighted upstream: |atan2(vz, vx) - sideAngle| within 0.314 of
+    // zero or of pi.
+    static bool flowFollowsSide(double vx, double vz, double sideAngle);
 
 private:
     using NodeArray = std::array<double, kMaxNodes>;
@@ -87,7 +91,9 @@ private:
                         const SoilWaterState& water) const;
     void computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water);
     void computeUpstreamWeights(const SoilWaterState& water);
-    double flowDirection(int triangle, int side, double vxm, double vzm);
+    void findTwinSides();
+    double sideWeight(int triangle, int side, double vs, double ds);
+    bool sideFlowFollows(int triangle, int side, double vxm, double vzm, double sideAngle);
     void updateTortuosity(const SoilWaterState& water);
     // The water state of one time level, node by node.
     struct LevelState {
@@ -110,8 +116,8 @@ private:
     void markUnchangedNodes(const LevelState& level);
     void conductionTerms(int solute, const SoilElement& element, int t, const std::array<int, 3>& p,
                          const LevelState& level, bool drip, TriangleTerms& terms) const;
-    void limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p,
-                      const SoilWaterState& water, double& tx, double& tz) const;
+    void limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p, double& tx,
+                      double& tz) const;
     void weighUpstream(const std::array<double, 3>& weights, const std::array<int, 3>& p,
                        std::array<double, 3>& ux, std::array<double, 3>& uz) const;
     void addStorageAndSink(bool newLevel, const SoilWaterState& water);
@@ -142,14 +148,28 @@ private:
     std::array<std::array<double, 3>, 2 * kMaxElements> upstreamWeight_{};
     int timeLevels_ = 2;
     int upstreamWeighting_ = 1;
-    // The direction of the last mean velocity of each triangle side (its bits, its atan2).
+    // The last mean velocity of each triangle side (its bits) and whether it follows the side.
     struct SideFlow {
         bool valid = false;
+        bool follows = false;
         std::uint64_t vx = 0;
         std::uint64_t vz = 0;
-        double direction = 0.0; // radians
     };
     std::array<std::array<SideFlow, 3>, 2 * kMaxElements> sideFlow_{};
+    // Per triangle side, 3 x triangle + side of the same side in an earlier triangle, or -1.
+    std::array<int, 6 * kMaxElements> twinSide_{};
+    std::array<bool, 6 * kMaxElements> sharedLater_{}; // a later triangle has the side too
+    bool twinsKnown_ = false;
+    // The weight of each side that went through tanh, with the bits of its vs and ds and the
+    // pass of the upstream weights that computed it.
+    struct SideWeight {
+        std::uint64_t vs = 0;
+        std::uint64_t ds = 0;
+        double weight = 0.0;
+        long pass = -1;
+    };
+    std::array<SideWeight, 6 * kMaxElements> sideWeight_{};
+    long weightPass_ = 0;
     NodeArray tortuosityOld_{};                            // at the old heads
     NodeArray tortuosityNew_{};                            // at the new heads
     std::array<std::uint64_t, kMaxNodes> tortuosityKey_{}; // bits of the new heads
@@ -159,6 +179,8 @@ private:
     std::array<std::uint64_t, kMaxNodes> savedWaterContent_{};
     std::array<std::uint64_t, kMaxNodes> savedConductivity_{};
     std::array<bool, kMaxNodes> unchangedNode_{}; // work: the level repeats the saved state
+    NodeArray poreSpeedX_{}; // work: abs(flux / water content) at the new level, cm/day
+    NodeArray poreSpeedZ_{};
     NodeArray oldConcentration_{}; // work copy of the solute at the start of the transport
     NodeArray holdingRatio_{};     // work: nitrate held / nitrate the uptake would remove
     NodeArray neighbourRatio_{};   // work: the smallest holdingRatio_ of the node's triangles
