@@ -3,6 +3,7 @@
 #include "run/InputError.hpp"
 #include "run/PhysicalConstants.hpp"
 #include "soil/NonSymmetricBand.hpp"
+#include "soil/NumberText.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilRoots.hpp"
 
@@ -174,9 +175,18 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
     if (context_.mirrored == 0)
         nitrateUptake_ *= 2.0;
 
-    if (output_)
-        std::fprintf(output_.get(), "%10.5f  %14.5e  %14.5e  %14.5e  %14.5e\n",
-                     context_.timeStep.soilTime, demand, nitrateUptake_, maxActive, passive);
+    if (output_) {
+        // The line "%10.5f  %14.5e  %14.5e  %14.5e  %14.5e\n", formatted without printf.
+        char line[5 * 400 + 16];
+        char* end = appendNumber(line, context_.timeStep.soilTime, 10, 5, std::chars_format::fixed);
+        for (const double value : {demand, nitrateUptake_, maxActive, passive}) {
+            *end++ = ' ';
+            *end++ = ' ';
+            end = appendNumber(end, value, 14, 5, std::chars_format::scientific);
+        }
+        *end++ = '\n';
+        std::fwrite(line, 1, static_cast<std::size_t>(end - line), output_.get());
+    }
 }
 
 void SoilNitrate::transport(const SoilGrid& grid, const SoilWaterState& water,

@@ -2,6 +2,7 @@
 
 #include "run/InputError.hpp"
 #include "run/TokenReader.hpp"
+#include "soil/NumberText.hpp"
 #include "soil/SoilGrid.hpp"
 
 #include <algorithm>
@@ -43,19 +44,6 @@ void writeCut(std::FILE* file, std::size_t width, const char* format, Values... 
 }
 
 void writeText(std::FILE* file, const char* text) { std::fputs(text, file); }
-
-// Writes value right-aligned in width characters with the given digits after the point, as
-// printf's "%*.*f" (fixed) or "%*.*e" (scientific) would: to_chars gives the same digits, the
-// exact decimal value rounded to nearest, and the same two-digit exponent. Returns the end.
-char* appendNumber(char* out, double value, int width, int precision, std::chars_format format) {
-    char digits[400]; // the longest double in fixed notation with up to 60 decimals fits
-    const std::to_chars_result result =
-        std::to_chars(digits, digits + sizeof digits, value, format, precision);
-    const int length = static_cast<int>(result.ptr - digits);
-    for (int i = length; i < width; ++i)
-        *out++ = ' ';
-    return std::copy(digits, result.ptr, out);
-}
 
 // A row depth: its "%6.2f" text cut to five characters.
 void writeDepth(std::FILE* file, double z) { writeCut(file, 5, "%6.2f", z); }
