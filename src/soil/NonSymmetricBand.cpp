@@ -44,17 +44,14 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int fil
     // Row n shifted so that entry (n, m) is at index m.
     auto shiftedRow = [&](int row) { return matrix_.row(row) + (layoutWidth - 1 - row); };
 
-    // One elimination step: the multiplier of row i for pivot row k replaces entry (i, k).
-    auto eliminate = [&](int k) {
-        const double* __restrict pivotRow = shiftedRow(k);
-        const double pivot = pivotRow[k];
+    // Row i eliminated by pivot row k alone: the multiplier replaces entry (i, k).
+    auto eliminateRow = [&](int i, int k) {
+        const double* pivotRow = shiftedRow(k);
+        double* rowI = shiftedRow(i);
         const int lastColumn = std::min(k + b - 1, n - 1);
-        for (int i = k + 1; i < n && i - k <= b - 1; ++i) {
-            double* __restrict rowI = shiftedRow(i);
-            const double f = -rowI[k] / pivot;
-            rowI[k] = f;
-            addMultiple(rowI + k + 1, pivotRow + k + 1, f, lastColumn - k);
-        }
+        const double f = -rowI[k] / pivotRow[k];
+        rowI[k] = f;
+        addMultiple(rowI + k + 1, pivotRow + k + 1, f, lastColumn - k);
     };
 
     std::array<double, kMaxBandWidth> first{};
@@ -62,16 +59,12 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int fil
     int k = 0;
     for (; k + 2 < n && b >= 3; k += 2) {
         // Pivots k and k + 1. Row k + 1 is the second pivot row: the first pivot updates it alone.
-        const double* __restrict rowK = shiftedRow(k);
-        double* __restrict rowK1 = shiftedRow(k + 1);
+        const double* rowK = shiftedRow(k);
+        double* rowK1 = shiftedRow(k + 1);
         const double pivotK = rowK[k];
         const int lastK = std::min(k + b - 1, n - 1); // the last column and row of pivot k
         const int lastK1 = std::min(k + b, n - 1);    // the same of pivot k + 1
-        {
-            const double f = -rowK1[k] / pivotK;
-            rowK1[k] = f;
-            addMultiple(rowK1 + k + 1, rowK + k + 1, f, lastK - k);
-        }
+        eliminateRow(k + 1, k);
         const double pivotK1 = rowK1[k + 1];
         // Rows k + 2 .. lastK meet both pivots; row lastK1 > lastK meets only the second.
         for (int i = k + 2; i <= lastK; ++i) {
@@ -88,22 +81,19 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int fil
             rowI[k + 1] = g;
         }
         for (int i = k + 2; i <= lastK; ++i) {
-            double* __restrict rowI = shiftedRow(i);
+            double* rowI = shiftedRow(i);
             const double f = first[i - k];
             const double g = second[i - k];
             addTwoMultiples(rowI + k + 2, rowK + k + 2, f, rowK1 + k + 2, g, lastK - k - 1);
             if (lastK1 > lastK)
                 rowI[lastK1] += g * rowK1[lastK1];
         }
-        if (lastK1 > lastK) {
-            double* __restrict rowI = shiftedRow(lastK1);
-            const double g = -rowI[k + 1] / pivotK1;
-            rowI[k + 1] = g;
-            addMultiple(rowI + k + 2, rowK1 + k + 2, g, lastK1 - k - 1);
-        }
+        if (lastK1 > lastK)
+            eliminateRow(lastK1, k + 1);
     }
     for (; k < n - 1; ++k)
-        eliminate(k);
+        for (int i = k + 1; i < n && i - k <= b - 1; ++i)
+            eliminateRow(i, k);
 
     // Forward substitution with the stored multipliers. Row i + 1 sums the same terms as row i
     // up to column i - 1 and then the term of column i, whose value row i has just finished.

@@ -17,20 +17,28 @@ struct BandCase {
 };
 class NonSymmetricBandSolve : public testing::TestWithParam<BandCase> {};
 
+// Fills the band of width b of an n-equation system with value(i, j) and returns the same
+// system as a dense matrix.
+template <typename Value>
+std::vector<std::vector<double>> fillBand(NonSymmetricBand& band, int n, int b, Value value) {
+    std::vector<std::vector<double>> dense(n, std::vector<double>(n, 0.0));
+    for (int i = 0; i < n; ++i) {
+        band.clearRow(i);
+        for (int j = std::max(0, i - b + 1); j <= std::min(n - 1, i + b - 1); ++j) {
+            band(i, j) = value(i, j);
+            dense[i][j] = band(i, j);
+        }
+    }
+    return dense;
+}
+
 // A non-symmetric, diagonally dominant band system solved and checked against its residual.
 TEST_P(NonSymmetricBandSolve, SolutionSatisfiesTheSystem) {
     const auto [n, b, stored] = GetParam();
     auto matrix = std::make_unique<BandMatrix>();
     NonSymmetricBand band(*matrix, stored);
-    std::vector<std::vector<double>> dense(n, std::vector<double>(n, 0.0));
-    for (int i = 0; i < n; ++i) {
-        band.clearRow(i);
-        for (int j = std::max(0, i - b + 1); j <= std::min(n - 1, i + b - 1); ++j) {
-            const double value = i == j ? -(10.0 + i) : 0.5 + 0.1 * i - 0.3 * j;
-            band(i, j) = value;
-            dense[i][j] = value;
-        }
-    }
+    const auto dense = fillBand(
+        band, n, b, [](int i, int j) { return i == j ? -(10.0 + i) : 0.5 + 0.1 * i - 0.3 * j; });
     std::vector<double> rhs(n);
     for (int i = 0; i < n; ++i)
         rhs[i] = 1.0 + 0.25 * i * i - 2.0 * (i % 3);
@@ -57,15 +65,11 @@ TEST(NonSymmetricBand, PairedEliminationGivesTheBitsOfOnePivotAtATime) {
           std::array{11, 4, 4}, std::array{40, 7, 9}, std::array{41, 22, 22}}) {
         auto matrix = std::make_unique<BandMatrix>();
         NonSymmetricBand band(*matrix, stored);
-        std::vector<std::vector<double>> dense(n, std::vector<double>(n, 0.0));
-        for (int i = 0; i < n; ++i) {
-            band.clearRow(i);
-            for (int j = std::max(0, i - b + 1); j <= std::min(n - 1, i + b - 1); ++j) {
-                const double value = i == j ? 3.0 + 0.37 * i : (0.1 + (i * 7 + j * 3) % 11) / 13.0;
-                band(i, j) = (i + j) % 5 == 0 && i != j ? 0.0 : value;
-                dense[i][j] = band(i, j);
-            }
-        }
+        auto dense = fillBand(band, n, b, [](int i, int j) {
+            if (i == j)
+                return 3.0 + 0.37 * i;
+            return (i + j) % 5 == 0 ? 0.0 : (0.1 + (i * 7 + j * 3) % 11) / 13.0;
+        });
         std::vector<double> rhs(n);
         for (int i = 0; i < n; ++i)
             rhs[i] = 1.0 / (1.0 + i) - 0.3 * (i % 4);
