@@ -2,7 +2,7 @@
 // the soil, on a plain warm weather record; a daily nitrogen gift stands in for the soil's
 // uptake so that the organ tree grows to a season's size.
 #include "plant/Plant.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 #include "../tests/support/PlantDays.hpp"
 #include "../tests/support/PlantTestAccess.hpp"

@@ -2,7 +2,7 @@
 
 #include "FuzzRun.hpp"
 #include "events/EventSchedule.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 
 #include <cstddef>
 #include <cstdint>

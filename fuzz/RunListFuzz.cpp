@@ -1,6 +1,6 @@
 // Fuzzes the reader of the run list "Run.dat".
 #include "FuzzRun.hpp"
-#include "run/RunList.hpp"
+#include "input/RunList.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto& run = tavo::fuzz::ExampleRun::instance();

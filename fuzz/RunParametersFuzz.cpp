@@ -1,6 +1,6 @@
 // Fuzzes the reader of the run parameter file.
 #include "FuzzRun.hpp"
-#include "run/RunParameters.hpp"
+#include "input/RunParameters.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto& run = tavo::fuzz::ExampleRun::instance();

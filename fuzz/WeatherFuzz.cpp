@@ -1,7 +1,7 @@
 // Fuzzes the loader of the daily weather file, then derives the hourly weather of every day it
 // loaded, as the season does.
 #include "FuzzRun.hpp"
-#include "run/PhysicalConstants.hpp"
+#include "foundation/PhysicalConstants.hpp"
 #include "weather/DailyWeather.hpp"
 
 #include <memory>

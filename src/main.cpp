@@ -1,7 +1,7 @@
-#include "run/EntryPoint.hpp"
-#include "run/InputError.hpp"
-#include "run/RunCheck.hpp"
-#include "run/RunDescription.hpp"
+#include "hub/EntryPoint.hpp"
+#include "foundation/InputError.hpp"
+#include "hub/RunCheck.hpp"
+#include "hub/RunDescription.hpp"
 
 #include <cstdio>
 #include <cstring>

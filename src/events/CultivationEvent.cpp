@@ -1,7 +1,7 @@
 #include "events/CultivationEvent.hpp"
 
-#include "run/Capacities.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/Capacities.hpp"
+#include "foundation/TokenReader.hpp"
 
 namespace tavo {
 

@@ -4,10 +4,10 @@
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
-#include "run/Capacities.hpp"
-#include "run/InputError.hpp"
-#include "run/Simulation.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/Capacities.hpp"
+#include "foundation/InputError.hpp"
+#include "hub/Simulation.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <algorithm>
 #include <array>

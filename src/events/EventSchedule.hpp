@@ -2,7 +2,7 @@
 
 #include "events/ManagementCosts.hpp"
 #include "events/ManagementEvent.hpp"
-#include "run/ObjectList.hpp"
+#include "foundation/ObjectList.hpp"
 
 #include <memory>
 #include <optional>

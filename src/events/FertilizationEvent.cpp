@@ -1,7 +1,7 @@
 #include "events/FertilizationEvent.hpp"
 
-#include "run/PhysicalConstants.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/PhysicalConstants.hpp"
+#include "foundation/TokenReader.hpp"
 
 namespace tavo {
 

@@ -1,8 +1,8 @@
 #include "events/IrrigationEvent.hpp"
 
 #include "events/EventSchedule.hpp"
-#include "run/PhysicalConstants.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/PhysicalConstants.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "events/EventValue.hpp"
 #include "events/ManagementEvent.hpp"
-#include "run/ObjectList.hpp"
+#include "foundation/ObjectList.hpp"
 
 namespace tavo {
 

@@ -4,9 +4,9 @@
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
-#include "run/PhysicalConstants.hpp"
-#include "run/Simulation.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/PhysicalConstants.hpp"
+#include "hub/Simulation.hpp"
+#include "foundation/TokenReader.hpp"
 
 namespace tavo {
 

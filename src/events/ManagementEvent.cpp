@@ -1,11 +1,11 @@
 #include "events/ManagementEvent.hpp"
 
 #include "events/EventSchedule.hpp"
-#include "run/CalendarDate.hpp"
-#include "run/Capacities.hpp"
-#include "run/DateParser.hpp"
-#include "run/Simulation.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/CalendarDate.hpp"
+#include "foundation/Capacities.hpp"
+#include "foundation/DateParser.hpp"
+#include "hub/Simulation.hpp"
+#include "foundation/TokenReader.hpp"
 
 namespace tavo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "events/EventKind.hpp"
-#include "run/ObjectList.hpp"
+#include "foundation/ObjectList.hpp"
 
 #include <ostream>
 #include <string>

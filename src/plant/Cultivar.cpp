@@ -1,6 +1,6 @@
 #include "plant/Cultivar.hpp"
 
-#include "run/TokenReader.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <utility>
 

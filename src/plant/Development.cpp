@@ -4,7 +4,7 @@
 #include "plant/Cultivar.hpp"
 #include "plant/Fruit.hpp"
 #include "plant/Plant.hpp"
-#include "run/Clock.hpp"
+#include "foundation/Clock.hpp"
 #include "weather/Weather.hpp"
 
 #include <algorithm>

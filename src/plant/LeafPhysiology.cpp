@@ -7,9 +7,9 @@
 #include "plant/Plant.hpp"
 #include "plant/Respiration.hpp"
 #include "plant/Transpiration.hpp"
-#include "run/Clock.hpp"
-#include "run/Field.hpp"
-#include "run/Simulation.hpp"
+#include "foundation/Clock.hpp"
+#include "foundation/Field.hpp"
+#include "hub/Simulation.hpp"
 #include "weather/Weather.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plant/Organ.hpp"
-#include "run/ObjectList.hpp"
+#include "foundation/ObjectList.hpp"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "plant/LeafPhysiology.hpp"
 #include "plant/MainStem.hpp"
 #include "plant/Taproot.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
 #include "plant/Plant.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 namespace tavo {
 

@@ -2,8 +2,8 @@
 
 #include "events/EventValue.hpp"
 #include "events/IrrigationEvent.hpp"
-#include "run/ObjectList.hpp"
-#include "run/PhysicalConstants.hpp"
+#include "foundation/ObjectList.hpp"
+#include "foundation/PhysicalConstants.hpp"
 #include "soil/HydraulicFunctions.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilWater.hpp"

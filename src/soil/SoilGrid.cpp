@@ -1,7 +1,7 @@
 #include "soil/SoilGrid.hpp"
 
-#include "run/InputError.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "events/EventSchedule.hpp"
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 #include "soil/SoilBoundary.hpp"
 #include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"

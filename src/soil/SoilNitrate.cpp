@@ -1,7 +1,7 @@
 #include "soil/SoilNitrate.hpp"
 
-#include "run/InputError.hpp"
-#include "run/PhysicalConstants.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/PhysicalConstants.hpp"
 #include "soil/NonSymmetricBand.hpp"
 #include "soil/NumberText.hpp"
 #include "soil/SoilGrid.hpp"

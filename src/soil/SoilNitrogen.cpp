@@ -1,9 +1,9 @@
 #include "soil/SoilNitrogen.hpp"
 
 #include "events/FertilizationEvent.hpp"
-#include "run/InputError.hpp"
-#include "run/PhysicalConstants.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/PhysicalConstants.hpp"
+#include "foundation/TokenReader.hpp"
 #include "soil/HydraulicFunctions.hpp"
 #include "soil/SoilBoundary.hpp"
 #include "soil/SoilGrid.hpp"

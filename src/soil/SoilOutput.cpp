@@ -1,7 +1,7 @@
 #include "soil/SoilOutput.hpp"
 
-#include "run/InputError.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/TokenReader.hpp"
 #include "soil/NumberText.hpp"
 #include "soil/SoilGrid.hpp"
 

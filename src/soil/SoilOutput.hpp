@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/Capacities.hpp"
+#include "foundation/Capacities.hpp"
 #include "soil/SoilContext.hpp"
 
 #include <array>

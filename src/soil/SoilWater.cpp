@@ -1,6 +1,6 @@
 #include "soil/SoilWater.hpp"
 
-#include "run/ModelStop.hpp"
+#include "foundation/ModelStop.hpp"
 #include "soil/SoilGrid.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "weather/DailyWeather.hpp"
 
-#include "run/ModelStop.hpp"
+#include "foundation/ModelStop.hpp"
 
 #include <algorithm>
 #include <cmath>

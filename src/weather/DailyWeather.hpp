@@ -1,7 +1,7 @@
 #pragma once
 
-#include "run/Capacities.hpp"
-#include "run/PhysicalConstants.hpp"
+#include "foundation/Capacities.hpp"
+#include "foundation/PhysicalConstants.hpp"
 #include "weather/WeatherReader.hpp"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/ObjectList.hpp"
+#include "foundation/ObjectList.hpp"
 
 namespace tavo {
 

@@ -1,6 +1,6 @@
 #include "weather/Weather.hpp"
 
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "weather/WeatherReader.hpp"
 
-#include "run/Capacities.hpp"
-#include "run/InputError.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/Capacities.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <cctype>
 #include <sstream>

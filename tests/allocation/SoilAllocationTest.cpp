@@ -1,6 +1,6 @@
 // The soil's hourly step runs on fixed storage: after the first hour, a whole hour of
 // sub-steps allocates nothing.
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 #include "soil/SoilModel.hpp"
 
 #include "allocation/AllocationCount.hpp"

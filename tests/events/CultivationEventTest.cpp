@@ -1,7 +1,7 @@
 #include "events/CultivationEvent.hpp"
 #include "events/EventSchedule.hpp"
-#include "run/InputError.hpp"
-#include "run/Simulation.hpp"
+#include "foundation/InputError.hpp"
+#include "hub/Simulation.hpp"
 
 #include "support/EventRun.hpp"
 

@@ -3,9 +3,9 @@
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
-#include "run/EntryPoint.hpp"
-#include "run/InputError.hpp"
-#include "run/Simulation.hpp"
+#include "hub/EntryPoint.hpp"
+#include "foundation/InputError.hpp"
+#include "hub/Simulation.hpp"
 
 #include "support/EventRun.hpp"
 

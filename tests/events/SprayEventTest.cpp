@@ -1,6 +1,6 @@
 #include "events/SprayEvent.hpp"
 #include "events/EventSchedule.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 #include "support/EventRun.hpp"
 

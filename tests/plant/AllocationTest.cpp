@@ -5,7 +5,7 @@
 #include "plant/MainStem.hpp"
 #include "plant/Node.hpp"
 #include "plant/Plant.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 #include "support/PlantRun.hpp"
 #include "support/PlantTestAccess.hpp"

@@ -3,7 +3,7 @@
 #include "plant/MainStem.hpp"
 #include "plant/Node.hpp"
 #include "plant/Plant.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 #include "support/PlantRun.hpp"
 

@@ -11,7 +11,7 @@
 #include "plant/Petiole.hpp"
 #include "plant/Plant.hpp"
 #include "plant/Taproot.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 #include "weather/Weather.hpp"
 
 #include "support/PlantRun.hpp"

@@ -9,7 +9,7 @@
 #include "plant/Plant.hpp"
 #include "plant/StemNode.hpp"
 #include "plant/VegetativeBranch.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 #include "support/PlantRun.hpp"
 

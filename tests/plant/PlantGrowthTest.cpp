@@ -4,7 +4,7 @@
 #include "plant/Node.hpp"
 #include "plant/Plant.hpp"
 #include "plant/Taproot.hpp"
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 #include "support/PlantDays.hpp"
 #include "support/PlantRun.hpp"

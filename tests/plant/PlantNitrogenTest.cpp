@@ -1,7 +1,7 @@
 #include "plant/Allocation.hpp"
 #include "plant/Plant.hpp"
-#include "run/Clock.hpp"
-#include "run/Simulation.hpp"
+#include "foundation/Clock.hpp"
+#include "hub/Simulation.hpp"
 
 #include "support/PlantDays.hpp"
 #include "support/PlantRun.hpp"

@@ -5,9 +5,9 @@
 #include "plant/MainStem.hpp"
 #include "plant/Node.hpp"
 #include "plant/Taproot.hpp"
-#include "run/EntryPoint.hpp"
-#include "run/InputError.hpp"
-#include "run/Simulation.hpp"
+#include "hub/EntryPoint.hpp"
+#include "foundation/InputError.hpp"
+#include "hub/Simulation.hpp"
 
 #include "support/PlantRun.hpp"
 

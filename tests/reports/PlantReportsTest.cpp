@@ -1,9 +1,9 @@
 #include "reports/PlantReports.hpp"
 
-#include "run/EntryPoint.hpp"
-#include "run/FrontEnd.hpp"
-#include "run/InputError.hpp"
-#include "run/Simulation.hpp"
+#include "hub/EntryPoint.hpp"
+#include "hub/FrontEnd.hpp"
+#include "foundation/InputError.hpp"
+#include "hub/Simulation.hpp"
 #include "soil/SoilModel.hpp"
 #include "soil/SoilOutput.hpp"
 #include "support/PlantRun.hpp"

@@ -1,6 +1,6 @@
 #include "soil/BandMatrix.hpp"
 
-#include "run/Capacities.hpp"
+#include "foundation/Capacities.hpp"
 
 #include <gtest/gtest.h>
 

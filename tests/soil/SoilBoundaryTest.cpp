@@ -1,9 +1,9 @@
 #include "soil/SoilBoundary.hpp"
 
 #include "events/EventValue.hpp"
-#include "run/InputError.hpp"
-#include "run/ObjectList.hpp"
-#include "run/Simulation.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/ObjectList.hpp"
+#include "hub/Simulation.hpp"
 #include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilHeat.hpp"

@@ -1,6 +1,6 @@
 #include "soil/SoilGrid.hpp"
 
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 
 #include "soil/SoilFixtures.hpp"
 

@@ -1,7 +1,7 @@
 #include "soil/SoilModel.hpp"
 
-#include "run/EntryPoint.hpp"
-#include "run/Simulation.hpp"
+#include "hub/EntryPoint.hpp"
+#include "hub/Simulation.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilOutput.hpp"
 #include "soil/SoilWater.hpp"

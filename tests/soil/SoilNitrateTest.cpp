@@ -1,6 +1,6 @@
 #include "soil/RootZoneFixture.hpp"
 
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 
 #include <gtest/gtest.h>
 

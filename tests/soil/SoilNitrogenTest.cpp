@@ -1,8 +1,8 @@
 #include "soil/RootZoneFixture.hpp"
 
-#include "run/InputError.hpp"
-#include "run/PhysicalConstants.hpp"
-#include "run/Simulation.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/PhysicalConstants.hpp"
+#include "hub/Simulation.hpp"
 #include "soil/SoilModel.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "soil/SoilOutput.hpp"
 
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 #include "soil/SoilFixtures.hpp"
 #include "soil/SoilModel.hpp"
 

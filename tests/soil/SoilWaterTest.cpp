@@ -1,7 +1,7 @@
 #include "soil/SoilWater.hpp"
 
-#include "run/EntryPoint.hpp"
-#include "run/ModelStop.hpp"
+#include "hub/EntryPoint.hpp"
+#include "foundation/ModelStop.hpp"
 
 #include "soil/SoilFixtures.hpp"
 

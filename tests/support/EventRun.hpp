@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <memory>

@@ -1,8 +1,8 @@
 // The weather table read from weather files and the day values derived from it.
 #include "weather/DailyWeather.hpp"
 
-#include "run/InputError.hpp"
-#include "run/ModelStop.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/ModelStop.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // loop, the bridge queries and the way a gap or an impossible sky ends the run.
 #include "weather/Weather.hpp"
 
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>

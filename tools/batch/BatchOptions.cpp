@@ -1,7 +1,7 @@
 #include "batch/BatchOptions.hpp"
 
-#include "run/InputError.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <algorithm>
 #include <fstream>

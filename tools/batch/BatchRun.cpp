@@ -1,7 +1,7 @@
 #include "batch/BatchRun.hpp"
 
-#include "run/EntryPoint.hpp"
-#include "run/FrontEnd.hpp"
+#include "hub/EntryPoint.hpp"
+#include "hub/FrontEnd.hpp"
 
 #include <chrono>
 #include <cstdio>

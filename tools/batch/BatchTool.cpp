@@ -1,7 +1,7 @@
 #include "batch/BatchTool.hpp"
 
 #include "batch/LocalBatch.hpp"
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 
 #include <fstream>
 

@@ -4,8 +4,8 @@
 #include "batch/BatchRun.hpp"
 #include "batch/BatchTool.hpp"
 #include "batch/LocalBatch.hpp"
-#include "run/InputError.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <mpi.h>
 

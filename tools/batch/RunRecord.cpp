@@ -1,6 +1,6 @@
 #include "batch/RunRecord.hpp"
 
-#include "run/TokenReader.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <charconv>
 #include <cstdio>

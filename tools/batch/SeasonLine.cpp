@@ -1,6 +1,6 @@
 #include "batch/SeasonLine.hpp"
 
-#include "run/RunList.hpp"
+#include "input/RunList.hpp"
 
 #include <charconv>
 #include <fstream>

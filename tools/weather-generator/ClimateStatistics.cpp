@@ -1,7 +1,7 @@
 #include "weather-generator/ClimateStatistics.hpp"
 
-#include "run/InputError.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <cstddef>
 #include <fstream>

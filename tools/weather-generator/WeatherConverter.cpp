@@ -1,9 +1,9 @@
 #include "weather-generator/WeatherConverter.hpp"
 
-#include "run/CalendarDate.hpp"
-#include "run/InputError.hpp"
-#include "run/PhysicalConstants.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/CalendarDate.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/PhysicalConstants.hpp"
+#include "foundation/TokenReader.hpp"
 #include "weather-generator/Psychrometer.hpp"
 
 #include <algorithm>

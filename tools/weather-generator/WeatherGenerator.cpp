@@ -1,8 +1,8 @@
 #include "weather-generator/WeatherGenerator.hpp"
 
-#include "run/CalendarDate.hpp"
-#include "run/InputError.hpp"
-#include "run/PhysicalConstants.hpp"
+#include "foundation/CalendarDate.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/PhysicalConstants.hpp"
 #include "weather-generator/Psychrometer.hpp"
 #include "weather-generator/RandomStream.hpp"
 

@@ -1,7 +1,7 @@
 #include "weather-generator/WeatherTool.hpp"
 
-#include "run/InputError.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/TokenReader.hpp"
 #include "weather-generator/ClimateStatistics.hpp"
 #include "weather-generator/WeatherConverter.hpp"
 #include "weather-generator/WeatherFile.hpp"

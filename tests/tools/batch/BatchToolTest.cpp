@@ -4,7 +4,7 @@
 #include "batch/ResultsTable.hpp"
 #include "batch/RunRecord.hpp"
 #include "batch/SeasonLine.hpp"
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // "tavo-weather convert": metric station records become a weather file that the simulator's
 // loader reads back to the same values; bad records are one clear message and exit status 2.
 #include "weather-generator/WeatherConverter.hpp"
-#include "run/PhysicalConstants.hpp"
+#include "foundation/PhysicalConstants.hpp"
 #include "support/RunDirectory.hpp"
 #include "weather-generator/WeatherTool.hpp"
 #include "weather/DailyWeather.hpp"

@@ -1,8 +1,8 @@
 // Statistics, reproducibility and file format of the daily weather generator.
 #include "weather-generator/WeatherGenerator.hpp"
-#include "run/CalendarDate.hpp"
-#include "run/PhysicalConstants.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/CalendarDate.hpp"
+#include "foundation/PhysicalConstants.hpp"
+#include "foundation/TokenReader.hpp"
 #include "support/RunDirectory.hpp"
 #include "weather-generator/ClimateStatistics.hpp"
 #include "weather-generator/WeatherFile.hpp"

@@ -1,4 +1,4 @@
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 
 namespace tavo {
 

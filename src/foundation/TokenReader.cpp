@@ -1,6 +1,6 @@
-#include "run/TokenReader.hpp"
+#include "foundation/TokenReader.hpp"
 
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 
 #include <cctype>
 #include <charconv>

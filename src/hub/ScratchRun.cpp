@@ -1,6 +1,6 @@
-#include "run/ScratchRun.hpp"
+#include "hub/ScratchRun.hpp"
 
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 
 #include <algorithm>
 #include <cstdlib>

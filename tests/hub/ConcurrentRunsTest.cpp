@@ -1,8 +1,8 @@
 // Several Simulations in one process share nothing: two seasons run at the same time on two
 // threads write the same files, console lines and notices as the same seasons run one after
 // the other.
-#include "run/EntryPoint.hpp"
-#include "run/FrontEnd.hpp"
+#include "hub/EntryPoint.hpp"
+#include "hub/FrontEnd.hpp"
 #include "support/ExampleSeason.hpp"
 
 #include <gtest/gtest.h>

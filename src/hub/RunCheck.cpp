@@ -1,11 +1,11 @@
-#include "run/RunCheck.hpp"
+#include "hub/RunCheck.hpp"
 
 #include "plant/Cultivar.hpp"
-#include "run/InputError.hpp"
-#include "run/ModelStop.hpp"
-#include "run/RunParameters.hpp"
-#include "run/ScratchRun.hpp"
-#include "run/Simulation.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/ModelStop.hpp"
+#include "input/RunParameters.hpp"
+#include "hub/ScratchRun.hpp"
+#include "hub/Simulation.hpp"
 
 #include <algorithm>
 #include <sstream>

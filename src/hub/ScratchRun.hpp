@@ -1,7 +1,7 @@
 #pragma once
 
-#include "run/Capacities.hpp"
-#include "run/RunList.hpp"
+#include "foundation/Capacities.hpp"
+#include "input/RunList.hpp"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "run/Clock.hpp"
+#include "foundation/Clock.hpp"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // a mirrored bed with drip water carrying nitrate): the soil's nitrogen balance equals the
 // nitrogen added, the plant takes up what the soil gives, the plant's carbon balances, and the
 // soil columns of the nitrogen file are those of "Z03.txt" per acre of the mesh's width.
-#include "run/DateParser.hpp"
+#include "foundation/DateParser.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>

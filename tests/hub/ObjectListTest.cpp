@@ -1,4 +1,4 @@
-#include "run/ObjectList.hpp"
+#include "foundation/ObjectList.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "run/RunDescription.hpp"
+#include "hub/RunDescription.hpp"
 
 #include "events/CultivationEvent.hpp"
 #include "events/EventSchedule.hpp"
@@ -8,10 +8,10 @@
 #include "events/SprayEvent.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Plant.hpp"
-#include "run/CalendarDate.hpp"
-#include "run/RunParameters.hpp"
-#include "run/ScratchRun.hpp"
-#include "run/Simulation.hpp"
+#include "foundation/CalendarDate.hpp"
+#include "input/RunParameters.hpp"
+#include "hub/ScratchRun.hpp"
+#include "hub/Simulation.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilModel.hpp"
 

@@ -1,4 +1,4 @@
-#include "run/Field.hpp"
+#include "foundation/Field.hpp"
 
 namespace tavo {
 

@@ -1,6 +1,6 @@
-#include "run/CalendarDate.hpp"
-#include "run/Clock.hpp"
-#include "run/DateParser.hpp"
+#include "foundation/CalendarDate.hpp"
+#include "foundation/Clock.hpp"
+#include "foundation/DateParser.hpp"
 
 #include <gtest/gtest.h>
 

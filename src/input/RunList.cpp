@@ -1,6 +1,6 @@
-#include "run/RunList.hpp"
+#include "input/RunList.hpp"
 
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/CalendarDate.hpp"
+#include "foundation/CalendarDate.hpp"
 
 namespace tavo {
 

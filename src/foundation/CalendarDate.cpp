@@ -1,4 +1,4 @@
-#include "run/CalendarDate.hpp"
+#include "foundation/CalendarDate.hpp"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "run/FrontEnd.hpp"
-#include "run/ModelStop.hpp"
-#include "run/RunStreams.hpp"
+#include "hub/FrontEnd.hpp"
+#include "foundation/ModelStop.hpp"
+#include "hub/RunStreams.hpp"
 
 #include <filesystem>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "run/ObjectList.hpp"
+#include "foundation/ObjectList.hpp"
 
-#include "run/Capacities.hpp"
+#include "foundation/Capacities.hpp"
 
 namespace tavo {
 

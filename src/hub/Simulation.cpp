@@ -1,4 +1,4 @@
-#include "run/Simulation.hpp"
+#include "hub/Simulation.hpp"
 
 #include "events/CultivationEvent.hpp"
 #include "events/EventSchedule.hpp"
@@ -9,7 +9,7 @@
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"
 #include "reports/PlantReports.hpp"
-#include "run/InputError.hpp"
+#include "foundation/InputError.hpp"
 #include "soil/SoilModel.hpp"
 #include "weather/Weather.hpp"
 

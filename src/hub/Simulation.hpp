@@ -1,12 +1,12 @@
 #pragma once
 
-#include "run/Clock.hpp"
-#include "run/Field.hpp"
-#include "run/ObjectList.hpp"
-#include "run/PhysicalConstants.hpp"
-#include "run/RunList.hpp"
-#include "run/RunParameters.hpp"
-#include "run/RunStreams.hpp"
+#include "foundation/Clock.hpp"
+#include "foundation/Field.hpp"
+#include "foundation/ObjectList.hpp"
+#include "foundation/PhysicalConstants.hpp"
+#include "input/RunList.hpp"
+#include "input/RunParameters.hpp"
+#include "hub/RunStreams.hpp"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // Runs each bundled example end to end, shortened to a few weeks after emergence, in a copy, and
 // checks the soil's water and nitrogen balances, the plant's census and that every output is
 // finite.
-#include "run/CalendarDate.hpp"
-#include "run/DateParser.hpp"
+#include "foundation/CalendarDate.hpp"
+#include "foundation/DateParser.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>

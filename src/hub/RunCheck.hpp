@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/RunList.hpp"
+#include "input/RunList.hpp"
 
 #include <filesystem>
 #include <optional>

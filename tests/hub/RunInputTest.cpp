@@ -1,7 +1,7 @@
-#include "run/EntryPoint.hpp"
-#include "run/RunList.hpp"
-#include "run/RunParameters.hpp"
-#include "run/Simulation.hpp"
+#include "hub/EntryPoint.hpp"
+#include "input/RunList.hpp"
+#include "input/RunParameters.hpp"
+#include "hub/Simulation.hpp"
 
 #include "support/RunDirectory.hpp"
 

@@ -1,8 +1,8 @@
-#include "run/EntryPoint.hpp"
+#include "hub/EntryPoint.hpp"
 
-#include "run/InputError.hpp"
-#include "run/ModelStop.hpp"
-#include "run/Simulation.hpp"
+#include "foundation/InputError.hpp"
+#include "foundation/ModelStop.hpp"
+#include "hub/Simulation.hpp"
 
 #include <cstdio>
 

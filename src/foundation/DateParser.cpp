@@ -1,7 +1,7 @@
-#include "run/DateParser.hpp"
+#include "foundation/DateParser.hpp"
 
-#include "run/Capacities.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/Capacities.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 // Every number a reader accepts is finite and inside its documented range: the extremes that once
 // passed the readers and ended as NaN or infinity in the outputs stop the run with status 2 and
 // one message naming the file, the line and the value.
-#include "run/EntryPoint.hpp"
-#include "run/FrontEnd.hpp"
+#include "hub/EntryPoint.hpp"
+#include "hub/FrontEnd.hpp"
 
 #include "support/PlantRun.hpp"
 #include "support/RunDirectory.hpp"

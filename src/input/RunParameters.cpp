@@ -1,8 +1,8 @@
-#include "run/RunParameters.hpp"
+#include "input/RunParameters.hpp"
 
-#include "run/DateParser.hpp"
-#include "run/PhysicalConstants.hpp"
-#include "run/TokenReader.hpp"
+#include "foundation/DateParser.hpp"
+#include "foundation/PhysicalConstants.hpp"
+#include "foundation/TokenReader.hpp"
 
 #include <cmath>
 
