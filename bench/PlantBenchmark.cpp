@@ -1,8 +1,8 @@
 // Cost of the plant model over a season: 120 days of hourly and daily plant steps, without
 // the soil, on a plain warm weather record; a daily nitrogen gift stands in for the soil's
 // uptake so that the organ tree grows to a season's size.
-#include "plant/Plant.hpp"
 #include "hub/Simulation.hpp"
+#include "plant/Plant.hpp"
 
 #include "../tests/support/PlantDays.hpp"
 #include "../tests/support/PlantTestAccess.hpp"

@@ -1,6 +1,6 @@
 // Cost of the plant reports: one hourly water line, and one day's six daily records.
-#include "reports/PlantReports.hpp"
 #include "hub/Simulation.hpp"
+#include "reports/PlantReports.hpp"
 
 #include <benchmark/benchmark.h>
 

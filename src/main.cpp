@@ -1,5 +1,5 @@
-#include "hub/EntryPoint.hpp"
 #include "foundation/InputError.hpp"
+#include "hub/EntryPoint.hpp"
 #include "hub/RunCheck.hpp"
 #include "hub/RunDescription.hpp"
 

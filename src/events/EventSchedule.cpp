@@ -6,8 +6,8 @@
 #include "events/SprayEvent.hpp"
 #include "foundation/Capacities.hpp"
 #include "foundation/InputError.hpp"
-#include "hub/Simulation.hpp"
 #include "foundation/TokenReader.hpp"
+#include "hub/Simulation.hpp"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
 #include "foundation/PhysicalConstants.hpp"
-#include "hub/Simulation.hpp"
 #include "foundation/TokenReader.hpp"
+#include "hub/Simulation.hpp"
 
 namespace tavo {
 

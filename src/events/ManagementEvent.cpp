@@ -4,8 +4,8 @@
 #include "foundation/CalendarDate.hpp"
 #include "foundation/Capacities.hpp"
 #include "foundation/DateParser.hpp"
-#include "hub/Simulation.hpp"
 #include "foundation/TokenReader.hpp"
+#include "hub/Simulation.hpp"
 
 namespace tavo {
 

@@ -1,8 +1,8 @@
 #include "events/SprayEvent.hpp"
 
 #include "events/EventSchedule.hpp"
-#include "hub/Simulation.hpp"
 #include "foundation/TokenReader.hpp"
+#include "hub/Simulation.hpp"
 
 namespace tavo {
 

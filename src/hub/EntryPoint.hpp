@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hub/FrontEnd.hpp"
 #include "foundation/ModelStop.hpp"
+#include "hub/FrontEnd.hpp"
 #include "hub/RunStreams.hpp"
 
 #include <filesystem>

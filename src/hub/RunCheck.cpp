@@ -1,11 +1,11 @@
 #include "hub/RunCheck.hpp"
 
-#include "plant/Cultivar.hpp"
 #include "foundation/InputError.hpp"
 #include "foundation/ModelStop.hpp"
-#include "input/RunParameters.hpp"
 #include "hub/ScratchRun.hpp"
 #include "hub/Simulation.hpp"
+#include "input/RunParameters.hpp"
+#include "plant/Cultivar.hpp"
 
 #include <algorithm>
 #include <sstream>

@@ -5,11 +5,11 @@
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
+#include "foundation/InputError.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"
 #include "reports/PlantReports.hpp"
-#include "foundation/InputError.hpp"
 #include "soil/SoilModel.hpp"
 #include "weather/Weather.hpp"
 

@@ -4,9 +4,9 @@
 #include "foundation/Field.hpp"
 #include "foundation/ObjectList.hpp"
 #include "foundation/PhysicalConstants.hpp"
+#include "hub/RunStreams.hpp"
 #include "input/RunList.hpp"
 #include "input/RunParameters.hpp"
-#include "hub/RunStreams.hpp"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plant/Organ.hpp"
 #include "foundation/ObjectList.hpp"
+#include "plant/Organ.hpp"
 
 namespace tavo {
 

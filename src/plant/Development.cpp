@@ -1,10 +1,10 @@
 #include "plant/Development.hpp"
 
+#include "foundation/Clock.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Fruit.hpp"
 #include "plant/Plant.hpp"
-#include "foundation/Clock.hpp"
 #include "weather/Weather.hpp"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 #include "plant/LeafPhysiology.hpp"
 
+#include "foundation/Clock.hpp"
+#include "foundation/Field.hpp"
+#include "hub/Simulation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafBlade.hpp"
@@ -7,9 +10,6 @@
 #include "plant/Plant.hpp"
 #include "plant/Respiration.hpp"
 #include "plant/Transpiration.hpp"
-#include "foundation/Clock.hpp"
-#include "foundation/Field.hpp"
-#include "hub/Simulation.hpp"
 #include "weather/Weather.hpp"
 
 #include <algorithm>

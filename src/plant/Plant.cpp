@@ -1,6 +1,7 @@
 #include "plant/Plant.hpp"
 
 #include "events/SprayEvent.hpp"
+#include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
@@ -8,7 +9,6 @@
 #include "plant/LeafPhysiology.hpp"
 #include "plant/MainStem.hpp"
 #include "plant/Taproot.hpp"
-#include "hub/Simulation.hpp"
 
 #include <algorithm>
 #include <cmath>

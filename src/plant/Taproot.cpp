@@ -1,10 +1,10 @@
 #include "plant/Taproot.hpp"
 
+#include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
 #include "plant/Plant.hpp"
-#include "hub/Simulation.hpp"
 
 namespace tavo {
 

@@ -1,7 +1,7 @@
 #include "plant/Transpiration.hpp"
 
-#include "plant/Plant.hpp"
 #include "foundation/Clock.hpp"
+#include "plant/Plant.hpp"
 #include "weather/Weather.hpp"
 
 namespace tavo {

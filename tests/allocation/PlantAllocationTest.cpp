@@ -1,7 +1,7 @@
 // The plant's hourly step works on the plant's own fields: once the plant stands, a day of
 // hourly steps allocates nothing.
-#include "plant/Plant.hpp"
 #include "hub/Simulation.hpp"
+#include "plant/Plant.hpp"
 #include "weather/Weather.hpp"
 
 #include "allocation/AllocationCount.hpp"

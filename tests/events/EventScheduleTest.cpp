@@ -3,8 +3,8 @@
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
-#include "hub/EntryPoint.hpp"
 #include "foundation/InputError.hpp"
+#include "hub/EntryPoint.hpp"
 #include "hub/Simulation.hpp"
 
 #include "support/EventRun.hpp"

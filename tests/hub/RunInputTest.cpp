@@ -1,7 +1,7 @@
 #include "hub/EntryPoint.hpp"
+#include "hub/Simulation.hpp"
 #include "input/RunList.hpp"
 #include "input/RunParameters.hpp"
-#include "hub/Simulation.hpp"
 
 #include "support/RunDirectory.hpp"
 

@@ -1,11 +1,11 @@
 #include "plant/Allocation.hpp"
+#include "hub/Simulation.hpp"
 #include "plant/Development.hpp"
 #include "plant/Fruit.hpp"
 #include "plant/Internode.hpp"
 #include "plant/MainStem.hpp"
 #include "plant/Node.hpp"
 #include "plant/Plant.hpp"
-#include "hub/Simulation.hpp"
 
 #include "support/PlantRun.hpp"
 #include "support/PlantTestAccess.hpp"

@@ -1,10 +1,10 @@
 #include "plant/Development.hpp"
+#include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Fruit.hpp"
 #include "plant/MainStem.hpp"
 #include "plant/Node.hpp"
 #include "plant/Plant.hpp"
-#include "hub/Simulation.hpp"
 #include "weather/Weather.hpp"
 
 #include "support/PlantRun.hpp"

@@ -1,9 +1,9 @@
 #include "plant/LeafPhysiology.hpp"
+#include "hub/Simulation.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/MainStem.hpp"
 #include "plant/Node.hpp"
 #include "plant/Plant.hpp"
-#include "hub/Simulation.hpp"
 
 #include "support/PlantRun.hpp"
 

@@ -1,3 +1,4 @@
+#include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
@@ -11,7 +12,6 @@
 #include "plant/Petiole.hpp"
 #include "plant/Plant.hpp"
 #include "plant/Taproot.hpp"
-#include "hub/Simulation.hpp"
 #include "weather/Weather.hpp"
 
 #include "support/PlantRun.hpp"

@@ -1,3 +1,4 @@
+#include "hub/Simulation.hpp"
 #include "plant/Development.hpp"
 #include "plant/Fruit.hpp"
 #include "plant/FruitingBranch.hpp"
@@ -9,7 +10,6 @@
 #include "plant/Plant.hpp"
 #include "plant/StemNode.hpp"
 #include "plant/VegetativeBranch.hpp"
-#include "hub/Simulation.hpp"
 
 #include "support/PlantRun.hpp"
 

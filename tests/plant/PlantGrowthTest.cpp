@@ -1,10 +1,10 @@
+#include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Fruit.hpp"
 #include "plant/MainStem.hpp"
 #include "plant/Node.hpp"
 #include "plant/Plant.hpp"
 #include "plant/Taproot.hpp"
-#include "hub/Simulation.hpp"
 
 #include "support/PlantDays.hpp"
 #include "support/PlantRun.hpp"

@@ -1,7 +1,7 @@
-#include "plant/Allocation.hpp"
-#include "plant/Plant.hpp"
 #include "foundation/Clock.hpp"
 #include "hub/Simulation.hpp"
+#include "plant/Allocation.hpp"
+#include "plant/Plant.hpp"
 
 #include "support/PlantDays.hpp"
 #include "support/PlantRun.hpp"

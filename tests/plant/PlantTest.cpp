@@ -1,13 +1,13 @@
 #include "plant/Plant.hpp"
+#include "foundation/InputError.hpp"
+#include "hub/EntryPoint.hpp"
+#include "hub/Simulation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/MainStem.hpp"
 #include "plant/Node.hpp"
 #include "plant/Taproot.hpp"
-#include "hub/EntryPoint.hpp"
-#include "foundation/InputError.hpp"
-#include "hub/Simulation.hpp"
 
 #include "support/PlantRun.hpp"
 

@@ -1,8 +1,8 @@
 #include "reports/PlantReports.hpp"
 
+#include "foundation/InputError.hpp"
 #include "hub/EntryPoint.hpp"
 #include "hub/FrontEnd.hpp"
-#include "foundation/InputError.hpp"
 #include "hub/Simulation.hpp"
 #include "soil/SoilModel.hpp"
 #include "soil/SoilOutput.hpp"

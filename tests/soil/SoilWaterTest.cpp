@@ -1,7 +1,7 @@
 #include "soil/SoilWater.hpp"
 
-#include "hub/EntryPoint.hpp"
 #include "foundation/ModelStop.hpp"
+#include "hub/EntryPoint.hpp"
 
 #include "soil/SoilFixtures.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plant/Plant.hpp"
 #include "foundation/Clock.hpp"
 #include "hub/Simulation.hpp"
+#include "plant/Plant.hpp"
 #include "weather/Weather.hpp"
 
 namespace tavo::test {
