@@ -2,12 +2,12 @@
 
 #include "foundation/Clock.hpp"
 #include "foundation/Field.hpp"
-#include "hub/Simulation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafBlade.hpp"
 #include "plant/Photosynthesis.hpp"
 #include "plant/Plant.hpp"
+#include "plant/PlantEnvironment.hpp"
 #include "plant/Respiration.hpp"
 #include "plant/Transpiration.hpp"
 #include "weather/Weather.hpp"
@@ -34,7 +34,7 @@ LeafPhysiology::LeafPhysiology(Plant& plant)
 LeafPhysiology::~LeafPhysiology() = default;
 
 double LeafPhysiology::canopyWidthFraction() const {
-    const double rowSpacing = plant_->simulation().field().rowSpacing();
+    const double rowSpacing = plant_->environment().field().rowSpacing();
     return std::min(rowSpacing, plant_->plantHeight() + 2.0) / rowSpacing;
 }
 
@@ -50,7 +50,7 @@ void LeafPhysiology::updatePotentialTranspiration() {
 }
 
 void LeafPhysiology::updateCanopyPhotosynthesis() {
-    const Field& field = plant_->simulation().field();
+    const Field& field = plant_->environment().field();
     const double rowSpacing = field.rowSpacing();
     const double height = plant_->plantHeight();
     const double leafArea = plant_->leafArea();
@@ -89,7 +89,7 @@ void LeafPhysiology::updateStomatalConductance() {
     const double deficit = weather.vaporPressureDeficit();
     const double netPhotosynthesis = std::max(0.0, plant_->potentialNetPhotosynthesis());
     const double demand = potentialTranspiration_;
-    double uptake = plant_->simulation().waterUptakePerPlant();
+    double uptake = plant_->environment().waterUptakePerPlant();
 
     if (uptake > demand) {
         uptake = demand;
@@ -146,9 +146,9 @@ void LeafPhysiology::updateActualPhotosynthesis() {
 }
 
 void LeafPhysiology::updateLeafWater() {
-    const Simulation& simulation = plant_->simulation();
-    const double uptake = simulation.waterUptakePerPlant();
-    const double soilPotential = simulation.meanSoilPotential();
+    const PlantEnvironment& environment = plant_->environment();
+    const double uptake = environment.waterUptakePerPlant();
+    const double soilPotential = environment.meanSoilPotential();
     // Transpiration per unit of intercepting ground; none without interception.
     const double transpired =
         groundLightInterception_ > 0.0 ? actualTranspiration_ / groundLightInterception_ : 0.0;
@@ -254,7 +254,7 @@ void LeafPhysiology::updateLeavesInLight() {
 }
 
 void LeafPhysiology::updateSenescence() {
-    const Field& field = plant_->simulation().field();
+    const Field& field = plant_->environment().field();
     const double depth = std::min(field.rowSpacing(), plant_->plantHeight());
     const double target = (100.0 / field.plantsPerMetreOfRow()) * depth;
     const auto& leaves = plant_->leaves();
