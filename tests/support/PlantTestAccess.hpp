@@ -40,10 +40,10 @@ public:
     static double& vegetativeSupplyRatio(Allocation& a) { return a.vegetativeSupplyRatio_; }
 
     // Development.
-    static bool& fruitingStarted(Development& d) { return d.fruitingStarted_; }
-    static bool& firstFlowerSeen(Development& d) { return d.firstFlowerSeen_; }
-    static double& squareRate(Development& d) { return d.squareRate_; }
-    static double& bollRate(Development& d) { return d.bollRate_; }
+    static bool& fruitingStarted(Development& d) { return d.state_.fruitingStarted; }
+    static bool& firstFlowerSeen(Development& d) { return d.state_.firstFlowerSeen; }
+    static double& squareRate(Development& d) { return d.rates_.squareRate; }
+    static double& bollRate(Development& d) { return d.rates_.bollRate; }
 
     // Taproot.
     static double& depth(Taproot& t) { return t.depth_; }
@@ -57,8 +57,8 @@ public:
     static double& dryWeight(Organ& o) { return o.dryWeight_; }
     static double& cumulativePotential(Organ& o) { return o.cumulativePotential_; }
     static bool& growing(Organ& o) { return o.growing_; }
-    static double& bollAge(Fruit& f) { return f.bollAge_; }
-    static double& shortfallDays(Fruit& f) { return f.shortfallDays_; }
+    static double& bollAge(Fruit& f) { return f.state_.bollAge; }
+    static double& shortfallDays(Fruit& f) { return f.state_.shortfallDays; }
     static double& potentialGrowthToday(Fruit& f) { return f.potentialGrowthToday_; }
     static double& growthDuration(Internode& i) { return i.growthDuration_; }
     static double& growthDuration(Leaf& l) { return l.growthDuration_; }
