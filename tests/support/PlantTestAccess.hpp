@@ -50,7 +50,7 @@ public:
     static double& dryWeight(Taproot& t) { return t.dryWeight_; }
 
     // Leaf physiology.
-    static double& turgorLimitedHours(LeafPhysiology& l) { return l.turgorLimitedHours_; }
+    static double& turgorLimitedHours(LeafPhysiology& l) { return l.today_.turgorLimitedHours; }
 
     // Organs.
     static double& age(Organ& o) { return o.age_; }
