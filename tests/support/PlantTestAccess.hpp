@@ -35,9 +35,11 @@ public:
     static void updateVegetativeNitrogen(Plant& p) { p.updateVegetativeNitrogen(); }
 
     // Allocation.
-    static double& vegetativeNitrogenToday(Allocation& a) { return a.vegetativeNitrogenToday_; }
-    static double& fruitNitrogenToday(Allocation& a) { return a.fruitNitrogenToday_; }
-    static double& vegetativeSupplyRatio(Allocation& a) { return a.vegetativeSupplyRatio_; }
+    static double& vegetativeNitrogenToday(Allocation& a) {
+        return a.allocated_.vegetativeNitrogenToday;
+    }
+    static double& fruitNitrogenToday(Allocation& a) { return a.allocated_.fruitNitrogenToday; }
+    static double& vegetativeSupplyRatio(Allocation& a) { return a.ratios_.vegetativeSupplyRatio; }
 
     // Development.
     static bool& fruitingStarted(Development& d) { return d.state_.fruitingStarted; }
