@@ -14,8 +14,9 @@ MONTHS = ["January", "February", "March", "April", "May", "June", "July", "Augus
 
 
 def day_of_year(year, month, day):
-    """Day of year in the simulator's calendar (every year divisible by 4 is a leap year)."""
-    lengths = [31, 29 if year % 4 == 0 else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+    """Day of year in the simulator's (Gregorian) calendar."""
+    leap = (year % 4 == 0 and year % 100 != 0) or year % 400 == 0
+    lengths = [31, 29 if leap else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
     return sum(lengths[:month - 1]) + day
 
 
