@@ -10,8 +10,8 @@ namespace tavo {
 
 // The day's growth-regulator or defoliant spray as the plant receives it.
 struct SprayApplication {
-    char materialCode = ' '; // D, M or T
-    char methodCode = ' ';   // B or N
+    char materialCode = ' ';     // D, M or T
+    char methodCode = ' ';       // B or N
     double amountPerPlant = 0.0; // g of active ingredient per plant
 };
 
