@@ -100,10 +100,11 @@ void SoilModel::initialise() {
     s.gas = gas_.get();
     gas_->initialise();
 
-    output_ = std::make_unique<SoilOutput>(s, *grid_);
-    s.output = output_.get();
+    balance_ = std::make_unique<SoilBalance>(s, *grid_);
+    balance_->start(outputInputs());
+    output_ = std::make_unique<SoilOutput>(s, *grid_, *balance_);
     output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
-                        outputInputs(), owner_.diagnostics());
+                        owner_.diagnostics());
 }
 
 // The one place that names what the output reads from each module.
@@ -182,6 +183,7 @@ void SoilModel::hourlyStep() {
         heat_->step(*water_, *boundary_);
         const SoilOutputInputs outputs = outputInputs();
         output_->seriesStep(outputs);
+        balance_->step(outputs);
         output_->profileStep(outputs);
         if (console_)
             writeSoilTime(console_, ts.soilTime);

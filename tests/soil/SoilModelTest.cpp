@@ -149,7 +149,7 @@ double bareSoilEvaporation(const char* step, double& soilTime) {
                    " 0");
     EXPECT_EQ(run.simulation->runSeason(), 0);
     soilTime = run.simulation->soil().context().timeStep.soilTime;
-    return run.simulation->soil().output().cumulativeEvaporation();
+    return run.simulation->soil().balance().cumulativeEvaporation();
 }
 struct PassLengthCase {
     const char* step; // hours
