@@ -80,7 +80,6 @@ struct FileCloser {
 
 void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irrigationValueCount) {
     SoilContext& s = context_;
-    s.grid = this;
     s.timeStep.preferredStep = s.timeStep.stepLength = 0.0001;
     s.timeStep.minStep = 1e-7;
     s.timeStep.stepGrowFactor = 1.3;
@@ -536,21 +535,18 @@ void SoilGrid::setNodeCodes() {
         s.waterCode[n] = WaterCode::None;
         s.nitrateCode[n] = NitrateCode::None;
         s.heatCode[n] = HeatCode::None;
-        s.gasCode[n] = GasCode::None;
     }
     for (int j = 0; j < s.columnCount; ++j) {
         const int n = s.boundaryNodes[j];
         s.waterCode[n] = WaterCode::SurfaceFlux;
         s.nitrateCode[n] = NitrateCode::Surface;
         s.heatCode[n] = HeatCode::Surface;
-        s.gasCode[n] = GasCode::Surface;
     }
     for (int j = s.columnCount; j < s.boundaryNodeCount; ++j) {
         const int n = s.boundaryNodes[j];
         s.waterCode[n] = WaterCode::FreeDrainage;
         s.nitrateCode[n] = NitrateCode::Outflow;
         s.heatCode[n] = HeatCode::DeepTemperature;
-        s.gasCode[n] = GasCode::None;
     }
     s.seepageNodeCount[0] = s.boundaryNodeCount - s.columnCount;
 }

@@ -60,7 +60,6 @@ double SoilNitrate::tortuosity(double h) {
 }
 
 void SoilNitrate::initialise(const std::filesystem::path& uptakeFile) {
-    context_.nitrate = this;
     for (SavedTerms& saved : savedTerms_)
         saved.valid = false;
     tortuosityKnown_ = false;

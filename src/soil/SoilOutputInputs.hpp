@@ -34,9 +34,9 @@ struct SoilOutputInputs {
         SoilOutputInputs bound = *this;
         for (std::span<const double>* values :
              {&bound.waterContent, &bound.head, &bound.nitrate, &bound.temperature,
-              &bound.humusNitrogen, &bound.ammonium, &bound.litterNitrogen,
-              &bound.manureNitrogen, &bound.denitrifiedNitrogen, &bound.rootMass,
-              &bound.uptakeRate, &bound.growthFactor, &bound.nitrateUptake}) {
+              &bound.humusNitrogen, &bound.ammonium, &bound.litterNitrogen, &bound.manureNitrogen,
+              &bound.denitrifiedNitrogen, &bound.rootMass, &bound.uptakeRate, &bound.growthFactor,
+              &bound.nitrateUptake}) {
             if (values->empty())
                 *values = zeros;
         }

@@ -41,7 +41,6 @@ void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
     const SoilContext& c = context_;
     seedX_ = 0.0;
     seedZ_ = -plantingDepth;
-    context_.roots = this;
 
     for (int e = 0; e < c.elementCount; ++e) {
         rootMass_[e] = 0.0;
