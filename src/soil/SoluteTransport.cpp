@@ -63,7 +63,7 @@ void SoluteTransport::transport(int solute, std::span<double> c,
 // Clears negative concentrations and takes the solute they stood for from the nodes that hold
 // some, in proportion to what each holds, so that the total stays what the solve gave.
 void SoluteTransport::clearNegatives(std::span<double> c, const SoilGrid& grid,
-                                 const SoilWaterState& water) const {
+                                     const SoilWaterState& water) const {
     const int nodeCount = context_.nodeCount;
     double missing = 0.0;
     double held = 0.0;
@@ -82,7 +82,8 @@ void SoluteTransport::clearNegatives(std::span<double> c, const SoilGrid& grid,
         c[n] = c[n] < 0.0 ? 0.0 : c[n] * keep;
 }
 
-void SoluteTransport::computeDispersion(int solute, const SoilGrid& grid, const SoilWaterState& water) {
+void SoluteTransport::computeDispersion(int solute, const SoilGrid& grid,
+                                        const SoilWaterState& water) {
     for (int n = 0; n < context_.nodeCount; ++n) {
         const int layer = grid.nodeLayer(n);
         const double lambdaL = longitudinalDispersivity_[solute][layer];
@@ -110,9 +111,8 @@ void SoluteTransport::clearSystem(std::span<const double> elementUptake, const S
     SoilContext& ctx = context_;
     const int nodeCount = ctx.nodeCount;
     const NodeArray& sink = ctx.sinkRate;
-    grid.elementToNodeAverage(
-        elementUptake.first(static_cast<std::size_t>(ctx.elementCount)),
-        std::span<double>(ctx.sinkRate.data(), nodeCount));
+    grid.elementToNodeAverage(elementUptake.first(static_cast<std::size_t>(ctx.elementCount)),
+                              std::span<double>(ctx.sinkRate.data(), nodeCount));
     std::fill_n(ctx.lumpedArea.begin(), nodeCount, 0.0);
     std::fill_n(ctx.nodalSink.begin(), nodeCount, 0.0);
     for (int e = 0; e < ctx.elementCount; ++e) {
@@ -134,7 +134,7 @@ void SoluteTransport::clearSystem(std::span<const double> elementUptake, const S
 // The terms of one time level: the new level goes into the matrix, the old level into the
 // right-hand side with the old concentrations. The new level also sets the Courant limit.
 void SoluteTransport::assembleLevel(int solute, bool newLevel, const SoilGrid& grid,
-                                const SoilWaterState& water) {
+                                    const SoilWaterState& water) {
     SoilContext& ctx = context_;
     const int nodeCount = ctx.nodeCount;
     const double eps = timeWeight_;
@@ -146,8 +146,7 @@ void SoluteTransport::assembleLevel(int solute, bool newLevel, const SoilGrid& g
     velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
     computeDispersion(solute, grid, water);
     if (!drip)
-        upstream_.compute(ctx, velocityX_, velocityZ_, dispersionXX_, dispersionZZ_,
-                          dispersionXZ_);
+        upstream_.compute(ctx, velocityX_, velocityZ_, dispersionXX_, dispersionZZ_, dispersionXZ_);
     const LevelState level{newLevel ? water.headNew : water.headOld,
                            newLevel ? water.waterContentNew : water.waterContentOld,
                            newLevel ? water.conductivity : water.conductivityOld,
@@ -238,8 +237,8 @@ void SoluteTransport::markUnchangedNodes(const LevelState& level) {
 // The diffusion and dispersion terms of triangle t of an element at one level: entry (r, q)
 // is what corner q's concentration gives corner r.
 void SoluteTransport::conductionTerms(int solute, const SoilElement& element, int t,
-                                  const std::array<int, 3>& p, const LevelState& level, bool drip,
-                                  TriangleTerms& terms) const {
+                                      const std::array<int, 3>& p, const LevelState& level,
+                                      bool drip, TriangleTerms& terms) const {
     const double lambdaL = longitudinalDispersivity_[solute][element.layer];
     const double lambdaT = transverseDispersivity_[solute][element.layer];
     const double area = element.triangleArea[t];
@@ -289,7 +288,7 @@ void SoluteTransport::conductionTerms(int solute, const SoilElement& element, in
 // The Courant limits along x and z of one triangle of the new level; a triangle without flow
 // along a direction keeps the previous triangle's limit there.
 void SoluteTransport::limitCourant(const SoilElement& element, int t, const std::array<int, 3>& p,
-                               double& tx, double& tz) const {
+                                   double& tx, double& tz) const {
     double maxVx = 0.0;
     double maxVz = 0.0;
     for (int r = 0; r < 3; ++r) {
@@ -303,8 +302,9 @@ void SoluteTransport::limitCourant(const SoilElement& element, int t, const std:
 }
 
 // The upstream-weighted velocity terms of one triangle's corners.
-void SoluteTransport::weighUpstream(const std::array<double, 3>& weights, const std::array<int, 3>& p,
-                                std::array<double, 3>& ux, std::array<double, 3>& uz) const {
+void SoluteTransport::weighUpstream(const std::array<double, 3>& weights,
+                                    const std::array<int, 3>& p, std::array<double, 3>& ux,
+                                    std::array<double, 3>& uz) const {
     const double w1 = weights[0];
     const double w2 = weights[1];
     const double w3 = weights[2];
@@ -341,7 +341,7 @@ void SoluteTransport::addStorageAndSink(bool newLevel, const SoilWaterState& wat
 // Solute entering with the water at the surface, leaving with it at the bottom and at seeping
 // faces.
 void SoluteTransport::applyBoundaryConditions(int solute, const SoilGrid& grid,
-                                          const SoluteBoundaryInputs& boundary) {
+                                              const SoluteBoundaryInputs& boundary) {
     SoilContext& ctx = context_;
     const double eps = timeWeight_;
     const NodeArray& cOld = oldConcentration_;

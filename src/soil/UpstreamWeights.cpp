@@ -47,7 +47,7 @@ bool UpstreamWeights::flowFollowsSide(double vx, double vz, double sideAngle) {
 // Whether the mean velocity of one triangle side follows the side, kept while the velocity
 // stays the same to the bit (the old level repeats the previous sub-step's new level).
 bool UpstreamWeights::sideFlowFollows(int triangle, int side, double vxm, double vzm,
-                                  double sideAngle) {
+                                      double sideAngle) {
     SideFlow& flow = sideFlow_[triangle][side];
     const std::uint64_t x = std::bit_cast<std::uint64_t>(vxm);
     const std::uint64_t z = std::bit_cast<std::uint64_t>(vzm);

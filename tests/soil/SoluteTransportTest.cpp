@@ -13,6 +13,5 @@ TEST(SoluteTransport, TortuosityFollowsThePressureHead) {
     EXPECT_EQ(SoluteTransport::tortuosity(-1e6), 0.0);
 }
 
-
 } // namespace
 } // namespace tavo
