@@ -275,7 +275,7 @@ def create_blueprint(studio, repository):
         return path
 
     def find_batch():
-        for candidate in (flask.current_app.config.get("TAVO_BATCH"),
+        for candidate in (flask.current_app.config.get("TAVO_BATCH"), os.environ.get("TAVO_BATCH"),
                           os.path.join(os.path.dirname(studio.tavo), "tools", "batch",
                                        "tavo-batch"),
                           os.path.join(repository, "build", "tools", "batch", "tavo-batch"),
