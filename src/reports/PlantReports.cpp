@@ -11,8 +11,8 @@
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"
 #include "plant/Taproot.hpp"
+#include "soil/SoilBalance.hpp"
 #include "soil/SoilModel.hpp"
-#include "soil/SoilOutput.hpp"
 #include "weather/Weather.hpp"
 
 #include <charconv>
@@ -44,7 +44,7 @@ struct Column {
 
 const Allocation& allocation(const Sources& s) { return s.plant.allocation(); }
 const LeafPhysiology& leaf(const Sources& s) { return s.plant.leafPhysiology(); }
-const SoilOutput& soil(const Sources& s) { return s.season.soil().output(); }
+const SoilBalance& soil(const Sources& s) { return s.season.soil().balance(); }
 
 // The plant file after its "day" column: the plant after its daily step.
 const Column kPlantColumns[] = {
@@ -438,7 +438,7 @@ void PlantReports::writeSeasonSummary() {
 
     const double transpired = leaf.waterTranspired() / kInchesToCm;
     // The evaporation of the whole row spread over the row spacing: a depth, as transpired is.
-    const double evaporated = simulation_.soil().output().rowEvaporation() /
+    const double evaporated = simulation_.soil().balance().rowEvaporation() /
                               simulation_.field().rowSpacing() / kInchesToCm;
     out << "\n";
     out << "Date Emerged:  " << CalendarDate(simulation_.emergenceDay(), year).longDate() << "\n";

@@ -55,7 +55,6 @@ SoilModel::~SoilModel() = default;
 
 void SoilModel::initialise() {
     SoilContext& s = *context_;
-    s.model = this;
     firstStep_ = 1;
 
     // The mesh first: every later module sizes its state from it.
@@ -74,7 +73,6 @@ void SoilModel::initialise() {
         [&owner](std::string_view text) { owner.addWarning(text); });
 
     boundary_ = std::make_unique<SoilBoundary>(s, *grid_, *water_);
-    s.boundary = boundary_.get();
     boundary_->initialise([&owner](std::string_view text) { owner.addWarning(text); });
 
     roots_ = std::make_unique<SoilRoots>(s);
@@ -93,17 +91,16 @@ void SoilModel::initialise() {
     boundary_->setSoluteTargets(nitrate_->nitrate(), nitrogen_->ammoniums());
 
     heat_ = std::make_unique<SoilHeat>(s, *grid_);
-    s.heat = heat_.get();
     heat_->initialise(nitrogen_->organicMatters(), owner_.deepSoilTemperature());
 
     gas_ = std::make_unique<SoilGas>(s, *grid_);
-    s.gas = gas_.get();
     gas_->initialise();
 
-    output_ = std::make_unique<SoilOutput>(s, *grid_);
-    s.output = output_.get();
+    balance_ = std::make_unique<SoilBalance>(s, *grid_);
+    balance_->start(outputInputs());
+    output_ = std::make_unique<SoilOutput>(s, *grid_, *balance_);
     output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
-                        outputInputs(), owner_.diagnostics());
+                        owner_.diagnostics());
 }
 
 // The one place that names what the output reads from each module.
@@ -182,6 +179,7 @@ void SoilModel::hourlyStep() {
         heat_->step(*water_, *boundary_);
         const SoilOutputInputs outputs = outputInputs();
         output_->seriesStep(outputs);
+        balance_->step(outputs);
         output_->profileStep(outputs);
         if (console_)
             writeSoilTime(console_, ts.soilTime);

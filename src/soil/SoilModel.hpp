@@ -1,5 +1,6 @@
 #pragma once
 
+#include "soil/SoilBalance.hpp"
 #include "soil/SoilContext.hpp"
 #include "soil/SoilOutput.hpp"
 
@@ -73,7 +74,8 @@ public:
     double rootWeight() const;        // g per plant
     double maxRootDepth() const;      // cm
     double nitrateUptake() const;     // g NO3 per day per cm of row, mean of the hour
-    const SoilOutput& output() const { return *output_; }
+    // The soil's water and nitrogen accounts.
+    const SoilBalance& balance() const { return *balance_; }
 
     // The canopy cover the boundary uses for the radiation reaching the soil.
     double plantValueForBoundary() const;
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<SoilRoots> roots_;
     std::unique_ptr<SoilNitrate> nitrate_;
     std::unique_ptr<SoilNitrogen> nitrogen_;
+    std::unique_ptr<SoilBalance> balance_;
     std::unique_ptr<SoilOutput> output_;
     int firstStep_ = 1;
     double hourStart_ = 0.0;

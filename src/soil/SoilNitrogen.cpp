@@ -127,7 +127,6 @@ void SoilNitrogen::initialise(const SoilGrid& grid, const std::filesystem::path&
                               std::span<const double> waterContentNew,
                               std::span<const double> saturatedWaterContent, SoilNitrate& nitrate,
                               WarningSink warn) {
-    context_.nitrogen = this;
     warn_ = std::move(warn);
     const int nodeCount = context_.nodeCount;
     const int elementCount = context_.elementCount;

@@ -104,9 +104,6 @@ TEST(SoilModel, BuildsTheSoilOfTheRunAndWritesTheListing) {
     const SoilModel& soil = run.simulation->soil();
     EXPECT_EQ(&soil.owner(), run.simulation.get());
     EXPECT_EQ(soil.firstStep(), 1);
-    EXPECT_EQ(soil.context().model, &soil);
-    EXPECT_EQ(soil.context().grid, &soil.grid());
-    EXPECT_EQ(soil.context().water, &soil.water());
     EXPECT_EQ(soil.context().columnCount, 3);
     EXPECT_EQ(soil.context().rowCount, 9);
     EXPECT_DOUBLE_EQ(soil.context().slabWidth, 38 * 2.54 / 2);
@@ -149,7 +146,7 @@ double bareSoilEvaporation(const char* step, double& soilTime) {
                    " 0");
     EXPECT_EQ(run.simulation->runSeason(), 0);
     soilTime = run.simulation->soil().context().timeStep.soilTime;
-    return run.simulation->soil().output().cumulativeEvaporation();
+    return run.simulation->soil().balance().cumulativeEvaporation();
 }
 struct PassLengthCase {
     const char* step; // hours

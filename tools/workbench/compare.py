@@ -6,21 +6,10 @@ import datetime
 import io
 import os
 
+from tavo_tools.summary import headline_figures
+
 from . import calibration
 
-# Season summary lines and the figure each gives.
-SUMMARY_FIGURES = {
-    "Date Emerged": "emergence",
-    "Date of First Square": "first_square",
-    "Date of First Flower": "first_flower",
-    "Date of Harvest": "harvest",
-    "Yield (bales/acre)": "yield_bales_per_acre",
-    "Irrigation Applied (inches)": "irrigation_in",
-    "Fertilizer Nitrogen Applied (lb/acre)": "nitrogen_lb_per_acre",
-    "Rainfall Over Season (inches)": "rain_in",
-    "Water transpired (inches)": "transpiration_in",
-    "Water evaporated from soil surface (inches)": "evaporation_in",
-}
 FIGURE_ORDER = ["yield_bales_per_acre", "emergence", "first_square", "first_flower", "harvest",
                 "irrigation_in", "nitrogen_lb_per_acre", "rain_in", "transpiration_in",
                 "evaporation_in", "et_in"]
@@ -34,26 +23,6 @@ class CompareError(ValueError):
     pass
 
 
-def summary_figures(path):
-    """The headline figures of a season summary: numbers as numbers, dates as printed."""
-    figures = {}
-    with open(path, encoding="latin-1") as f:
-        for line in f:
-            key, _, value = line.partition(":")
-            name = SUMMARY_FIGURES.get(key.strip())
-            if name is None or name in figures:
-                continue
-            value = value.strip()
-            try:
-                figures[name] = float(value)
-            except ValueError:
-                figures[name] = value
-    if isinstance(figures.get("transpiration_in"), float) and \
-            isinstance(figures.get("evaporation_in"), float):
-        figures["et_in"] = figures["transpiration_in"] + figures["evaporation_in"]
-    return figures
-
-
 def run_season(path):
     """Figures and daily series of a run directory; both empty when it has no season."""
     tool = calibration.module()
@@ -61,7 +30,7 @@ def run_season(path):
     summary = run.lines[15]
     figures = {}
     if summary and os.path.isfile(os.path.join(path, summary)):
-        figures = summary_figures(os.path.join(path, summary))
+        figures = headline_figures(os.path.join(path, summary))
     series = {}
     try:
         season = tool.Season(path, run.lines, run)

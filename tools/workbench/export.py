@@ -7,7 +7,8 @@ import os
 import re
 import zipfile
 
-RUN_LIST_LINES = 17
+from tavo_tools import rundir
+
 DAY_FILE_COLUMNS = [
     "day_of_year", "mainstem_nodes", "squares", "green_bolls", "open_bolls", "total_bolls",
     "plant_height_in", "leaf_area_in2", "leaf_blade_weight_oz", "stem_weight_oz",
@@ -18,26 +19,14 @@ OTHER_OUTPUTS = re.compile(r"^(Z\d\d|Target\d+|gridbldr|events)\.txt$")
 DAILY_ROW = re.compile(r"^\d\d/\d\d/\d\d\s")
 
 
-def run_list(path):
-    with open(os.path.join(path, "Run.dat"), encoding="latin-1") as f:
-        lines = [line.rstrip("\r\n") for line in f]
-    return (lines + [""] * RUN_LIST_LINES)[:RUN_LIST_LINES]
-
-
 def inside(path, name):
     """The file `name` of a run list, when it is a regular file inside the run directory."""
-    if not name or os.path.isabs(name) or ".." in re.split(r"[/\\]", name):
+    if not rundir.is_plain_relative(name):
         return None
     full = os.path.join(path, name)
-    real = os.path.realpath(full)
-    if not real.startswith(os.path.realpath(path) + os.sep) or not os.path.isfile(real):
+    if not rundir.inside(path, full) or not os.path.isfile(full):
         return None
     return full
-
-
-def base_name(daily_table, extension):
-    point = daily_table.rfind(".")
-    return (daily_table[:point + 1] if point >= 0 else "") + extension
 
 
 def csv_text(header, rows):
@@ -83,11 +72,11 @@ def read(path):
 
 def export(path, name):
     """The zip file's bytes; every member lies under the folder NAME."""
-    lines = run_list(path)
+    run_list = rundir.read_run_list(path)
+    lines = run_list.lines
     members = []  # (name in the zip, file) or (name, text)
     inputs = ["Run.dat", "tout.txt", "observations.csv", "README.md"] + lines[:13]
-    outputs = lines[13:17] + [base_name(lines[14], e) for e in ("plt", "car", "nit", "wtr",
-                                                                "wrn")]
+    outputs = lines[13:17] + [run_list.derived(e) for e in ("plt", "car", "nit", "wtr", "wrn")]
     outputs += sorted(e for e in os.listdir(path) if OTHER_OUTPUTS.match(e))
     seen = set()
     for folder, names in (("inputs", inputs), ("outputs", outputs)):
@@ -103,10 +92,10 @@ def export(path, name):
             if full and entry.endswith(".png"):
                 members.append(("pictures/" + entry, full))
     conversions = [(lines[13], day_file_csv), (lines[14], daily_table_csv),
-                   (base_name(lines[14], "plt"), lambda t: table_csv(t, 1)),
-                   (base_name(lines[14], "car"), lambda t: table_csv(t, 0)),
-                   (base_name(lines[14], "nit"), lambda t: table_csv(t, 0)),
-                   (base_name(lines[14], "wtr"), lambda t: table_csv(t, 0))]
+                   (run_list.derived("plt"), lambda t: table_csv(t, 1)),
+                   (run_list.derived("car"), lambda t: table_csv(t, 0)),
+                   (run_list.derived("nit"), lambda t: table_csv(t, 0)),
+                   (run_list.derived("wtr"), lambda t: table_csv(t, 0))]
     texts = []
     for entry, convert in conversions:
         full = inside(path, entry)

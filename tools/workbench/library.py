@@ -3,12 +3,11 @@ directories of examples/ (and of its folders of fitted cultivars, when their inp
 there) and the fitted cultivar files of examples/cultivars and examples/fitted."""
 
 import os
-import re
 import shutil
 
-RUN_LIST_LINES = 17
+from tavo_tools import rundir
+
 CULTIVAR_FOLDERS = ("cultivars", "fitted")
-NAME_PATTERN = re.compile(r"^[A-Za-z0-9][A-Za-z0-9_.-]{0,63}$")
 
 
 class LibraryError(ValueError):
@@ -18,34 +17,30 @@ class LibraryError(ValueError):
 
 
 def run_list(path):
-    with open(os.path.join(path, "Run.dat"), encoding="latin-1") as f:
-        lines = [line.rstrip("\r\n") for line in f]
-    return (lines + [""] * RUN_LIST_LINES)[:RUN_LIST_LINES]
-
-
-def plain(name):
-    return bool(name) and not os.path.isabs(name) and ".." not in re.split(r"[/\\]", name)
+    try:
+        return list(rundir.read_run_list(path).lines)
+    except rundir.RunListError as error:
+        raise LibraryError(422, str(error))
 
 
 def copy_inputs(source, target):
-    """Copies a run's inputs (Run.dat, "tout.txt", the files of lines 1 to 13 with plain
-    relative names, regular files only) into the new directory `target`."""
-    os.makedirs(target)
-    root = os.path.realpath(source)
-    for name in ["Run.dat", "tout.txt"] + run_list(source)[:13]:
-        full = os.path.join(source, name)
-        if not plain(name) or os.path.islink(full) or not os.path.isfile(full) or \
-                not os.path.realpath(full).startswith(root + os.sep):
-            continue
-        destination = os.path.join(target, name)
-        os.makedirs(os.path.dirname(destination), exist_ok=True)
-        shutil.copy2(full, destination)
+    """Copies a run's inputs (the run list, "tout.txt", the files of lines 1 to 13) into the
+    directory `target`; a name reaching outside the run is refused before anything is copied."""
+    try:
+        rundir.copy_inputs(source, target)
+    except rundir.UnsafeName as error:
+        raise LibraryError(403, str(error))
+    except rundir.RunListError as error:
+        raise LibraryError(422, str(error))
 
 
 def complete(path):
     """A run directory whose input files (lines 1 and 3 to 12) all lie in it."""
-    lines = run_list(path)
-    return all(plain(lines[i]) and os.path.isfile(os.path.join(path, lines[i]))
+    try:
+        lines = run_list(path)
+    except LibraryError:
+        return False
+    return all(rundir.is_plain_relative(lines[i]) and os.path.isfile(os.path.join(path, lines[i]))
                for i in [0] + list(range(2, 12)))
 
 

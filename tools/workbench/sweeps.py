@@ -16,6 +16,8 @@ import shutil
 import subprocess
 import sys
 
+from tavo_tools.cultivar import FACTOR_NAMES
+
 from . import calibration
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
@@ -43,7 +45,7 @@ class SweepError(ValueError):
 
 
 def factor_names():
-    return list(PARAMETERS) + calibration.module().FACTOR_NAMES
+    return list(PARAMETERS) + FACTOR_NAMES
 
 
 def checked_value(factor, value):
@@ -64,7 +66,7 @@ def checked_value(factor, value):
         finite = False
     if not finite:
         raise SweepError(400, "expected the values of %s as finite numbers" % factor)
-    if factor in calibration.module().FACTOR_NAMES and value <= 0:
+    if factor in FACTOR_NAMES and value <= 0:
         raise SweepError(400, "expected the values of %s above 0" % factor)
     return "%.10g" % value
 
@@ -103,7 +105,7 @@ def prepare(directory, base, body):
     factors, combinations = check_definition(body)
     os.makedirs(directory)
     cultivar = None
-    if any(f in tool.FACTOR_NAMES for f in factors):
+    if any(f in FACTOR_NAMES for f in factors):
         try:
             run = tool.RunDirectory(base)
             cultivar = tool.Cultivar(run.input_path(6))
@@ -123,7 +125,7 @@ def prepare(directory, base, body):
             if factor in PARAMETERS:
                 row.append(checked_value(factor, value))
             else:
-                changed[tool.FACTOR_NAMES.index(factor)] = value
+                changed[FACTOR_NAMES.index(factor)] = value
         if cultivar is not None:
             file_name = "sweep-%03d.cul" % number
             with open(os.path.join(directory, "cultivars", file_name), "w") as f:

@@ -2,16 +2,17 @@
 (inputs and the season summary in US units, the statistics of tools/calibrate in metric units);
 `convert` gives it in the unit system chosen for display."""
 
-ACRE_M2 = 4046.8564224
+from tavo_tools import units as shared
+
+ACRE_M2 = shared.SQUARE_METRES_PER_ACRE
 HECTARE_M2 = 10000.0
-POUND_KG = 0.45359237
+POUND_KG = shared.KG_PER_LB
 OUNCE_G = 28.349523125
-INCH_CM = 2.54
+INCH_CM = shared.CM_PER_INCH
 FOOT_M = 0.3048
 MILE_KM = 1.609344
-LANGLEY_MJ_M2 = 0.04184
-# A 480-lb bale of lint per acre in kg/ha.
-BALE_ACRE_KG_HA = 480.0 * POUND_KG / (ACRE_M2 / HECTARE_M2)
+LANGLEY_MJ_M2 = shared.MJ_PER_LANGLEY
+BALE_ACRE_KG_HA = shared.KG_HA_PER_BALE_ACRE
 
 SYSTEMS = ("us", "metric")
 

@@ -13,6 +13,7 @@ import shutil
 import threading
 
 import flask
+from tavo_tools import rundir
 
 from . import (compare, export, history, labels, library, observations, statistics, sweeps,
                units)
@@ -239,7 +240,10 @@ def create_blueprint(studio, repository):
     @blueprint.get("/api/runs/<name>/export")
     def api_export(name):
         path = idle_run(name)
-        data = export.export(path, name)
+        try:
+            data = export.export(path, name)
+        except rundir.RunListError as error:
+            raise WorkbenchError(422, str(error).replace(studio.root + os.sep, ""))
         return flask.Response(data, mimetype="application/zip", headers={
             "Content-Disposition": "attachment; filename=\"%s.zip\"" % name})
 

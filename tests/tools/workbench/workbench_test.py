@@ -13,8 +13,6 @@ otherwise.
 
 import csv
 import http.client
-import importlib.machinery
-import importlib.util
 import io
 import json
 import math
@@ -298,15 +296,6 @@ def modules_test(scratch):
 # The JSON interface
 
 
-def load_studio():
-    loader = importlib.machinery.SourceFileLoader("tavo_studio",
-                                                  os.path.join(SOURCE, "tools", "tavo-studio"))
-    spec = importlib.util.spec_from_loader("tavo_studio", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
-
-
 def season_line(path):
     return [float(x) for x in read(path).split()]
 
@@ -319,7 +308,8 @@ def summary_value(path, label):
 
 
 def api_test(scratch, tavo, batch):
-    studio_module = load_studio()
+    from tavo_tools import studio as studio_module
+
     root = os.path.join(scratch, "root")
     os.makedirs(root)
     shutil.copytree(os.path.join(SOURCE, "examples", "maricopa"), os.path.join(root, "field"))
