@@ -13,10 +13,10 @@ class NoSeason(ValueError):
 
 def season(run_directory):
     tool = calibration.module()
-    run = tool.RunDirectory(run_directory)
     try:
+        run = tool.RunDirectory(run_directory)
         return tool.Season(run_directory, run.lines, run)
-    except (OSError, ValueError, KeyError, IndexError):
+    except (tool.UsageError, OSError, ValueError, KeyError, IndexError):
         raise NoSeason("the run has no simulated season (run it first)")
 
 

@@ -13,6 +13,7 @@ import shutil
 import threading
 
 import flask
+import werkzeug.exceptions
 from tavo_tools import rundir
 
 from . import (compare, export, history, labels, library, observations, statistics, sweeps,
@@ -113,6 +114,18 @@ def create_blueprint(studio, repository):
         if error.problems:
             body["problems"] = error.problems
         return flask.jsonify(body), error.status
+
+    @blueprint.errorhandler(Exception)
+    def unexpected(error):
+        if isinstance(error, werkzeug.exceptions.HTTPException):
+            return flask.jsonify({"error": error.description}), error.code
+        if isinstance(getattr(error, "status", None), int):  # the studio's own RequestError
+            body = {"error": str(error)}
+            if getattr(error, "problems", None):
+                body["problems"] = error.problems
+            return flask.jsonify(body), error.status
+        flask.current_app.logger.exception("workbench request failed")
+        return flask.jsonify({"error": "the request failed: %s" % str(error)[:300]}), 500
 
     def translated(function):
         """Runs a module function, its errors as JSON answers."""
@@ -324,8 +337,12 @@ def create_blueprint(studio, repository):
 
         def work():
             with batch_lock:
-                sweeps.run(path, batch,
-                           started=lambda process: sweep_processes.__setitem__(name, process))
+                try:
+                    sweeps.run(path, batch, started=lambda process:
+                               sweep_processes.__setitem__(name, process))
+                except Exception as error:  # the sweep says what happened
+                    sweeps.write_json(os.path.join(path, sweeps.STATUS),
+                                      {"state": "failed", "error": str(error)[:500]})
 
         thread = threading.Thread(target=work, daemon=True)
         sweep_threads[name] = thread

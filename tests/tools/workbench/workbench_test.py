@@ -384,9 +384,14 @@ def api_test(scratch, tavo, batch):
         missing = set(keys) - set(sections[section]) - {"day_of_year", "calendar_date"}
         check(not missing, "%s without a label: %s" % (section, missing))
 
-    # Statistics before the season: 409; before observations: 400.
+    # Statistics before observations: 400; before the season: 409.
     status, answer = call("GET", "/api/runs/early/statistics")
     check(status == 400 and "no observations" in answer["error"], "no observations: %s" % status)
+    status, _ = call("PUT", "/api/runs/early/observations",
+                     {"csv": "date,variable,value\n2012-05-01,height_m,0.1\n"})
+    status, answer = call("GET", "/api/runs/early/statistics")
+    check(status == 409 and "no simulated season" in answer["error"],
+          "statistics before the season: %s %s" % (status, answer))
 
     # Both seasons run; "early" ends on June 30.
     par = os.path.join(early, "maricopa.par")
