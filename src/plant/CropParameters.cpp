@@ -65,7 +65,8 @@ CropParameters CropParameters::read(const std::filesystem::path& path,
                                     const std::string& displayName) {
     std::ifstream in(path);
     if (!in)
-        throwInputError(displayName, 0, "cannot open the crop parameter file named by the cultivar file");
+        throwInputError(displayName, 0,
+                        "cannot open the crop parameter file named by the cultivar file");
     CropParameters crop;
     crop.source_ = displayName;
     std::array<bool, kCount> seen{};

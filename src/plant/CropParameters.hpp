@@ -38,7 +38,7 @@ public:
         double modelFraction; // the model's own fraction for a "%" parameter (else unused)
         double low;           // accepted from low to high
         double high;
-        double measuredLow;   // the range measured on cotton
+        double measuredLow; // the range measured on cotton
         double measuredHigh;
         const char* meaning;
     };

@@ -2,13 +2,13 @@
 
 #include "foundation/Clock.hpp"
 #include "foundation/Field.hpp"
-#include "hub/Simulation.hpp"
 #include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafBlade.hpp"
 #include "plant/Photosynthesis.hpp"
 #include "plant/Plant.hpp"
+#include "plant/PlantEnvironment.hpp"
 #include "plant/Respiration.hpp"
 #include "plant/Transpiration.hpp"
 #include "weather/Weather.hpp"
@@ -66,7 +66,7 @@ LeafPhysiology::LeafPhysiology(Plant& plant)
 LeafPhysiology::~LeafPhysiology() = default;
 
 double LeafPhysiology::canopyWidthFraction() const {
-    const double rowSpacing = plant_->simulation().field().rowSpacing();
+    const double rowSpacing = plant_->environment().field().rowSpacing();
     return std::min(rowSpacing, plant_->plantHeight() + kHedgerowWidthAboveHeight) / rowSpacing;
 }
 
@@ -83,7 +83,7 @@ void LeafPhysiology::updatePotentialTranspiration() {
 }
 
 void LeafPhysiology::updateCanopyPhotosynthesis() {
-    const Field& field = plant_->simulation().field();
+    const Field& field = plant_->environment().field();
     const double rowSpacing = field.rowSpacing();
     const double height = plant_->plantHeight();
     const double leafArea = plant_->leafArea();
@@ -123,7 +123,7 @@ void LeafPhysiology::updateStomatalConductance() {
     const double deficit = weather.vaporPressureDeficit();
     const double netPhotosynthesis = std::max(0.0, plant_->potentialNetPhotosynthesis());
     const double demand = rates_.potentialTranspiration;
-    double uptake = plant_->simulation().waterUptakePerPlant();
+    double uptake = plant_->environment().waterUptakePerPlant();
 
     if (uptake > demand) {
         uptake = demand;
@@ -184,9 +184,9 @@ void LeafPhysiology::updateActualPhotosynthesis() {
 }
 
 void LeafPhysiology::updateLeafWater() {
-    const Simulation& simulation = plant_->simulation();
-    const double uptake = simulation.waterUptakePerPlant();
-    const double soilPotential = simulation.meanSoilPotential();
+    const PlantEnvironment& environment = plant_->environment();
+    const double uptake = environment.waterUptakePerPlant();
+    const double soilPotential = environment.meanSoilPotential();
     // Transpiration per unit of intercepting ground; none without interception.
     const double transpired = rates_.groundLightInterception > 0.0
                                   ? rates_.actualTranspiration / rates_.groundLightInterception
@@ -302,7 +302,7 @@ void LeafPhysiology::updateLeavesInLight() {
 }
 
 void LeafPhysiology::updateSenescence() {
-    const Field& field = plant_->simulation().field();
+    const Field& field = plant_->environment().field();
     const double depth = std::min(field.rowSpacing(), plant_->plantHeight());
     const double target = (kCentimetresPerMetre / field.plantsPerMetreOfRow()) * depth;
     const auto& leaves = plant_->leaves();

@@ -1,7 +1,5 @@
 #include "plant/Plant.hpp"
 
-#include "events/SprayEvent.hpp"
-#include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
@@ -9,6 +7,7 @@
 #include "plant/Fruit.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/MainStem.hpp"
+#include "plant/PlantEnvironment.hpp"
 #include "plant/Taproot.hpp"
 
 #include <algorithm>
@@ -40,10 +39,8 @@ constexpr double kFixedToGrowth = 0.35;
 constexpr double kFixedToPool = 0.65;
 } // namespace
 
-Plant::Plant(Simulation& simulation) : simulation_(&simulation) {
-    const std::string& cultivarFile = simulation.runList().cultivarFile();
-    cultivar_ =
-        std::make_unique<Cultivar>(Cultivar::read(simulation.resolve(cultivarFile), cultivarFile));
+Plant::Plant(PlantEnvironment& environment, Cultivar cultivar)
+    : environment_(&environment), cultivar_(std::make_unique<Cultivar>(std::move(cultivar))) {
     reserveSwitch_ = cultivar_->cultivarSwitch();
 
     mainStem_ = std::make_unique<MainStem>(*this);
@@ -73,9 +70,9 @@ Plant::~Plant() {
     fruits_.clear();
 }
 
-const Clock& Plant::clock() const { return simulation_->clock(); }
+const Clock& Plant::clock() const { return environment_->clock(); }
 
-const Weather& Plant::weather() const { return simulation_->weather(); }
+const Weather& Plant::weather() const { return environment_->weather(); }
 
 void Plant::emerge(double daysAfterEmergence) { state_.daysAfterEmergence = daysAfterEmergence; }
 
@@ -107,8 +104,8 @@ void Plant::dailyStep() {
     allocation_->allocate();
     state_.carbonPool += allocation_->carbonToPool();
     updateVegetativeNitrogen();
-    if (const SprayEvent* spray = simulation_->todaySpray())
-        applyGrowthRegulator(spray->materialCode(), spray->methodCode(), spray->amountPerPlant());
+    if (const SprayApplication* spray = environment_->daySpray())
+        applyGrowthRegulator(spray->materialCode, spray->methodCode, spray->amountPerPlant);
     if (state_.growthRegulatorPresent)
         diluteGrowthRegulator();
     mainStem_->actualGrowth();
@@ -194,22 +191,22 @@ void Plant::applyGrowthRegulator(char material, char method, double amountPerPla
             state_.mepiquatChlorideAmount =
                 leafPhysiology_->hedgerowLightInterception() * amountPerPlant;
         else
-            simulation_->addWarning("spray method incorrectly defined");
+            environment_->addWarning("spray method incorrectly defined");
         break;
     case 'T':
         state_.growthRegulatorPresent = true;
         if (method != 'B' && method != 'N')
-            simulation_->addWarning("spray method incorrectly defined");
+            environment_->addWarning("spray method incorrectly defined");
         break;
     default:
-        simulation_->addWarning("spray material incorrectly defined");
+        environment_->addWarning("spray material incorrectly defined");
         break;
     }
 }
 
 void Plant::diluteGrowthRegulator() {
     const double plantWeight =
-        taproot_->dryWeight() + census_.shootWeight + simulation_->rootWeight();
+        taproot_->dryWeight() + census_.shootWeight + environment_->rootWeight();
     const double shedToday = census_.shedFruitWeightToday + census_.shedLeafWeightToday;
     state_.mepiquatChlorideAmount -= state_.mepiquatChlorideConcentration * shedToday;
     state_.mepiquatChlorideConcentration = state_.mepiquatChlorideAmount / plantWeight;
@@ -217,7 +214,7 @@ void Plant::diluteGrowthRegulator() {
 
 double Plant::yield() const {
     return census_.openBollWeight * (state_.lintPercentage / 100.0) *
-           simulation_->field().plantsPerSquareMetre() * kGramsPerSquareMetreToBalesPerAcre;
+           environment_->field().plantsPerSquareMetre() * kGramsPerSquareMetreToBalesPerAcre;
 }
 
 double Plant::plantHeight() const { return mainStem_->plantHeight(); }
@@ -264,8 +261,8 @@ void Plant::updateCarbonPool() {
     if (interception > 0.0)
         today_.actualPhotosynthesisSum +=
             timeStep * (photosynthesis / interception) * kMinutesPerHour;
-    const double fixed =
-        photosynthesis * kFixedCarbonShare / simulation_->field().plantsPerSquareMetre() * timeStep;
+    const double fixed = photosynthesis * kFixedCarbonShare /
+                         environment_->field().plantsPerSquareMetre() * timeStep;
     today_.carbonFixedToday += fixed;
     state_.carbonPoolCapacity = kPoolCapacityPerLeafWeight * census_.leafBladeWeight;
     const CarbonPoolHour hour =
@@ -277,7 +274,7 @@ void Plant::updateCarbonPool() {
 }
 
 void Plant::updateHourlyNitrogen() {
-    const double uptake = simulation_->plantNitrogenUptake();
+    const double uptake = environment_->plantNitrogenUptake();
     // Once a day, in the step that holds hour 1, the balance starts again from the pool and the
     // tissue's deficit (the first step of the day when steps are longer than an hour).
     const double hour = clock().hour();
@@ -314,7 +311,7 @@ void Plant::updateVegetativeNitrogen() {
     double capacity = crop.fraction(Id::StemNitrogen) * census_.internodeWeight +
                       crop.fraction(Id::LeafNitrogen) * census_.leafBladeWeight;
     if (crop.rootsInShootStress()) {
-        capacity += crop.fraction(Id::RootNitrogen) * simulation_->rootWeight();
+        capacity += crop.fraction(Id::RootNitrogen) * environment_->rootWeight();
     } else {
         // The roots keep the nitrogen they were given; the shoot's stress is the shoot's own.
         state_.rootNitrogen += allocation_->nitrogenToRoots();

@@ -1,7 +1,7 @@
+#include "plant/CropParameters.hpp"
 #include "foundation/InputError.hpp"
 #include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
-#include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Plant.hpp"
 
