@@ -129,6 +129,7 @@ public:
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.
     void clearDayEvents();
+    void noticeBareSoilSeason();
     void dispatchDayEvents();
     void updateWeather();
     void advanceSoil();
