@@ -90,7 +90,7 @@ void Simulation::noticeBareSoilSeason() {
                              " is outside the season (days " + std::to_string(startDay_) + " to " +
                              std::to_string(endDay_) +
                              "): the crop does not emerge and the soil is simulated bare";
-    diagnostics() << "tavo: notice: " << text << "\n";
+    diagnostics() << "tavo: " << text << "\n";
     addWarning(text);
 }
 
