@@ -1,6 +1,7 @@
 #include "weather/Weather.hpp"
 
 #include "hub/Simulation.hpp"
+#include "weather/WeatherRecordCheck.hpp"
 
 #include <memory>
 
@@ -18,7 +19,11 @@ Weather::Weather(Simulation& simulation, double co2Concentration)
         simulation.resolve(files.weatherFile()), files.weatherFile(),
         simulation.resolve(files.secondWeatherFile()), files.secondWeatherFile(),
         simulation.startDay(), simulation.emergenceDay(), simulation.endDay(), lastDayRead,
-        [&simulation](std::string_view text) { simulation.addWarning(text); });
+        [&simulation](std::string_view text) { simulation.addWarning(text); },
+        [latitude = simulation.field().latitude()](const WeatherRecord& record,
+                                                   const std::string& file) {
+            WeatherRecordCheck::check(record, file, latitude);
+        });
     if (result != 0) {
         simulation.setResult(result);
         return;
