@@ -32,19 +32,19 @@ void IrrigationEvent::read(TokenReader& input, const std::string& record) {
     const int valueCount = schedule().irrigationValueCount();
     for (int i = 1; i <= valueCount; ++i) {
         const std::string field = "concentration " + std::to_string(i);
-        concentrations_.append(std::make_unique<EventValue>(
-            readNumber(input, field.c_str(), record, 0.0, kMaxConcentration)));
+        concentrations_.push_back(readNumber(input, field.c_str(), record, 0.0, kMaxConcentration));
     }
     costPerInch_ = readNumber(input, "cost per inch ($)", record, 0.0, kMaxCostPerInch);
     skipRestOfLine(input);
 }
 
 void IrrigationEvent::print(std::ostream& out) const {
-    const std::string& method = schedule().irrigationMethod();
+    const IrrigationMethod method = schedule().irrigationMethod();
     out << shortDate() << " "
         << "irrigation"
-        << "  method: " << method << "  amount (in): " << amount_ / kInchesToCm << "\n";
-    if (method == "Dripper")
+        << "  method: " << irrigationMethodName(method)
+        << "  amount (in): " << amount_ / kInchesToCm << "\n";
+    if (method == IrrigationMethod::Dripper)
         out << "distance (in): " << distance_ / kInchesToCm
             << "  depth (in.):" << depth_ / kInchesToCm << "\n";
 }

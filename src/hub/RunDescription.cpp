@@ -2,7 +2,6 @@
 
 #include "events/CultivationEvent.hpp"
 #include "events/EventSchedule.hpp"
-#include "events/EventValue.hpp"
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
@@ -237,8 +236,8 @@ void writeEvents(std::ostream& out, const Simulation& season) {
         case EventKind::Irrigation: {
             const auto& e = static_cast<const IrrigationEvent&>(event);
             std::string values;
-            for (int v = 1; e.concentration(v) != nullptr; ++v)
-                values += (v == 1 ? "" : ", ") + number(e.concentration(v)->value());
+            for (std::size_t v = 0; v < e.concentrations().size(); ++v)
+                values += (v == 0 ? "" : ", ") + number(e.concentrations()[v]);
             irrigations.push_back(day + ", \"amount\": " + number(e.amount() / kInchesToCm) +
                                   ", \"distance\": " + number(e.distance() / kInchesToCm) +
                                   ", \"depth\": " + number(e.depth() / kInchesToCm) +
@@ -261,7 +260,7 @@ void writeEvents(std::ostream& out, const Simulation& season) {
     writeList(out, fertilizations, "      ");
     out << ",\n    \"spray\": ";
     writeList(out, sprays, "      ");
-    out << ",\n    \"irrigation_method\": " << quoted(events.irrigationMethod())
+    out << ",\n    \"irrigation_method\": " << quoted(events.irrigationMethodWord())
         << ",\n    \"irrigation_values\": " << events.irrigationValueCount()
         << ",\n    \"irrigation\": ";
     writeList(out, irrigations, "      ");

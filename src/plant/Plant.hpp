@@ -13,7 +13,7 @@ class Fruit;
 class Leaf;
 class LeafPhysiology;
 class MainStem;
-class Simulation;
+class PlantEnvironment;
 class Taproot;
 class Weather;
 
@@ -26,8 +26,9 @@ class Plant {
     friend class PlantTestAccess;
 
 public:
-    // Reads the cultivar file, builds the first main-stem node and takes the census once.
-    explicit Plant(Simulation& simulation);
+    // Builds the first main-stem node of the cultivar and takes the census once; the
+    // environment answers the plant's questions every step.
+    Plant(PlantEnvironment& environment, Cultivar cultivar);
     ~Plant();
     Plant(const Plant&) = delete;
     Plant& operator=(const Plant&) = delete;
@@ -65,7 +66,7 @@ public:
     int fruitingNodes() const;
     int leafCount() const;
 
-    Simulation& simulation() const { return *simulation_; }
+    PlantEnvironment& environment() const { return *environment_; }
     const Clock& clock() const;
     const Weather& weather() const;
 
@@ -234,8 +235,8 @@ private:
         double shedLeafWeightToday = 0.0;
     };
 
-    Simulation* simulation_;     // not owned
-    bool reserveSwitch_ = false; // the cultivar's reserve switch
+    PlantEnvironment* environment_; // not owned
+    bool reserveSwitch_ = false;    // the cultivar's reserve switch
     std::unique_ptr<Cultivar> cultivar_;
     std::unique_ptr<MainStem> mainStem_;
     std::unique_ptr<Taproot> taproot_;

@@ -8,13 +8,13 @@ namespace tavo {
 
 namespace {
 
-constexpr double kSolarConstant = 0.0820;           // MJ/m2 per minute
-constexpr double kMinutesPerDay = 24.0 * 60.0;      // minutes
-constexpr double kMegajoulesPerLangley = 0.04186;   // MJ/m2
-constexpr double kDaysPerYear = 365.0;              // for the sun's yearly course
-constexpr double kOrbitEccentricityTerm = 0.033;    // relative change of the sun's distance
-constexpr double kMaxDeclination = 0.409;           // radians
-constexpr double kDeclinationPhase = 1.39;          // radians
+constexpr double kSolarConstant = 0.0820;         // MJ/m2 per minute
+constexpr double kMinutesPerDay = 24.0 * 60.0;    // minutes
+constexpr double kMegajoulesPerLangley = 0.04186; // MJ/m2
+constexpr double kDaysPerYear = 365.0;            // for the sun's yearly course
+constexpr double kOrbitEccentricityTerm = 0.033;  // relative change of the sun's distance
+constexpr double kMaxDeclination = 0.409;         // radians
+constexpr double kDeclinationPhase = 1.39;        // radians
 
 } // namespace
 
@@ -29,10 +29,9 @@ double ExtraterrestrialRadiation::daily(double latitude, int dayOfYear) {
     // The sunset hour angle; the argument leaves -1 to 1 in the polar day and night.
     const double sunsetArgument = std::clamp(-std::tan(phi) * std::tan(declination), -1.0, 1.0);
     const double sunsetAngle = std::acos(sunsetArgument);
-    const double megajoules =
-        kMinutesPerDay / pi * kSolarConstant * inverseDistance *
-        (sunsetAngle * std::sin(phi) * std::sin(declination) +
-         std::cos(phi) * std::cos(declination) * std::sin(sunsetAngle));
+    const double megajoules = kMinutesPerDay / pi * kSolarConstant * inverseDistance *
+                              (sunsetAngle * std::sin(phi) * std::sin(declination) +
+                               std::cos(phi) * std::cos(declination) * std::sin(sunsetAngle));
     return std::max(megajoules, 0.0) / kMegajoulesPerLangley;
 }
 

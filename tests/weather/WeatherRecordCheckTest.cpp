@@ -30,7 +30,8 @@ TEST(ExtraterrestrialRadiation, IsZeroInThePolarNightAndLargestInThePolarDay) {
     EXPECT_EQ(ExtraterrestrialRadiation::daily(80.0, 355), 0.0);
     EXPECT_EQ(ExtraterrestrialRadiation::daily(-80.0, 172), 0.0);
     // At the summer solstice the pole receives more than the tropics.
-    EXPECT_GT(ExtraterrestrialRadiation::daily(89.0, 172), ExtraterrestrialRadiation::daily(20.0, 172));
+    EXPECT_GT(ExtraterrestrialRadiation::daily(89.0, 172),
+              ExtraterrestrialRadiation::daily(20.0, 172));
 }
 
 struct RecordCase {
