@@ -9,6 +9,7 @@
 #include "hub/ScratchRun.hpp"
 #include "hub/Simulation.hpp"
 #include "input/RunParameters.hpp"
+#include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Plant.hpp"
 #include "soil/SoilGrid.hpp"
@@ -173,6 +174,23 @@ void writeCultivar(std::ostream& out, const Simulation& season) {
     out << "\n  },\n";
 }
 
+void writeCrop(std::ostream& out, const Simulation& season) {
+    const CropParameters& crop = season.plant().cultivar().crop();
+    out << "  \"crop\": {\n    \"file\": " << quoted(crop.source()) << ",\n    \"parameters\": ";
+    std::vector<std::string> parameters;
+    for (int i = 0; i < CropParameters::kCount; ++i) {
+        const CropParameters::Descriptor& d = CropParameters::descriptors()[i];
+        parameters.push_back(
+            "{\"name\": " + quoted(d.key) + ", \"unit\": " + quoted(d.unit) +
+            ", \"value\": " + number(crop.value(static_cast<CropParameters::Id>(i))) +
+            ", \"default\": " + number(d.defaultValue) + ", \"measured\": [" +
+            number(d.measuredLow) + ", " + number(d.measuredHigh) + "], \"accepted\": [" +
+            number(d.low) + ", " + number(d.high) + "], \"meaning\": " + quoted(d.meaning) + "}");
+    }
+    writeList(out, parameters, "      ");
+    out << "\n  },\n";
+}
+
 void writeSoilLayers(std::ostream& out, const Simulation& season) {
     const SoilGrid& grid = season.soil().grid();
     const SoilContext& soil = season.soil().context();
@@ -303,6 +321,7 @@ void RunDescription::write(std::ostream& out, const std::filesystem::path& runDi
 
     writeParameters(out, runList, season);
     writeCultivar(out, season);
+    writeCrop(out, season);
     writeSoilLayers(out, season);
     writeEvents(out, season);
 
