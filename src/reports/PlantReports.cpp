@@ -464,7 +464,8 @@ void PlantReports::writeSeasonSummary() {
     out << "Water evaporated from soil surface (inches):  " << evaporated << "\n";
     out << "Fertilizer Nitrogen Applied (lb/acre):  "
         << events.seasonNitrogen() / kPoundsPerAcreToGramsPerSquareCm << "\n";
-    out << "Irrigation Applied (inches):  " << events.seasonIrrigation() / kInchesToCm << "\n";
+    out << "Irrigation Applied (inches):  " << environment_.soil().irrigationApplied() / kInchesToCm
+        << "\n";
     out << "Yield (bales/acre):  " << plant_.yield() << "\n";
     evapotranspiration_ = evaporated + transpired;
 
@@ -493,7 +494,7 @@ void PlantReports::writeSeasonLine() {
               kWattHoursToMegajoules,
           records.seasonRain(), evapotranspiration_,
           events.seasonNitrogen() / kPoundsPerAcreToGramsPerSquareCm,
-          events.seasonIrrigation() / kInchesToCm, plant_.yield()})
+          environment_.soil().irrigationApplied() / kInchesToCm, plant_.yield()})
         out << value << "  ";
     out << "\n";
 }

@@ -217,6 +217,7 @@ double SoilModel::potentialUptake() const { return roots_->potentialUptake(); }
 double SoilModel::meanSoilPotential() const { return roots_->meanSoilPotential(); }
 double SoilModel::rootWeight() const { return roots_->rootWeight(); }
 double SoilModel::maxRootDepth() const { return roots_->maxRootDepth(); }
+double SoilModel::irrigationApplied() const { return boundary_->irrigationApplied(); }
 // The nitrate taken up over the hour's sub-steps, as a rate over the hour: the plant receives
 // what the soil gave up.
 double SoilModel::nitrateUptake() const {
