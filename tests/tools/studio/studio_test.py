@@ -14,6 +14,7 @@ Each test copies the inputs of examples/maricopa into a fresh root. Exit status 
 import http.client
 import json
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -43,11 +44,13 @@ def free_port():
 
 
 class Server:
-    def __init__(self, root, tavo):
+    def __init__(self, root, tavo, options=()):
+        self._token = None
         self.port = free_port()
         self.log = open(os.path.join(os.path.dirname(root), "server.log"), "w+")
         self.process = subprocess.Popen(
-            ["/usr/bin/python3", STUDIO, "--root", root, "--port", str(self.port), "--tavo", tavo],
+            ["/usr/bin/python3", STUDIO, "--root", root, "--port", str(self.port), "--tavo", tavo]
+            + list(options),
             stdout=self.log, stderr=subprocess.STDOUT)
         # A loaded machine (a parallel test run) can take many seconds to import Flask.
         deadline = time.time() + 60
@@ -59,23 +62,44 @@ class Server:
                 time.sleep(0.1)
         raise RuntimeError("the studio did not start")
 
-    def request(self, method, path, body=None, raw=None):
+    def token(self):
+        """The token, read from a page as the studio's own pages read it."""
+        if self._token is None:
+            status, page = self.request("GET", "/")
+            match = re.search(r'<meta name="studio-token" content="([^"]+)">', page)
+            self._token = match.group(1)
+        return self._token
+
+    def request(self, method, path, body=None, raw=None, headers=None, answer_headers=False):
+        """A request as the studio's pages make it (a change carries the token and a JSON
+        body); headers add to or, with a value of None, take away from those."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
         data = raw if raw is not None else (None if body is None else json.dumps(body))
-        headers = {"Content-Type": "application/json"} if data is not None else {}
-        connection.request(method, path, body=data, headers=headers)
+        sent = {}
+        if method not in ("GET", "HEAD"):
+            sent = {"Content-Type": "application/json", "X-Studio-Token": self.token(),
+                    "Origin": "http://127.0.0.1:%d" % self.port}
+            data = "{}" if data is None else data
+        for key, value in (headers or {}).items():
+            if value is None:
+                sent.pop(key, None)
+            else:
+                sent[key] = value
+        connection.request(method, path, body=data, headers=sent)
         response = connection.getresponse()
-        text = response.read().decode()
+        text = response.read().decode("utf-8", "replace")
         connection.close()
         try:
-            return response.status, json.loads(text)
+            result = response.status, json.loads(text)
         except ValueError:
-            return response.status, text
+            result = response.status, text
+        return result + (dict(response.getheaders()),) if answer_headers else result
 
     def announce_body(self, method, path, length):
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
         connection.putrequest(method, path)
         connection.putheader("Content-Type", "application/json")
+        connection.putheader("X-Studio-Token", self.token())
         connection.putheader("Content-Length", str(length))
         connection.endheaders()
         response = connection.getresponse()
@@ -108,7 +132,9 @@ def api_test(root, tavo):
         status, runs = server.request("GET", "/api/runs")
         check(runs == {"runs": [{"name": "field", "state": "never run", "figures": {}}]},
               "run list: %s" % runs)
-        status, inputs = server.request("GET", "/api/runs/field/inputs")
+        status, inputs, answer = server.request("GET", "/api/runs/field/inputs",
+                                                answer_headers=True)
+        version = {"If-Match": answer.get("ETag")}
         check(status == 200 and inputs["parameters"]["end_date"] == "2012-10-15",
               "inputs: %s %s" % (status, str(inputs)[:200]))
 
@@ -116,7 +142,7 @@ def api_test(root, tavo):
         before = open(os.path.join(root, "field", "maricopa.fer")).read()
         broken = json.loads(json.dumps(inputs))
         broken["events"]["fertilization"][0]["date"] = "2012-02-30"
-        status, body = server.request("PUT", "/api/runs/field/inputs", broken)
+        status, body = server.request("PUT", "/api/runs/field/inputs", broken, headers=version)
         check(status == 400, "invalid date: status %s" % status)
         check(any(p.startswith("maricopa.fer, line 2: expected the date of fertilization "
                                "record 1") and '"2/30/2012"' in p
@@ -131,7 +157,9 @@ def api_test(root, tavo):
         # irrigation (3.5 in) fall inside, the others after it.
         short = json.loads(json.dumps(inputs))
         short["parameters"]["end_date"] = "2012-05-10"
-        status, saved = server.request("PUT", "/api/runs/field/inputs", short)
+        status, saved, answer = server.request("PUT", "/api/runs/field/inputs", short,
+                                               headers=version, answer_headers=True)
+        version = {"If-Match": answer.get("ETag")}
         check(status == 200 and saved["parameters"]["end_date"] == "2012-05-10",
               "save: %s %s" % (status, str(saved)[:300]))
         par = open(os.path.join(root, "field", "maricopa.par")).read().split()
@@ -201,7 +229,8 @@ def api_test(root, tavo):
         check(status == 413, "a 2 MB request: %s" % status)
         long_name = json.loads(json.dumps(short))
         long_name["cultivar"]["name"] = "u" * 5000
-        status, body = server.request("PUT", "/api/runs/field/inputs", long_name)
+        status, body = server.request("PUT", "/api/runs/field/inputs", long_name,
+                                      headers=version)
         check(status == 400 and "at most" in body.get("error", ""), "a long field: %s" % status)
 
         # Cancel: the whole season, stopped at once.
