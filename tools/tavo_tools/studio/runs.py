@@ -463,7 +463,7 @@ class Job:
             self.mark("preparing", scratch=scratch)
             copy = os.path.join(scratch, "run")
             copied = set(rundir.copy_inputs(self.path, copy))
-            self.mark("simulating", scratch=scratch)
+            self.phase = "simulating"
             status, messages = self.simulate(copy)
             if self.cancelled.is_set():
                 outcome["exit_status"] = status if status not in (0, None) else -1
@@ -513,6 +513,7 @@ class Job:
                                   cwd=copy)
             if process is None:
                 return None, []
+            self.mark("simulating", scratch=os.path.dirname(copy), process=process.pid)
             span = max(self.end_day + 1 - self.start_day, 1)
             for line in process.stdout:
                 match = SOIL_TIME.match(line)
