@@ -42,13 +42,16 @@ void OutputSeriesStep(benchmark::State& state) {
         in.waterContent = in.head = in.nitrate = in.temperature = in.humusNitrogen = in.ammonium =
             in.litterNitrogen = in.manureNitrogen = in.denitrifiedNitrogen = nodeValue;
         in.rootMass = in.uptakeRate = in.growthFactor = in.nitrateUptake = elementValue;
-        SoilOutput output(*context, grid);
-        output.initialise([&dir](const std::string& name) { return dir / name; }, in);
+        SoilBalance balance(*context, grid);
+        balance.start(in);
+        SoilOutput output(*context, grid, balance);
+        output.initialise([&dir](const std::string& name) { return dir / name; });
         context->timeStep.soilTime = 100.0;
         context->timeStep.stepLength = 0.002;
         for (auto _ : state) {
             context->timeStep.soilTime += 0.002;
             output.seriesStep(in);
+            balance.step(in);
             output.profileStep(in);
         }
         output.finish();

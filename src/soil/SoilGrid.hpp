@@ -55,7 +55,6 @@ public:
     double layerFractionB(int layer) const { return layerFractionB_[layer]; }
     double layerBottom(int layer) const { return layerBottom_[layer]; } // cm, positive
 
-private:
     // The seven values of the soil grid file, lengths in cm.
     struct Geometry {
         int sides = 1;
@@ -67,6 +66,9 @@ private:
         double coarseSpacing = 0.0;
     };
 
+    const Geometry& geometry() const { return geometry_; }
+
+private:
     void readGridFile(const SoilGridFiles& files);
     void readLayersFile(const SoilGridFiles& files);
     void layOutColumns(const SoilGridFiles& files);
@@ -75,9 +77,7 @@ private:
     void numberNodes(const SoilGridFiles& files);
     void setBoundaryNodes();
     void buildElements(const SoilGridFiles& files);
-    void fillElement(SoilElement& element) const;
     void setNodeCodes();
-    void writeListing(const SoilGridFiles& files) const;
     void computeNodeAreas(const SoilGridFiles& files);
     bool nodeExists(int row, int column) const;
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "soil/SoilBalance.hpp"
 #include "soil/SoilContext.hpp"
+#include "soil/SoilEnvironment.hpp"
 #include "soil/SoilOutput.hpp"
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 
 namespace tavo {
 
-class Simulation;
 class SoilGrid;
 class SoilWater;
 class SoilBoundary;
@@ -25,10 +26,9 @@ struct SoluteBoundaryInputs;
 // time after every sub-step.
 class SoilModel {
 public:
-    // Builds the soil from the run's files; the soil time lines go to the run's console.
-    explicit SoilModel(Simulation& owner);
-    // As above, with console receiving the soil time lines (none when null).
-    SoilModel(Simulation& owner, std::FILE* console);
+    // Builds the soil from the run's files; console receives the soil time lines (none when
+    // null). The environment answers the soil's questions every step.
+    SoilModel(SoilEnvironment& environment, const SoilSeason& season, std::FILE* console);
     ~SoilModel();
     SoilModel(const SoilModel&) = delete;
     SoilModel& operator=(const SoilModel&) = delete;
@@ -47,7 +47,7 @@ public:
     static void advanceTime(SoilTimeStep& record, int& firstStep, double hourEnd,
                             int iterationCount);
 
-    Simulation& owner() const { return owner_; }
+    SoilEnvironment& environment() const { return environment_; }
     double rootConstant() const { return 0.5; }
     int firstStep() const { return firstStep_; }
     // The soil time span of the current pass of the main loop (one hour at hourly steps).
@@ -73,7 +73,8 @@ public:
     double rootWeight() const;        // g per plant
     double maxRootDepth() const;      // cm
     double nitrateUptake() const;     // g NO3 per day per cm of row, mean of the hour
-    const SoilOutput& output() const { return *output_; }
+    // The soil's water and nitrogen accounts.
+    const SoilBalance& balance() const { return *balance_; }
 
     // The canopy cover the boundary uses for the radiation reaching the soil.
     double plantValueForBoundary() const;
@@ -81,7 +82,7 @@ public:
     double todaysWeatherValue() const;
 
 private:
-    void initialise();
+    void initialise(const SoilSeason& season);
     // The hour's weather and crop values for the surface boundary.
     SurfaceConditions surfaceConditions() const;
     void stepRootsAndNitrogen();
@@ -90,7 +91,7 @@ private:
     // What the soil output reads from the other modules.
     SoilOutputInputs outputInputs() const;
 
-    Simulation& owner_;
+    SoilEnvironment& environment_;
     std::unique_ptr<SoilContext> context_;
     std::unique_ptr<SoilGrid> grid_;
     std::unique_ptr<SoilWater> water_;
@@ -100,10 +101,12 @@ private:
     std::unique_ptr<SoilRoots> roots_;
     std::unique_ptr<SoilNitrate> nitrate_;
     std::unique_ptr<SoilNitrogen> nitrogen_;
+    std::unique_ptr<SoilBalance> balance_;
     std::unique_ptr<SoilOutput> output_;
     int firstStep_ = 1;
     double hourStart_ = 0.0;
     double hourEnd_ = 0.0;
+    double deepSoilTemperature_ = 0.0; // degrees C
     std::FILE* console_;
 };
 

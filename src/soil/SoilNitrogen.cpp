@@ -1,6 +1,5 @@
 #include "soil/SoilNitrogen.hpp"
 
-#include "events/FertilizationEvent.hpp"
 #include "foundation/InputError.hpp"
 #include "foundation/PhysicalConstants.hpp"
 #include "foundation/TokenReader.hpp"
@@ -40,19 +39,6 @@ std::string nextToken(std::istringstream& line) {
 }
 
 } // namespace
-
-FertilizerApplication FertilizerApplication::of(const FertilizationEvent& event) {
-    FertilizerApplication application;
-    application.methodCode = event.methodCode();
-    application.amount = event.amount();
-    application.distanceFromPlant = event.distanceFromPlant();
-    application.depth = event.depth();
-    application.percentNitrate = event.percentNitrate();
-    application.percentAmmonium = event.percentAmmonium();
-    application.percentOrganicNitrogen = event.percentOrganicNitrogen();
-    application.percentCarbon = event.percentCarbon();
-    return application;
-}
 
 std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesystem::path& file,
                                                             const std::string& displayName,
@@ -127,7 +113,6 @@ void SoilNitrogen::initialise(const SoilGrid& grid, const std::filesystem::path&
                               std::span<const double> waterContentNew,
                               std::span<const double> saturatedWaterContent, SoilNitrate& nitrate,
                               WarningSink warn) {
-    context_.nitrogen = this;
     warn_ = std::move(warn);
     const int nodeCount = context_.nodeCount;
     const int elementCount = context_.elementCount;

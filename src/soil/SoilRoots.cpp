@@ -99,7 +99,6 @@ void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
     const SoilContext& c = context_;
     results_.seedX = 0.0;
     results_.seedZ = -plantingDepth;
-    context_.roots = this;
 
     for (int e = 0; e < c.elementCount; ++e) {
         state_.rootMass[e] = 0.0;

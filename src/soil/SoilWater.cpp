@@ -30,7 +30,6 @@ void SoilWater::setEquilibrium(int n) {
 void SoilWater::initialise(int profilePairCount, const std::function<double(double)>& initialWater,
                            const std::function<void(std::string_view)>& addWarning) {
     SoilContext& s = context_;
-    s.water = this;
     // The closed-form functions are needed for the initial state; the tables come below.
     std::array<HydraulicFunctions, kMaxLayers> layers;
     for (int m = 0; m < s.materialCount; ++m)
