@@ -7,7 +7,6 @@
 #include "foundation/Capacities.hpp"
 #include "foundation/InputError.hpp"
 #include "foundation/TokenReader.hpp"
-#include "hub/Simulation.hpp"
 
 #include <algorithm>
 #include <array>
@@ -24,9 +23,6 @@ namespace {
 constexpr const char* kListingFile = "events.txt";
 // Values an irrigation record must carry: ammonium and at least one solute (nitrate).
 constexpr int kMinIrrigationValues = 2;
-
-constexpr std::array<std::string_view, 4> kIrrigationMethods = {"Sprinkler", "Flood", "Furrow",
-                                                                "Dripper"};
 
 // The header's method token up to its first blank or apostrophe after any leading ones:
 // 'Dripper' and Dripper both give Dripper.
@@ -52,8 +48,7 @@ std::string recordName(const char* kind, int record) {
 
 } // namespace
 
-EventSchedule::EventSchedule(Simulation& simulation, double plantingDepth)
-    : plantingDepth_(plantingDepth), simulation_(&simulation) {
+EventSchedule::EventSchedule(const EventSeason& season) : season_(season) {
     readFertilization();
     readSpray();
     readIrrigation();
@@ -68,24 +63,24 @@ EventSchedule::~EventSchedule() = default;
 
 std::optional<TokenReader> EventSchedule::openEventFile(const std::string& name,
                                                         const char* kind) const {
-    const std::filesystem::path path = simulation_->resolve(name);
+    const std::filesystem::path path = season_.directory.resolve(name);
     std::error_code error;
     if (name.empty() || !std::filesystem::exists(path, error)) {
         // A season without events of this kind, but a mistyped name must not pass unnoticed.
-        simulation_->diagnostics() << "tavo: " << kind << " file \"" << name << "\" not found: no "
-                                   << kind << " events in this run\n";
+        season_.diagnostics << "tavo: " << kind << " file \"" << name << "\" not found: no " << kind
+                            << " events in this run\n";
         return std::nullopt;
     }
     return TokenReader(path, name);
 }
 
 bool EventSchedule::isApplied(const ManagementEvent& event) const {
-    return event.day() >= simulation_->startDay() && event.day() <= simulation_->endDay();
+    return event.day() >= season_.startDay && event.day() <= season_.endDay;
 }
 
 void EventSchedule::readFertilization() {
     std::optional<TokenReader> input =
-        openEventFile(simulation_->runList().fertilizationFile(), "fertilization");
+        openEventFile(season_.files.fertilizationFile(), "fertilization");
     if (!input)
         return;
     fertilizationCount_ = readCount(*input, "fertilization");
@@ -102,7 +97,7 @@ void EventSchedule::readFertilization() {
 }
 
 void EventSchedule::readSpray() {
-    std::optional<TokenReader> input = openEventFile(simulation_->runList().sprayFile(), "spray");
+    std::optional<TokenReader> input = openEventFile(season_.files.sprayFile(), "spray");
     if (!input)
         return;
     sprayCount_ = readCount(*input, "spray");
@@ -114,8 +109,7 @@ void EventSchedule::readSpray() {
 }
 
 void EventSchedule::readIrrigation() {
-    std::optional<TokenReader> input =
-        openEventFile(simulation_->runList().irrigationFile(), "irrigation");
+    std::optional<TokenReader> input = openEventFile(season_.files.irrigationFile(), "irrigation");
     if (!input)
         return;
     const std::string token = input->next("the irrigation method");
@@ -123,20 +117,19 @@ void EventSchedule::readIrrigation() {
         input->fail("expected the irrigation method (at most " +
                     std::to_string(kIrrigationMethodLength) + " characters), found \"" + token +
                     "\"");
-    irrigationMethod_ = cutMethod(token);
+    irrigationMethodWord_ = cutMethod(token);
     irrigationCount_ = readCount(*input, "irrigation");
     irrigationValueCount_ = input->nextInt("the number of values of each irrigation record");
     if (irrigationValueCount_ < 0)
         input->fail("expected the number of values of each irrigation record (0 or more), found " +
                     std::to_string(irrigationValueCount_));
 
-    bool known = false;
-    for (std::string_view method : kIrrigationMethods)
-        known = known || irrigationMethod_ == method;
-    if (!known) {
-        simulation_->addWarning("irrigation method incorrectly defined");
+    const std::optional<IrrigationMethod> method = irrigationMethodNamed(irrigationMethodWord_);
+    if (!method) {
+        season_.warnings.addWarning("irrigation method incorrectly defined");
         return;
     }
+    irrigationMethod_ = *method;
     for (int record = 1; record <= irrigationCount_; ++record) {
         auto event = std::make_unique<IrrigationEvent>(*this);
         event->read(*input, recordName("irrigation", record));
@@ -154,7 +147,7 @@ void EventSchedule::readIrrigation() {
 
 void EventSchedule::readCultivation() {
     std::optional<TokenReader> input =
-        openEventFile(simulation_->runList().cultivationFile(), "cultivation");
+        openEventFile(season_.files.cultivationFile(), "cultivation");
     if (!input)
         return;
     cultivationCount_ = readCount(*input, "cultivation");
@@ -180,13 +173,12 @@ void EventSchedule::sortByDay() {
 
 void EventSchedule::discardBeforeStart() {
     while (!seasonEvents_.isEmpty() &&
-           static_cast<const ManagementEvent*>(seasonEvents_.head())->day() <
-               simulation_->startDay())
+           static_cast<const ManagementEvent*>(seasonEvents_.head())->day() < season_.startDay)
         seasonEvents_.popFront();
 }
 
 void EventSchedule::writeListing() const {
-    const std::filesystem::path path = simulation_->resolve(kListingFile);
+    const std::filesystem::path path = season_.directory.resolve(kListingFile);
     std::ofstream out(path, std::ios::trunc);
     if (!out)
         throwInputError(path.string(), 0, "cannot create the event listing");
@@ -199,7 +191,7 @@ void EventSchedule::writeListing() const {
 
 bool EventSchedule::collectToday(std::ostream* listing) {
     eventsToday_ = false;
-    const int day = simulation_->clock().dayOfYear();
+    const int day = season_.clock.dayOfYear();
     while (!seasonEvents_.isEmpty() &&
            static_cast<const ManagementEvent*>(seasonEvents_.head())->day() == day) {
         eventsToday_ = true;
@@ -208,7 +200,7 @@ bool EventSchedule::collectToday(std::ostream* listing) {
         if (listing != nullptr)
             event.print(*listing);
     }
-    std::ofstream out(simulation_->resolve(kListingFile), std::ios::app);
+    std::ofstream out(season_.directory.resolve(kListingFile), std::ios::app);
     out << day << " " << todayEvents_.count() << "\n";
     return eventsToday_;
 }

@@ -6,7 +6,6 @@
 #include "events/SprayEvent.hpp"
 #include "foundation/PhysicalConstants.hpp"
 #include "foundation/TokenReader.hpp"
-#include "hub/Simulation.hpp"
 
 namespace tavo {
 
@@ -18,9 +17,9 @@ constexpr double kMaxLintPrice = 1000.0; // $/lb
 } // namespace
 
 ManagementCosts::ManagementCosts(const EventSchedule& schedule) : schedule_(&schedule) {
-    const Simulation& simulation = schedule_->simulation();
-    const std::string& valuesFile = simulation.runList().managementFile();
-    TokenReader input(simulation.resolve(valuesFile), valuesFile);
+    const EventSeason& season = schedule_->season();
+    const std::string& valuesFile = season.files.managementFile();
+    TokenReader input(season.directory.resolve(valuesFile), valuesFile);
     pestConsultantCost_ = input.nextDouble("the pest consultant cost ($/acre)", 0.0, kMaxCost);
     managementConsultantCost_ =
         input.nextDouble("the management consultant cost ($/acre)", 0.0, kMaxCost);

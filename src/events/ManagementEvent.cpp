@@ -5,7 +5,6 @@
 #include "foundation/Capacities.hpp"
 #include "foundation/DateParser.hpp"
 #include "foundation/TokenReader.hpp"
-#include "hub/Simulation.hpp"
 
 namespace tavo {
 
@@ -19,7 +18,7 @@ void ManagementEvent::print(std::ostream&) const {}
 std::string_view ManagementEvent::methodName() const { return " "; }
 
 std::string ManagementEvent::shortDate() const {
-    return CalendarDate(day_, schedule_->simulation().clock().date().year()).shortDate();
+    return CalendarDate(day_, schedule_->season().clock.date().year()).shortDate();
 }
 
 int ManagementEvent::readDate(TokenReader& input, const std::string& record) {

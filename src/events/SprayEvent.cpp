@@ -2,7 +2,6 @@
 
 #include "events/EventSchedule.hpp"
 #include "foundation/TokenReader.hpp"
-#include "hub/Simulation.hpp"
 
 namespace tavo {
 
@@ -26,7 +25,7 @@ void SprayEvent::read(TokenReader& input, const std::string& record) {
     cost_ = readNumber(input, "cost ($/acre)", record, 0.0, kMaxCost);
     skipRestOfLine(input);
     amountPerPlant_ = amount_ / kOuncesPerGram / kSquareMetresPerAcre /
-                      schedule().simulation().field().plantsPerSquareMetre();
+                      schedule().season().field.plantsPerSquareMetre();
 }
 
 void SprayEvent::print(std::ostream& out) const {

@@ -2,7 +2,6 @@
 
 #include "events/CultivationEvent.hpp"
 #include "events/EventSchedule.hpp"
-#include "events/EventValue.hpp"
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
@@ -10,6 +9,7 @@
 #include "hub/ScratchRun.hpp"
 #include "hub/Simulation.hpp"
 #include "input/RunParameters.hpp"
+#include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Plant.hpp"
 #include "soil/SoilGrid.hpp"
@@ -174,6 +174,23 @@ void writeCultivar(std::ostream& out, const Simulation& season) {
     out << "\n  },\n";
 }
 
+void writeCrop(std::ostream& out, const Simulation& season) {
+    const CropParameters& crop = season.plant().cultivar().crop();
+    out << "  \"crop\": {\n    \"file\": " << quoted(crop.source()) << ",\n    \"parameters\": ";
+    std::vector<std::string> parameters;
+    for (int i = 0; i < CropParameters::kCount; ++i) {
+        const CropParameters::Descriptor& d = CropParameters::descriptors()[i];
+        parameters.push_back(
+            "{\"name\": " + quoted(d.key) + ", \"unit\": " + quoted(d.unit) +
+            ", \"value\": " + number(crop.value(static_cast<CropParameters::Id>(i))) +
+            ", \"default\": " + number(d.defaultValue) + ", \"measured\": [" +
+            number(d.measuredLow) + ", " + number(d.measuredHigh) + "], \"accepted\": [" +
+            number(d.low) + ", " + number(d.high) + "], \"meaning\": " + quoted(d.meaning) + "}");
+    }
+    writeList(out, parameters, "      ");
+    out << "\n  },\n";
+}
+
 void writeSoilLayers(std::ostream& out, const Simulation& season) {
     const SoilGrid& grid = season.soil().grid();
     const SoilContext& soil = season.soil().context();
@@ -237,8 +254,8 @@ void writeEvents(std::ostream& out, const Simulation& season) {
         case EventKind::Irrigation: {
             const auto& e = static_cast<const IrrigationEvent&>(event);
             std::string values;
-            for (int v = 1; e.concentration(v) != nullptr; ++v)
-                values += (v == 1 ? "" : ", ") + number(e.concentration(v)->value());
+            for (std::size_t v = 0; v < e.concentrations().size(); ++v)
+                values += (v == 0 ? "" : ", ") + number(e.concentrations()[v]);
             irrigations.push_back(day + ", \"amount\": " + number(e.amount() / kInchesToCm) +
                                   ", \"distance\": " + number(e.distance() / kInchesToCm) +
                                   ", \"depth\": " + number(e.depth() / kInchesToCm) +
@@ -261,7 +278,7 @@ void writeEvents(std::ostream& out, const Simulation& season) {
     writeList(out, fertilizations, "      ");
     out << ",\n    \"spray\": ";
     writeList(out, sprays, "      ");
-    out << ",\n    \"irrigation_method\": " << quoted(events.irrigationMethod())
+    out << ",\n    \"irrigation_method\": " << quoted(events.irrigationMethodWord())
         << ",\n    \"irrigation_values\": " << events.irrigationValueCount()
         << ",\n    \"irrigation\": ";
     writeList(out, irrigations, "      ");
@@ -304,6 +321,7 @@ void RunDescription::write(std::ostream& out, const std::filesystem::path& runDi
 
     writeParameters(out, runList, season);
     writeCultivar(out, season);
+    writeCrop(out, season);
     writeSoilLayers(out, season);
     writeEvents(out, season);
 

@@ -7,6 +7,7 @@
 #include "events/SprayEvent.hpp"
 #include "foundation/InputError.hpp"
 #include "plant/Allocation.hpp"
+#include "plant/Cultivar.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"
 #include "reports/PlantReports.hpp"
@@ -30,6 +31,20 @@ constexpr double kHoursPerDay = 24.0;
 // Nitrate mass to nitrogen mass: the atomic mass of N over the molar mass of NO3 (g/mol).
 constexpr double kNitrogenAtomicMass = 14.0;
 constexpr double kNitrateMolarMass = 62.0;
+
+// The day's fertilizer as the soil applies it.
+FertilizerApplication fertilizerApplication(const FertilizationEvent& event) {
+    FertilizerApplication application;
+    application.methodCode = event.methodCode();
+    application.amount = event.amount();
+    application.distanceFromPlant = event.distanceFromPlant();
+    application.depth = event.depth();
+    application.percentNitrate = event.percentNitrate();
+    application.percentAmmonium = event.percentAmmonium();
+    application.percentOrganicNitrogen = event.percentOrganicNitrogen();
+    application.percentCarbon = event.percentCarbon();
+    return application;
+}
 
 } // namespace
 
@@ -71,13 +86,41 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
     field_ =
         std::make_unique<Field>(parameters.latitude, parameters.fieldValue3, parameters.rowSpacing,
                                 parameters.plantsPerMetreOfRow, parameters.plantsPerFootOfRow);
-    weather_ = std::make_unique<Weather>(*this, co2Concentration_);
-    events_ = std::make_unique<EventSchedule>(*this, plantingDepth_);
-    plant_ = std::make_unique<Plant>(*this);
+    const WeatherSeason weatherSeason{resolve(runList_->weatherFile()),
+                                      runList_->weatherFile(),
+                                      resolve(runList_->secondWeatherFile()),
+                                      runList_->secondWeatherFile(),
+                                      startDay_,
+                                      emergenceDay_,
+                                      endDay_};
+    weather_ = std::make_unique<Weather>(*clock_, *constants_, field_->latitude(),
+                                         co2Concentration_, weatherSeason, *this);
+    if (weather_->loadResult() != 0)
+        setResult(weather_->loadResult());
+    events_ = std::make_unique<EventSchedule>(EventSeason{*runList_, runDirectory_, *clock_,
+                                                          *field_, startDay_, endDay_,
+                                                          plantingDepth_, diagnostics(), *this});
+    const std::string& cultivarFile = runList_->cultivarFile();
+    plant_ = std::make_unique<Plant>(*this, Cultivar::read(resolve(cultivarFile), cultivarFile));
     reports_ = std::make_unique<PlantReports>(*this, *plant_);
-    soil_ = std::make_unique<SoilModel>(*this);
+    eventListing_ = &reports_->eventListing();
+    soil_ = std::make_unique<SoilModel>(*this, soilSeason(), console());
 
     clearDayEvents();
+    noticeBareSoilSeason();
+}
+
+// An emergence day outside the season leaves the crop unemerged: the season runs with bare
+// soil, and says so.
+void Simulation::noticeBareSoilSeason() {
+    if (emergenceDay_ >= startDay_ && emergenceDay_ <= endDay_)
+        return;
+    const std::string text = "the emergence day " + std::to_string(emergenceDay_) +
+                             " is outside the season (days " + std::to_string(startDay_) + " to " +
+                             std::to_string(endDay_) +
+                             "): the crop does not emerge and the soil is simulated bare";
+    diagnostics() << "tavo: " << text << "\n";
+    addWarning(text);
 }
 
 Simulation::~Simulation() {
@@ -92,13 +135,6 @@ Simulation::~Simulation() {
     reports_.reset();
     errorList_.clear();
     warningList_.clear();
-}
-
-std::filesystem::path Simulation::resolve(const std::string& fileName) const {
-    const std::filesystem::path name(fileName);
-    if (runDirectory_.empty() || name.is_absolute())
-        return name;
-    return runDirectory_ / name;
 }
 
 int Simulation::runSeason() {
@@ -143,6 +179,8 @@ void Simulation::clearDayEvents() {
     todayFertilization_ = nullptr;
     todayIrrigation_ = nullptr;
     todaySpray_ = nullptr;
+    dayFertilizer_.reset();
+    daySpray_.reset();
     events_->clearToday();
     errorList_.clear();
 }
@@ -182,6 +220,11 @@ void Simulation::dispatchDayEvents() {
             break; // no other kind acts on a day
         }
     }
+    if (todayFertilization_ != nullptr)
+        dayFertilizer_ = fertilizerApplication(*todayFertilization_);
+    if (todaySpray_ != nullptr)
+        daySpray_ = SprayApplication{todaySpray_->materialCode(), todaySpray_->methodCode(),
+                                     todaySpray_->amountPerPlant()};
     if (cultivations > 1)
         addError("ERROR:  more than one cultivation event on this day");
     if (fertilizations > 1)
@@ -192,7 +235,7 @@ void Simulation::dispatchDayEvents() {
         addError("ERROR:  more than one irrigation event on this day");
 }
 
-void Simulation::updateWeather() { weather_->update(clock_->dayOfYear()); }
+void Simulation::updateWeather() { weather_->update(clock_->dayOfYear(), firstPass_, emerged_); }
 
 void Simulation::advanceSoil() { soil_->hourlyStep(); }
 
@@ -208,7 +251,11 @@ void Simulation::plantEndOfDay() { plant_->endOfDay(); }
 
 void Simulation::startPlantAge() { plant_->emerge(0.0); }
 
-void Simulation::finishReports() { reports_->finish(); }
+void Simulation::finishReports() {
+    reports_->finish();
+    // The summary is closed: the events listed after it have nowhere to go.
+    eventListing_ = nullptr;
+}
 
 void Simulation::finishSoil() { soil_->finish(); }
 
@@ -237,6 +284,31 @@ void Simulation::writeWarnings(std::ostream& out) {
         const auto message = warningList_.popFrontAs<Message>();
         out << message->text() << "\n";
     }
+}
+
+SoilSeason Simulation::soilSeason() const {
+    return SoilSeason{*runList_,
+                      runDirectory_,
+                      events_->irrigationValueCount(),
+                      events_->plantingDepth(),
+                      deepSoilTemperature_,
+                      profilePairCount_,
+                      [this](double depth) { return initialWater(depth); },
+                      diagnostics()};
+}
+
+DayWater Simulation::dayWater() const {
+    DayWater day;
+    day.rain = weather_->dailyRain(clock_->dayOfYear());
+    day.method = events_->irrigationMethod();
+    if (todayIrrigation_ != nullptr) {
+        day.irrigated = true;
+        day.amount = todayIrrigation_->amount();
+        day.distance = todayIrrigation_->distance();
+        day.depth = todayIrrigation_->depth();
+        day.concentrations = todayIrrigation_->concentrations();
+    }
+    return day;
 }
 
 double Simulation::hourlyRadiation() const { return weather_->radiation(clock_->hour()); }

@@ -26,6 +26,8 @@ constexpr double kMinFactor = 1.0e-6;
 
 bool isDuration(int i) { return i == 1 || i == 4; }
 
+constexpr const char* kCropExtension = ".crop";
+
 } // namespace
 
 Cultivar Cultivar::read(const std::filesystem::path& path, const std::string& displayName) {
@@ -38,10 +40,24 @@ Cultivar Cultivar::read(const std::filesystem::path& path, const std::string& di
         parameters[static_cast<std::size_t>(i)] =
             isDuration(i) ? reader.nextDouble(kParameterNames[i], kMinDuration, kMaxDuration)
                           : reader.nextDouble(kParameterNames[i], kMinFactor, kMaxFactor);
-    return Cultivar(std::move(name), cultivarSwitch, parameters);
+    // Whatever follows the factors on their line is skipped, as it always was.
+    reader.restOfLine();
+    if (reader.atEnd())
+        return Cultivar(std::move(name), cultivarSwitch, parameters);
+    const std::string cropFile = reader.next("the crop parameter file");
+    if (std::filesystem::path(cropFile).extension() != kCropExtension)
+        reader.fail("expected a crop parameter file name ending in \".crop\", found \"" + cropFile +
+                    "\"");
+    if (!reader.atEnd())
+        reader.fail("expected nothing after the crop parameter file");
+    const std::filesystem::path cropPath = path.parent_path() / cropFile;
+    return Cultivar(std::move(name), cultivarSwitch, parameters,
+                    CropParameters::read(cropPath, cropFile));
 }
 
-Cultivar::Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters)
-    : name_(std::move(name)), switch_(cultivarSwitch), parameters_(parameters) {}
+Cultivar::Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters,
+                   CropParameters crop)
+    : name_(std::move(name)), switch_(cultivarSwitch), parameters_(parameters),
+      crop_(std::move(crop)) {}
 
 } // namespace tavo

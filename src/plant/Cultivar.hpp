@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plant/CropParameters.hpp"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -14,11 +16,13 @@ public:
     using Parameters = std::array<double, kParameterCount>;
 
     // Reads the cultivar file: the name (the rest of its line is skipped), the switch (an
-    // integer, nonzero = on) and the eleven factors. Throws InputError naming displayName when
-    // the file is missing, short or malformed.
+    // integer, nonzero = on), the eleven factors and, optionally, the name of a crop parameter
+    // file (".crop") on the next line, found next to the cultivar file. Throws InputError naming
+    // displayName (or the crop file) when a file is missing, short or malformed.
     static Cultivar read(const std::filesystem::path& path, const std::string& displayName);
 
-    Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters);
+    Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters,
+             CropParameters crop = {});
 
     const std::string& name() const { return name_; }
     bool cultivarSwitch() const { return switch_; }
@@ -36,10 +40,14 @@ public:
     double photosynthesisFactor() const { return parameter(10); }
     double fruitGrowthFactor() const { return parameter(11); }
 
+    // The crop's constants: the crop file's, else the model's own.
+    const CropParameters& crop() const { return crop_; }
+
 private:
     std::string name_;
     bool switch_;
     Parameters parameters_;
+    CropParameters crop_;
 };
 
 } // namespace tavo

@@ -2,12 +2,13 @@
 
 #include "foundation/Clock.hpp"
 #include "foundation/Field.hpp"
-#include "hub/Simulation.hpp"
+#include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafBlade.hpp"
 #include "plant/Photosynthesis.hpp"
 #include "plant/Plant.hpp"
+#include "plant/PlantEnvironment.hpp"
 #include "plant/Respiration.hpp"
 #include "plant/Transpiration.hpp"
 #include "weather/Weather.hpp"
@@ -29,10 +30,6 @@ constexpr double kCentimetresPerMetre = 100.0;
 constexpr double kSquareCentimetresPerSquareMetre = 10000.0;
 // Share of global radiation that is photosynthetically active.
 constexpr double kActiveRadiationShare = 0.5;
-// Photosynthesis nitrogen factor: none at or below the threshold stress, then rising with the
-// slope to 1.
-constexpr double kPhotosynthesisNitrogenThreshold = 0.4;
-constexpr double kPhotosynthesisNitrogenSlope = 2.5;
 // Converts net photosynthesis at the air's CO2 into a stomatal conductance.
 constexpr double kCarbonDioxideFactor = 0.044;
 // Converts a vapour pressure deficit and a conductance into a transpiration rate.
@@ -59,7 +56,9 @@ constexpr double kTranspiredWaterScale = 0.0001;
 } // namespace
 
 LeafPhysiology::LeafPhysiology(Plant& plant)
-    : parameters_{plant.cultivar().photosynthesisFactor()},
+    : parameters_{plant.cultivar().photosynthesisFactor(),
+                  plant.crop().value(CropParameters::PhotosynthesisNitrogenThreshold),
+                  plant.crop().value(CropParameters::PhotosynthesisNitrogenSlope)},
       respiration_(std::make_unique<Respiration>(plant)),
       photosynthesis_(std::make_unique<Photosynthesis>(plant)), plant_(&plant),
       transpiration_(std::make_unique<Transpiration>(plant)) {}
@@ -67,15 +66,16 @@ LeafPhysiology::LeafPhysiology(Plant& plant)
 LeafPhysiology::~LeafPhysiology() = default;
 
 double LeafPhysiology::canopyWidthFraction() const {
-    const double rowSpacing = plant_->simulation().field().rowSpacing();
+    const double rowSpacing = plant_->environment().field().rowSpacing();
     return std::min(rowSpacing, plant_->plantHeight() + kHedgerowWidthAboveHeight) / rowSpacing;
 }
 
 double LeafPhysiology::nitrogenFactor() const {
     const double stress = plant_->vegetativeNitrogenStress();
-    if (stress <= kPhotosynthesisNitrogenThreshold)
+    // None at or below the threshold stress, then rising with the slope to 1.
+    if (stress <= parameters_.photosynthesisNitrogenThreshold)
         return 0.0;
-    return std::min(1.0, kPhotosynthesisNitrogenSlope * stress - 1.0);
+    return std::min(1.0, parameters_.photosynthesisNitrogenSlope * stress - 1.0);
 }
 
 void LeafPhysiology::updatePotentialTranspiration() {
@@ -83,7 +83,7 @@ void LeafPhysiology::updatePotentialTranspiration() {
 }
 
 void LeafPhysiology::updateCanopyPhotosynthesis() {
-    const Field& field = plant_->simulation().field();
+    const Field& field = plant_->environment().field();
     const double rowSpacing = field.rowSpacing();
     const double height = plant_->plantHeight();
     const double leafArea = plant_->leafArea();
@@ -123,7 +123,7 @@ void LeafPhysiology::updateStomatalConductance() {
     const double deficit = weather.vaporPressureDeficit();
     const double netPhotosynthesis = std::max(0.0, plant_->potentialNetPhotosynthesis());
     const double demand = rates_.potentialTranspiration;
-    double uptake = plant_->simulation().waterUptakePerPlant();
+    double uptake = plant_->environment().waterUptakePerPlant();
 
     if (uptake > demand) {
         uptake = demand;
@@ -184,9 +184,9 @@ void LeafPhysiology::updateActualPhotosynthesis() {
 }
 
 void LeafPhysiology::updateLeafWater() {
-    const Simulation& simulation = plant_->simulation();
-    const double uptake = simulation.waterUptakePerPlant();
-    const double soilPotential = simulation.meanSoilPotential();
+    const PlantEnvironment& environment = plant_->environment();
+    const double uptake = environment.waterUptakePerPlant();
+    const double soilPotential = environment.meanSoilPotential();
     // Transpiration per unit of intercepting ground; none without interception.
     const double transpired = rates_.groundLightInterception > 0.0
                                   ? rates_.actualTranspiration / rates_.groundLightInterception
@@ -302,7 +302,7 @@ void LeafPhysiology::updateLeavesInLight() {
 }
 
 void LeafPhysiology::updateSenescence() {
-    const Field& field = plant_->simulation().field();
+    const Field& field = plant_->environment().field();
     const double depth = std::min(field.rowSpacing(), plant_->plantHeight());
     const double target = (kCentimetresPerMetre / field.plantsPerMetreOfRow()) * depth;
     const auto& leaves = plant_->leaves();

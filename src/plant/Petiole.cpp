@@ -1,6 +1,7 @@
 #include "plant/Petiole.hpp"
 
 #include "plant/Allocation.hpp"
+#include "plant/CropParameters.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafBlade.hpp"
 #include "plant/Plant.hpp"
@@ -17,7 +18,8 @@ void Petiole::potentialGrowth() {
     potentialWeightGrowth_ = target - dryWeight_;
     if (potentialWeightGrowth_ < 0.0)
         potentialWeightGrowth_ = 0.0;
-    setDemandsForGrowth(potentialWeightGrowth_, carbonCost(kNitrogenPercent), kNitrogenPercent);
+    const double nitrogenPercent = plant().crop().value(CropParameters::PetioleNitrogen);
+    setDemandsForGrowth(potentialWeightGrowth_, carbonCost(nitrogenPercent), nitrogenPercent);
 }
 
 void Petiole::actualGrowth() {

@@ -1,13 +1,13 @@
 #include "plant/Plant.hpp"
 
-#include "events/SprayEvent.hpp"
-#include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
+#include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
 #include "plant/Fruit.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/MainStem.hpp"
+#include "plant/PlantEnvironment.hpp"
 #include "plant/Taproot.hpp"
 
 #include <algorithm>
@@ -37,25 +37,10 @@ constexpr double kPoolKeptPerHour = 0.875;
 // that enters the pool.
 constexpr double kFixedToGrowth = 0.35;
 constexpr double kFixedToPool = 0.65;
-// Nitrogen per g of dry weight: shed leaves take away, shed fruits give back to the vegetative
-// tissue, shed fruits take from the plant and from the fruits' own nitrogen.
-constexpr double kShedLeafNitrogen = 0.014;
-constexpr double kShedFruitNitrogenReturned = 0.0195;
-constexpr double kShedFruitNitrogenLost = 0.013;
-constexpr double kShedFruitNitrogen = 0.0325;
-// Nitrogen capacity of the vegetative tissue per g of internode, leaf blade and root.
-constexpr double kInternodeNitrogenCapacity = 0.02;
-constexpr double kLeafBladeNitrogenCapacity = 0.035;
-constexpr double kRootNitrogenCapacity = 0.02;
-// The share of the capacity the tissue keeps and cannot give to growth.
-constexpr double kNitrogenFloorShare = 0.6;
-
 } // namespace
 
-Plant::Plant(Simulation& simulation) : simulation_(&simulation) {
-    const std::string& cultivarFile = simulation.runList().cultivarFile();
-    cultivar_ =
-        std::make_unique<Cultivar>(Cultivar::read(simulation.resolve(cultivarFile), cultivarFile));
+Plant::Plant(PlantEnvironment& environment, Cultivar cultivar)
+    : environment_(&environment), cultivar_(std::make_unique<Cultivar>(std::move(cultivar))) {
     reserveSwitch_ = cultivar_->cultivarSwitch();
 
     mainStem_ = std::make_unique<MainStem>(*this);
@@ -69,6 +54,7 @@ Plant::Plant(Simulation& simulation) : simulation_(&simulation) {
     state_.carbonPool = reserveSwitch_ ? kReserveCarbonPool : 0.0;
     state_.initialNitrogenPool = reserveSwitch_ ? kReserveNitrogenPool : kSeedlingNitrogenPool;
     state_.nitrogenPool = state_.initialNitrogenPool;
+    state_.nitrogenPerUnitCarbon = crop().value(CropParameters::NitrogenPerCarbon);
     state_.nitrogenTakenUpInTotal = state_.vegetativeNitrogen + state_.nitrogenPool;
 }
 
@@ -84,9 +70,9 @@ Plant::~Plant() {
     fruits_.clear();
 }
 
-const Clock& Plant::clock() const { return simulation_->clock(); }
+const Clock& Plant::clock() const { return environment_->clock(); }
 
-const Weather& Plant::weather() const { return simulation_->weather(); }
+const Weather& Plant::weather() const { return environment_->weather(); }
 
 void Plant::emerge(double daysAfterEmergence) { state_.daysAfterEmergence = daysAfterEmergence; }
 
@@ -118,8 +104,8 @@ void Plant::dailyStep() {
     allocation_->allocate();
     state_.carbonPool += allocation_->carbonToPool();
     updateVegetativeNitrogen();
-    if (const SprayEvent* spray = simulation_->todaySpray())
-        applyGrowthRegulator(spray->materialCode(), spray->methodCode(), spray->amountPerPlant());
+    if (const SprayApplication* spray = environment_->daySpray())
+        applyGrowthRegulator(spray->materialCode, spray->methodCode, spray->amountPerPlant);
     if (state_.growthRegulatorPresent)
         diluteGrowthRegulator();
     mainStem_->actualGrowth();
@@ -205,22 +191,22 @@ void Plant::applyGrowthRegulator(char material, char method, double amountPerPla
             state_.mepiquatChlorideAmount =
                 leafPhysiology_->hedgerowLightInterception() * amountPerPlant;
         else
-            simulation_->addWarning("spray method incorrectly defined");
+            environment_->addWarning("spray method incorrectly defined");
         break;
     case 'T':
         state_.growthRegulatorPresent = true;
         if (method != 'B' && method != 'N')
-            simulation_->addWarning("spray method incorrectly defined");
+            environment_->addWarning("spray method incorrectly defined");
         break;
     default:
-        simulation_->addWarning("spray material incorrectly defined");
+        environment_->addWarning("spray material incorrectly defined");
         break;
     }
 }
 
 void Plant::diluteGrowthRegulator() {
     const double plantWeight =
-        taproot_->dryWeight() + census_.shootWeight + simulation_->rootWeight();
+        taproot_->dryWeight() + census_.shootWeight + environment_->rootWeight();
     const double shedToday = census_.shedFruitWeightToday + census_.shedLeafWeightToday;
     state_.mepiquatChlorideAmount -= state_.mepiquatChlorideConcentration * shedToday;
     state_.mepiquatChlorideConcentration = state_.mepiquatChlorideAmount / plantWeight;
@@ -228,7 +214,7 @@ void Plant::diluteGrowthRegulator() {
 
 double Plant::yield() const {
     return census_.openBollWeight * (state_.lintPercentage / 100.0) *
-           simulation_->field().plantsPerSquareMetre() * kGramsPerSquareMetreToBalesPerAcre;
+           environment_->field().plantsPerSquareMetre() * kGramsPerSquareMetreToBalesPerAcre;
 }
 
 double Plant::plantHeight() const { return mainStem_->plantHeight(); }
@@ -275,8 +261,8 @@ void Plant::updateCarbonPool() {
     if (interception > 0.0)
         today_.actualPhotosynthesisSum +=
             timeStep * (photosynthesis / interception) * kMinutesPerHour;
-    const double fixed =
-        photosynthesis * kFixedCarbonShare / simulation_->field().plantsPerSquareMetre() * timeStep;
+    const double fixed = photosynthesis * kFixedCarbonShare /
+                         environment_->field().plantsPerSquareMetre() * timeStep;
     today_.carbonFixedToday += fixed;
     state_.carbonPoolCapacity = kPoolCapacityPerLeafWeight * census_.leafBladeWeight;
     const CarbonPoolHour hour =
@@ -288,7 +274,7 @@ void Plant::updateCarbonPool() {
 }
 
 void Plant::updateHourlyNitrogen() {
-    const double uptake = simulation_->plantNitrogenUptake();
+    const double uptake = environment_->plantNitrogenUptake();
     // Once a day, in the step that holds hour 1, the balance starts again from the pool and the
     // tissue's deficit (the first step of the day when steps are longer than an hour).
     const double hour = clock().hour();
@@ -307,16 +293,30 @@ void Plant::updateHourlyNitrogen() {
         today_.nitrogenUptakeToday + state_.nitrogenPool + state_.mobilisableVegetativeNitrogen;
 }
 
+const CropParameters& Plant::crop() const { return cultivar_->crop(); }
+
 void Plant::updateVegetativeNitrogen() {
-    state_.vegetativeNitrogen = allocation_->vegetativeNitrogenToday() +
-                                state_.vegetativeNitrogenFloor -
-                                kShedLeafNitrogen * census_.shedLeafWeightToday +
-                                kShedFruitNitrogenReturned * census_.shedFruitWeightToday;
-    state_.nitrogenLostByAbscission += kShedLeafNitrogen * census_.shedLeafWeightToday +
-                                       kShedFruitNitrogenLost * census_.shedFruitWeightToday;
-    const double capacity = kInternodeNitrogenCapacity * census_.internodeWeight +
-                            kLeafBladeNitrogenCapacity * census_.leafBladeWeight +
-                            kRootNitrogenCapacity * simulation_->rootWeight();
+    using Id = CropParameters::Id;
+    const CropParameters& crop = this->crop();
+    // Nitrogen per g of dry weight: shed leaves take away, shed fruits give back to the
+    // vegetative tissue, shed fruits take from the plant and from the fruits' own nitrogen.
+    const double shedLeafNitrogen = crop.fraction(Id::ShedLeafNitrogen);
+    state_.vegetativeNitrogen =
+        allocation_->vegetativeNitrogenToday() + state_.vegetativeNitrogenFloor -
+        shedLeafNitrogen * census_.shedLeafWeightToday +
+        crop.fraction(Id::ShedFruitNitrogenReturned) * census_.shedFruitWeightToday;
+    state_.nitrogenLostByAbscission +=
+        shedLeafNitrogen * census_.shedLeafWeightToday +
+        crop.fraction(Id::ShedFruitNitrogenLost) * census_.shedFruitWeightToday;
+    double capacity = crop.fraction(Id::StemNitrogen) * census_.internodeWeight +
+                      crop.fraction(Id::LeafNitrogen) * census_.leafBladeWeight;
+    if (crop.rootsInShootStress()) {
+        capacity += crop.fraction(Id::RootNitrogen) * environment_->rootWeight();
+    } else {
+        // The roots keep the nitrogen they were given; the shoot's stress is the shoot's own.
+        state_.rootNitrogen += allocation_->nitrogenToRoots();
+        state_.vegetativeNitrogen -= allocation_->nitrogenToRoots();
+    }
     state_.vegetativeNitrogenStress = state_.vegetativeNitrogen / capacity;
     state_.nitrogenPool = 0.0;
     if (state_.vegetativeNitrogenStress <= 0.0) {
@@ -329,11 +329,11 @@ void Plant::updateVegetativeNitrogen() {
     }
     state_.vegetativeNitrogenDeficit = capacity - state_.vegetativeNitrogen;
     state_.vegetativeNitrogenFloor =
-        std::min(kNitrogenFloorShare * capacity, state_.vegetativeNitrogen);
+        std::min(crop.value(Id::VegetativeNitrogenFloor) * capacity, state_.vegetativeNitrogen);
     state_.mobilisableVegetativeNitrogen =
         state_.vegetativeNitrogen - state_.vegetativeNitrogenFloor;
-    state_.fruitNitrogen +=
-        allocation_->fruitNitrogenToday() - kShedFruitNitrogen * census_.shedFruitWeightToday;
+    state_.fruitNitrogen += allocation_->fruitNitrogenToday() -
+                            crop.fraction(Id::FruitNitrogen) * census_.shedFruitWeightToday;
 }
 
 } // namespace tavo

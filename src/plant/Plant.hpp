@@ -5,6 +5,8 @@
 
 namespace tavo {
 
+class CropParameters;
+
 class Allocation;
 class Clock;
 class Cultivar;
@@ -13,7 +15,7 @@ class Fruit;
 class Leaf;
 class LeafPhysiology;
 class MainStem;
-class Simulation;
+class PlantEnvironment;
 class Taproot;
 class Weather;
 
@@ -26,8 +28,9 @@ class Plant {
     friend class PlantTestAccess;
 
 public:
-    // Reads the cultivar file, builds the first main-stem node and takes the census once.
-    explicit Plant(Simulation& simulation);
+    // Builds the first main-stem node of the cultivar and takes the census once; the
+    // environment answers the plant's questions every step.
+    Plant(PlantEnvironment& environment, Cultivar cultivar);
     ~Plant();
     Plant(const Plant&) = delete;
     Plant& operator=(const Plant&) = delete;
@@ -65,7 +68,7 @@ public:
     int fruitingNodes() const;
     int leafCount() const;
 
-    Simulation& simulation() const { return *simulation_; }
+    PlantEnvironment& environment() const { return *environment_; }
     const Clock& clock() const;
     const Weather& weather() const;
 
@@ -87,6 +90,11 @@ public:
     double nitrogenPerUnitCarbon() const { return state_.nitrogenPerUnitCarbon; }
     double fruitNitrogen() const { return state_.fruitNitrogen; }
     double vegetativeNitrogen() const { return state_.vegetativeNitrogen; }
+    // Nitrogen held by the roots apart from the vegetative tissue (g; 0 unless the crop keeps
+    // the roots out of the shoot's stress).
+    double rootNitrogen() const { return state_.rootNitrogen; }
+    // The crop's constants (the cultivar's crop file, else the model's own).
+    const CropParameters& crop() const;
     double vegetativeNitrogenDeficit() const { return state_.vegetativeNitrogenDeficit; }
     double vegetativeNitrogenStress() const { return state_.vegetativeNitrogenStress; }
     double vegetativeNitrogenFloor() const { return state_.vegetativeNitrogenFloor; }
@@ -179,6 +187,7 @@ private:
         double vegetativeNitrogenFloor = 0.0025;    // g, what the tissue keeps
         double mobilisableVegetativeNitrogen = 0.0; // g, content above the floor
         double nitrogenLostByAbscission = 0.0;      // g, season sum
+        double rootNitrogen = 0.0;                  // g, roots kept out of the shoot's stress
         double nitrogenTakenUpInTotal = 0.0;        // g, season sum
         double expansionFactor = 1.0;               // 0 to 1, the day's turgor limit on growth
         double lintPercentage = 29.0;               // % of the open boll weight
@@ -234,8 +243,8 @@ private:
         double shedLeafWeightToday = 0.0;
     };
 
-    Simulation* simulation_;     // not owned
-    bool reserveSwitch_ = false; // the cultivar's reserve switch
+    PlantEnvironment* environment_; // not owned
+    bool reserveSwitch_ = false;    // the cultivar's reserve switch
     std::unique_ptr<Cultivar> cultivar_;
     std::unique_ptr<MainStem> mainStem_;
     std::unique_ptr<Taproot> taproot_;

@@ -1,9 +1,5 @@
 #include "soil/SoilModel.hpp"
 
-#include "events/EventSchedule.hpp"
-#include "events/FertilizationEvent.hpp"
-#include "events/IrrigationEvent.hpp"
-#include "hub/Simulation.hpp"
 #include "soil/SoilBoundary.hpp"
 #include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"
@@ -12,7 +8,6 @@
 #include "soil/SoilNitrogen.hpp"
 #include "soil/SoilRoots.hpp"
 #include "soil/SoilWater.hpp"
-#include "weather/Weather.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -44,54 +39,52 @@ void writeSoilTime(std::FILE* console, double soilTime) {
 }
 } // namespace
 
-SoilModel::SoilModel(Simulation& owner) : SoilModel(owner, owner.console()) {}
-
-SoilModel::SoilModel(Simulation& owner, std::FILE* console)
-    : owner_(owner), context_(std::make_unique<SoilContext>()), console_(console) {
-    initialise();
+SoilModel::SoilModel(SoilEnvironment& environment, const SoilSeason& season, std::FILE* console)
+    : environment_(environment), context_(std::make_unique<SoilContext>()), console_(console) {
+    initialise(season);
 }
 
 SoilModel::~SoilModel() = default;
 
-void SoilModel::initialise() {
+void SoilModel::initialise(const SoilSeason& season) {
     SoilContext& s = *context_;
     firstStep_ = 1;
 
     // The mesh first: every later module sizes its state from it.
-    const RunList& files = owner_.runList();
-    const SoilGridFiles gridFiles{owner_.resolve(files.soilGridFile()), files.soilGridFile(),
-                                  owner_.resolve(files.soilLayersFile()), files.soilLayersFile(),
-                                  owner_.resolve(kListingFile)};
-    const int irrigationValueCount = owner_.events().irrigationValueCount();
+    const RunList& files = season.files;
+    const RunDirectory& directory = season.directory;
+    const SoilGridFiles gridFiles{directory.resolve(files.soilGridFile()), files.soilGridFile(),
+                                  directory.resolve(files.soilLayersFile()), files.soilLayersFile(),
+                                  directory.resolve(kListingFile)};
     grid_ = std::make_unique<SoilGrid>(s);
-    grid_->initialise(gridFiles, owner_.rowSpacing(), irrigationValueCount);
+    grid_->initialise(gridFiles, environment_.field().rowSpacing(), season.irrigationValueCount);
 
     water_ = std::make_unique<SoilWater>(s, *grid_);
-    Simulation& owner = owner_;
-    water_->initialise(
-        owner.profilePairCount(), [&owner](double depth) { return owner.initialWater(depth); },
-        [&owner](std::string_view text) { owner.addWarning(text); });
+    SoilEnvironment& owner = environment_;
+    water_->initialise(season.profilePairCount, season.initialWater,
+                       [&owner](std::string_view text) { owner.addWarning(text); });
 
     boundary_ = std::make_unique<SoilBoundary>(s, *grid_, *water_);
     boundary_->initialise([&owner](std::string_view text) { owner.addWarning(text); });
 
     roots_ = std::make_unique<SoilRoots>(s);
-    roots_->initialise(*grid_, owner_.events().plantingDepth());
+    roots_->initialise(*grid_, season.plantingDepth);
 
     nitrate_ = std::make_unique<SoilNitrate>(s);
-    nitrate_->initialise(owner_.resolve(kNitrateUptakeFile));
+    nitrate_->initialise(directory.resolve(kNitrateUptakeFile));
 
     nitrogen_ = std::make_unique<SoilNitrogen>(s);
     std::array<double, kMaxLayers> saturated{};
     for (int l = 0; l < s.materialCount; ++l)
         saturated[l] = water_->saturatedWaterContent(l);
-    nitrogen_->initialise(*grid_, owner_.resolve(files.soilNitrogenFile()),
+    nitrogen_->initialise(*grid_, directory.resolve(files.soilNitrogenFile()),
                           files.soilNitrogenFile(), water_->state().waterContentNew, saturated,
                           *nitrate_, [&owner](std::string_view text) { owner.addWarning(text); });
     boundary_->setSoluteTargets(nitrate_->nitrate(), nitrogen_->ammoniums());
 
     heat_ = std::make_unique<SoilHeat>(s, *grid_);
-    heat_->initialise(nitrogen_->organicMatters(), owner_.deepSoilTemperature());
+    heat_->initialise(nitrogen_->organicMatters(), season.deepSoilTemperature);
+    deepSoilTemperature_ = season.deepSoilTemperature;
 
     gas_ = std::make_unique<SoilGas>(s, *grid_);
     gas_->initialise();
@@ -99,8 +92,8 @@ void SoilModel::initialise() {
     balance_ = std::make_unique<SoilBalance>(s, *grid_);
     balance_->start(outputInputs());
     output_ = std::make_unique<SoilOutput>(s, *grid_, *balance_);
-    output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
-                        owner_.diagnostics());
+    output_->initialise([&directory](const std::string& name) { return directory.resolve(name); },
+                        season.diagnostics);
 }
 
 // The one place that names what the output reads from each module.
@@ -131,31 +124,29 @@ SoilOutputInputs SoilModel::outputInputs() const {
 
 SurfaceConditions SoilModel::surfaceConditions() const {
     SurfaceConditions hour;
-    hour.deepSoilTemperature = owner_.deepSoilTemperature();
-    hour.canopyCover = owner_.canopyCoverFraction();
+    hour.deepSoilTemperature = deepSoilTemperature_;
+    hour.canopyCover = environment_.canopyCoverFraction();
     hour.radiationCanopyCover = plantValueForBoundary();
-    hour.radiation = owner_.hourlyRadiation();
-    hour.windSpeed = owner_.windSpeed();
-    hour.plantHeight = owner_.plantHeight();
-    hour.rowSpacing = owner_.rowSpacing();
-    hour.saturationSlope = owner_.saturationSlope();
-    hour.vaporPressureDeficit = owner_.vaporPressureDeficit();
-    hour.airTemperature = owner_.airTemperature();
-    hour.longwaveTerm = owner_.longwaveTerm();
+    hour.radiation = environment_.hourlyRadiation();
+    hour.windSpeed = environment_.windSpeed();
+    hour.plantHeight = environment_.plantHeight();
+    hour.rowSpacing = environment_.field().rowSpacing();
+    hour.saturationSlope = environment_.saturationSlope();
+    hour.vaporPressureDeficit = environment_.vaporPressureDeficit();
+    hour.airTemperature = environment_.airTemperature();
+    hour.longwaveTerm = environment_.longwaveTerm();
     hour.seedX = 0.0; // the plant row
-    hour.stepHours = owner_.clock().timeStep();
+    hour.stepHours = environment_.clock().timeStep();
     return hour;
 }
 
-double SoilModel::plantValueForBoundary() const { return owner_.canopyCoverFraction(); }
+double SoilModel::plantValueForBoundary() const { return environment_.canopyCoverFraction(); }
 
-double SoilModel::todaysWeatherValue() const {
-    return owner_.weather().dailyRain(owner_.clock().dayOfYear());
-}
+double SoilModel::todaysWeatherValue() const { return environment_.dayWater().rain; }
 
 void SoilModel::hourlyStep() {
     SoilTimeStep& ts = context_->timeStep;
-    const Clock& clock = owner_.clock();
+    const Clock& clock = environment_.clock();
     // The soil covers exactly the time of the pass, whatever the length of the step.
     const int day = clock.dayOfYear();
     hourStart_ = day + clock.stepStartInDay();
@@ -164,9 +155,7 @@ void SoilModel::hourlyStep() {
     ts.soilTime = hourStart_;
     nitrate_->startHour();
 
-    boundary_->hourlyStep(surfaceConditions(),
-                          DayWater::of(todaysWeatherValue(), owner_.todayIrrigation(),
-                                       owner_.events().irrigationMethod()));
+    boundary_->hourlyStep(surfaceConditions(), environment_.dayWater());
 
     while (0.1 * ts.stepLength < hourEnd_ - ts.soilTime) {
         // Sub-step: roots, nitrate uptake and nitrogen transformations come before the time
@@ -191,10 +180,10 @@ void SoilModel::hourlyStep() {
 void SoilModel::stepRootsAndNitrogen() {
     const SoilWaterState water = water_->state();
     RootInputs roots;
-    roots.plantHeight = owner_.plantHeight();
-    roots.transpiration = owner_.plantTranspiration();
-    roots.rootGrowthSupply = owner_.rootGrowthSupply();
-    roots.plantsPerMetreOfRow = owner_.field().plantsPerMetreOfRow();
+    roots.plantHeight = environment_.plantHeight();
+    roots.transpiration = environment_.plantTranspiration();
+    roots.rootGrowthSupply = environment_.rootGrowthSupply();
+    roots.plantsPerMetreOfRow = environment_.field().plantsPerMetreOfRow();
     roots.rootConstant = rootConstant();
     roots.head = water.headNew;
     roots.conductivity = water.conductivity;
@@ -204,18 +193,15 @@ void SoilModel::stepRootsAndNitrogen() {
     roots.nitrate = nitrate_->nitrate();
     roots_->step(*grid_, roots);
 
-    nitrate_->uptake(owner_.nitrateDemand(), *roots_, water);
+    nitrate_->uptake(environment_.nitrateDemand(), *roots_, water);
 
-    const FertilizationEvent* event = owner_.todayFertilization();
-    const FertilizerApplication fertilizer =
-        event != nullptr ? FertilizerApplication::of(*event) : FertilizerApplication{};
     NitrogenInputs nitrogen;
     nitrogen.waterContentNew = water.waterContentNew;
     nitrogen.waterContentOld = water.waterContentOld;
     nitrogen.temperatureNew = heat_->temperatures();
     nitrogen.temperatureOld = heat_->temperaturesOld();
-    nitrogen.fertilizer = event != nullptr ? &fertilizer : nullptr;
-    nitrogen.fieldRowSpacing = owner_.field().rowSpacing();
+    nitrogen.fertilizer = environment_.dayFertilizer();
+    nitrogen.fieldRowSpacing = environment_.field().rowSpacing();
     nitrogen_->step(*grid_, nitrogen, *nitrate_);
 }
 

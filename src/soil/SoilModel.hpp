@@ -2,6 +2,7 @@
 
 #include "soil/SoilBalance.hpp"
 #include "soil/SoilContext.hpp"
+#include "soil/SoilEnvironment.hpp"
 #include "soil/SoilOutput.hpp"
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 
 namespace tavo {
 
-class Simulation;
 class SoilGrid;
 class SoilWater;
 class SoilBoundary;
@@ -26,10 +26,9 @@ struct SoluteBoundaryInputs;
 // time after every sub-step.
 class SoilModel {
 public:
-    // Builds the soil from the run's files; the soil time lines go to the run's console.
-    explicit SoilModel(Simulation& owner);
-    // As above, with console receiving the soil time lines (none when null).
-    SoilModel(Simulation& owner, std::FILE* console);
+    // Builds the soil from the run's files; console receives the soil time lines (none when
+    // null). The environment answers the soil's questions every step.
+    SoilModel(SoilEnvironment& environment, const SoilSeason& season, std::FILE* console);
     ~SoilModel();
     SoilModel(const SoilModel&) = delete;
     SoilModel& operator=(const SoilModel&) = delete;
@@ -48,7 +47,7 @@ public:
     static void advanceTime(SoilTimeStep& record, int& firstStep, double hourEnd,
                             int iterationCount);
 
-    Simulation& owner() const { return owner_; }
+    SoilEnvironment& environment() const { return environment_; }
     double rootConstant() const { return 0.5; }
     int firstStep() const { return firstStep_; }
     // The soil time span of the current pass of the main loop (one hour at hourly steps).
@@ -83,7 +82,7 @@ public:
     double todaysWeatherValue() const;
 
 private:
-    void initialise();
+    void initialise(const SoilSeason& season);
     // The hour's weather and crop values for the surface boundary.
     SurfaceConditions surfaceConditions() const;
     void stepRootsAndNitrogen();
@@ -92,7 +91,7 @@ private:
     // What the soil output reads from the other modules.
     SoilOutputInputs outputInputs() const;
 
-    Simulation& owner_;
+    SoilEnvironment& environment_;
     std::unique_ptr<SoilContext> context_;
     std::unique_ptr<SoilGrid> grid_;
     std::unique_ptr<SoilWater> water_;
@@ -107,6 +106,7 @@ private:
     int firstStep_ = 1;
     double hourStart_ = 0.0;
     double hourEnd_ = 0.0;
+    double deepSoilTemperature_ = 0.0; // degrees C
     std::FILE* console_;
 };
 

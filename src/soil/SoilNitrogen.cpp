@@ -1,6 +1,5 @@
 #include "soil/SoilNitrogen.hpp"
 
-#include "events/FertilizationEvent.hpp"
 #include "foundation/InputError.hpp"
 #include "foundation/PhysicalConstants.hpp"
 #include "foundation/TokenReader.hpp"
@@ -40,19 +39,6 @@ std::string nextToken(std::istringstream& line) {
 }
 
 } // namespace
-
-FertilizerApplication FertilizerApplication::of(const FertilizationEvent& event) {
-    FertilizerApplication application;
-    application.methodCode = event.methodCode();
-    application.amount = event.amount();
-    application.distanceFromPlant = event.distanceFromPlant();
-    application.depth = event.depth();
-    application.percentNitrate = event.percentNitrate();
-    application.percentAmmonium = event.percentAmmonium();
-    application.percentOrganicNitrogen = event.percentOrganicNitrogen();
-    application.percentCarbon = event.percentCarbon();
-    return application;
-}
 
 std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesystem::path& file,
                                                             const std::string& displayName,

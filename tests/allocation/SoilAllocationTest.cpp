@@ -54,7 +54,7 @@ TEST(SoilModel, HourlyStepAllocatesNothing) {
     Simulation simulation(dir.path());
     std::FILE* console = std::tmpfile();
     ASSERT_NE(console, nullptr);
-    SoilModel soil(simulation, console);
+    SoilModel soil(simulation, simulation.soilSeason(), console);
     soil.hourlyStep();
     simulation.clock().advance();
     const long before = allocationCount;

@@ -14,6 +14,7 @@
 #include "plant/Taproot.hpp"
 #include "weather/Weather.hpp"
 
+#include "plant/CropParameters.hpp"
 #include "support/PlantRun.hpp"
 #include "support/PlantTestAccess.hpp"
 
@@ -33,7 +34,8 @@ protected:
     Organs() {
         test::writePlantRun(dir_, test::plantRunParameters());
         simulation_ = std::make_unique<Simulation>(dir_.path());
-        simulation_->weather().update(simulation_->clock().dayOfYear());
+        simulation_->weather().update(simulation_->clock().dayOfYear(), simulation_->firstPass(),
+                                      simulation_->emerged());
     }
 
     Plant& plant() { return simulation_->plant(); }
@@ -112,7 +114,8 @@ TEST_F(Organs, AFruitOnItsFirstDayIsCostedWithoutOil) {
     Fruit& fruit = firstFruit();
     const double protein = 3.25 * 6.25 / 100.0;
     fruit.setStage(1.0);
-    EXPECT_DOUBLE_EQ(fruit.fruitCarbonCost(), Organ::carbonCost(Fruit::kNitrogenPercent));
+    EXPECT_DOUBLE_EQ(fruit.fruitCarbonCost(),
+                     Organ::carbonCost(CropParameters().value(CropParameters::FruitNitrogen)));
     EXPECT_DOUBLE_EQ(fruit.fruitCarbonCost(), (1.0 - protein) * 0.46 + protein * 0.58);
     const double withOil = (1.0 - 0.2 - protein) * 0.46 + protein * 0.58 + 0.2 * 0.95;
     for (double stage : {1.001, 1.9, 3.5, 5.0}) {
@@ -265,7 +268,8 @@ Increments secondDayIncrements(double mc) {
     RunDirectory dir;
     test::writePlantRun(dir, test::plantRunParameters());
     Simulation simulation(dir.path());
-    simulation.weather().update(simulation.clock().dayOfYear());
+    simulation.weather().update(simulation.clock().dayOfYear(), simulation.firstPass(),
+                                simulation.emerged());
     Plant& plant = simulation.plant();
     PlantTestAccess::mepiquatChlorideConcentration(plant) = mc;
     Node& node = *plant.mainStem().firstNode();

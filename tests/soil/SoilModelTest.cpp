@@ -102,7 +102,7 @@ std::vector<double> readTimes(std::FILE* file) {
 TEST(SoilModel, BuildsTheSoilOfTheRunAndWritesTheListing) {
     RunFixture run;
     const SoilModel& soil = run.simulation->soil();
-    EXPECT_EQ(&soil.owner(), run.simulation.get());
+    EXPECT_EQ(&soil.environment(), static_cast<SoilEnvironment*>(run.simulation.get()));
     EXPECT_EQ(soil.firstStep(), 1);
     EXPECT_EQ(soil.context().columnCount, 3);
     EXPECT_EQ(soil.context().rowCount, 9);
@@ -115,7 +115,7 @@ TEST(SoilModel, HourlyStepRunsSubStepsToTheEndOfTheHourAndPrintsEach) {
     RunFixture run;
     std::FILE* console = std::tmpfile();
     ASSERT_NE(console, nullptr);
-    SoilModel soil(*run.simulation, console);
+    SoilModel soil(*run.simulation, run.simulation->soilSeason(), console);
     soil.hourlyStep();
     const double start = 105.0;
     EXPECT_EQ(soil.hourStart(), start);

@@ -51,12 +51,12 @@ TEST(Weather, ConstructionPreparesTheStartDayAndTheFirstPassPreparesItAgain) {
     EXPECT_EQ(weather.airTemperature(), table.temperatureAt(0.0));
     EXPECT_GT(weather.dayLength(), 13.0);
     // The first pass rebuilds the day and starts at its first step again.
-    weather.update(152);
+    weather.update(152, sim.firstPass(), sim.emerged());
     EXPECT_EQ(weather.lastDay(), 152);
     EXPECT_EQ(weather.airTemperature(), node(weather, 1).temperature());
     for (int position = 1; position <= 24; ++position)
         EXPECT_EQ(node(weather, position).temperature(), table.curveTemperature(position - 0.5));
-    weather.update(152);
+    weather.update(152, sim.firstPass(), sim.emerged());
     EXPECT_EQ(weather.airTemperature(), table.curveTemperature(1.5));
 }
 
@@ -89,10 +89,10 @@ TEST(Weather, BridgeQueriesForwardTheCurrentStep) {
     Weather& weather = sim.weather();
     const DailyWeather& table = weather.table();
     // Passes of the main loop up to the step that starts at noon.
-    weather.update(152);
+    weather.update(152, sim.firstPass(), sim.emerged());
     for (int hour = 1; hour <= 12; ++hour) {
         sim.clock().advance();
-        weather.update(152);
+        weather.update(152, sim.firstPass(), sim.emerged());
     }
     const double t = weather.airTemperature();
     EXPECT_EQ(t, table.temperatureAt(12.0));
@@ -162,7 +162,12 @@ TEST(WeatherCommand, GapReportsTheResultCodeAndExits3) {
 
 TEST(WeatherCommand, NegativeTransmissivityStopsWithStatus4NamingTheDay) {
     RunDirectory dir;
-    writeRun(dir, parameters("1", "6/5", "-89", "1/1"));
+    // No radiation at all: a record that is possible on every day at the pole.
+    std::string weather = test::weatherText();
+    for (std::size_t at = weather.find(" 1/1 "); at != std::string::npos;
+         at = weather.find(" 1/1 ", at + 1))
+        weather.replace(at + 5, 5, "000.0");
+    writeRun(dir, parameters("1", "6/5", "-89", "1/1"), weather);
     const CommandResult result = runTavo(dir);
     EXPECT_EQ(result.status, 4);
     EXPECT_NE(result.err.find("day 1 "), std::string::npos) << result.err;
@@ -209,7 +214,7 @@ TEST(RealWeather, LeapYearSeasonHasWeatherForEveryHour) {
     bool newDay = true;
     while (sim.clock().dayOfYear() <= sim.endDay()) {
         const int day = sim.clock().dayOfYear();
-        weather.update(day);
+        weather.update(day, sim.firstPass(), sim.emerged());
         if (newDay) {
             ASSERT_EQ(weather.hours().count(), 24) << day;
         }

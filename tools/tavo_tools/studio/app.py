@@ -1,5 +1,7 @@
 """The Flask application of the studio: blueprints, error handlers, the request limits."""
 
+import os
+
 import flask
 
 from . import routes
@@ -17,6 +19,11 @@ def create_app(studio):
     app.config["STUDIO"] = studio
     app.register_blueprint(routes.pages)
     app.register_blueprint(routes.api)
+    from workbench import web as workbench_web
+
+    repository = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
+        os.path.realpath(__file__)))))
+    app.register_blueprint(workbench_web.create_blueprint(studio, repository))
 
     @app.errorhandler(RequestError)
     def request_error(error):
