@@ -17,9 +17,9 @@
 namespace tavo {
 
 // The global coefficient matrix shared by the soil solvers, allocated once for the mesh: a row
-// per node and the columns the mesh's band needs. Row n belongs to equation n. The water solver stores the upper band of a
-// symmetric matrix (entry (n, m), m >= n, at column m - n); the other solvers store a
-// non-symmetric band with the diagonal at column bandWidth - 1.
+// per node and the columns the mesh's band needs. Row n belongs to equation n. The water solver
+// stores the upper band of a symmetric matrix (entry (n, m), m >= n, at column m - n); the other
+// solvers store a non-symmetric band with the diagonal at column bandWidth - 1.
 class BandMatrix {
 public:
     BandMatrix() = default;
