@@ -48,9 +48,8 @@ void SoilBoundary::initialise(WarningSink addWarning) {
                            0.0);
     gasSurfaceFlux_.assign(gasCoefficient_.size(), 0.0);
     const auto positions = static_cast<std::size_t>(context_.boundaryNodeCount);
-    for (std::vector<double>* values :
-         {&waterInput_, &potentialEvaporation_, &boundaryTemperature_, &heatCoefficient_,
-          &heatFlux_})
+    for (std::vector<double>* values : {&waterInput_, &potentialEvaporation_, &boundaryTemperature_,
+                                        &heatCoefficient_, &heatFlux_})
         values->assign(positions, 0.0);
     emitterDistance_.assign(static_cast<std::size_t>(context_.nodeCount), 0.0);
     emitterOrder_.assign(static_cast<std::size_t>(context_.nodeCount), 0);

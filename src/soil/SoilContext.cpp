@@ -9,8 +9,8 @@ void SoilContext::sizeNodeArrays() {
     waterCode.assign(nodes, WaterCode::None);
     nitrateCode.assign(nodes, NitrateCode::None);
     heatCode.assign(nodes, HeatCode::None);
-    for (std::vector<double>* values : {&rightHandSide, &nodalFlux, &sinkRate, &nodalSink,
-                                        &lumpedArea})
+    for (std::vector<double>* values :
+         {&rightHandSide, &nodalFlux, &sinkRate, &nodalSink, &lumpedArea})
         values->assign(nodes, 0.0);
     netSurfaceFlux.assign(positions, 0.0);
 }

@@ -6,11 +6,11 @@
 #include "soil/SoluteTransport.hpp"
 
 #include <array>
-#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace tavo {
 

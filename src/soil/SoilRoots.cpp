@@ -107,9 +107,9 @@ void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
           &work_.meanPotential, &work_.meanTemperature, &work_.uptake, &work_.conductancePotential,
           &work_.conductance, &work_.meanConductivity, &work_.meanOxygen, &work_.nitrateKey})
         values->assign(elements, 0.0);
-    for (std::vector<int>* values : {&lattice_.leftNeighbour, &lattice_.upperNeighbour,
-                                     &lattice_.rightNeighbour, &lattice_.lowerNeighbour,
-                                     &work_.order})
+    for (std::vector<int>* values :
+         {&lattice_.leftNeighbour, &lattice_.upperNeighbour, &lattice_.rightNeighbour,
+          &lattice_.lowerNeighbour, &work_.order})
         values->assign(elements, 0);
     for (int e = 0; e < c.elementCount; ++e) {
         state_.rootMass[e] = 0.0;

@@ -4,8 +4,8 @@
 #include "soil/SoilContext.hpp"
 
 #include <array>
-#include <vector>
 #include <span>
+#include <vector>
 
 namespace tavo {
 

@@ -6,10 +6,10 @@
 #include "soil/SoilWaterState.hpp"
 
 #include <array>
-#include <vector>
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace tavo {
 

@@ -6,9 +6,9 @@
 #include "soil/UpstreamWeights.hpp"
 
 #include <array>
-#include <vector>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tavo {
 
@@ -97,8 +97,8 @@ private:
     std::span<const double> velocityX_; // cm/day, the current pass's fluxes
     std::span<const double> velocityZ_;
     UpstreamWeights upstream_;
-    NodeArray tortuosityOld_{};                            // at the old heads
-    NodeArray tortuosityNew_{};                            // at the new heads
+    NodeArray tortuosityOld_{};                // at the old heads
+    NodeArray tortuosityNew_{};                // at the new heads
     std::vector<std::uint64_t> tortuosityKey_; // bits of the new heads
     bool tortuosityKnown_ = false;
     std::array<SavedTerms, kMaxSolutes> savedTerms_{};
@@ -106,7 +106,7 @@ private:
     std::vector<std::uint64_t> savedWaterContent_;
     std::vector<std::uint64_t> savedConductivity_;
     std::vector<char> unchangedNode_; // work: the level repeats the saved state
-    NodeArray poreSpeedX_{}; // work: abs(flux / water content) at the new level, cm/day
+    NodeArray poreSpeedX_{};          // work: abs(flux / water content) at the new level, cm/day
     NodeArray poreSpeedZ_{};
     NodeArray oldConcentration_{}; // work copy of the solute at the start of the transport
 };

@@ -4,9 +4,9 @@
 #include "soil/SoilContext.hpp"
 
 #include <array>
-#include <vector>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tavo {
 

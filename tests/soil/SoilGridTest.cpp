@@ -252,7 +252,8 @@ TEST_P(LargeMesh, IsBuiltWithEveryNodeAndElement) {
     double area = 0.0;
     for (int n = 0; n < s.nodeCount; ++n)
         area += f.grid->nodeArea(n);
-    const double width = c.columns == 1 ? 0.0 : -f.grid->columnX(0) + f.grid->columnX(c.columns - 1);
+    const double width =
+        c.columns == 1 ? 0.0 : -f.grid->columnX(0) + f.grid->columnX(c.columns - 1);
     EXPECT_NEAR(area, 3.0 * width * c.depth, 1e-9 * area);
 }
 INSTANTIATE_TEST_SUITE_P(
