@@ -627,6 +627,34 @@ def browser_test(scratch, tavo, batch):
             subprocess.run([tavo, os.path.join(root, name)], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, check=True)
 
+        # The run page's forms: each label's meaning, unit and codes as its tooltip; in metric
+        # units each US value converted beside its field (40 in = 101.6 cm).
+        browser.get(base + "/runs/field")
+        spacing = wait.until(lambda b: b.find_element(By.ID, "parameter-row_spacing"))
+        wait.until(lambda b: spacing.find_element(By.XPATH, "ancestor::tr/td[1]")
+                   .get_attribute("title"))
+
+        def tooltip(xpath):
+            return browser.find_element(By.XPATH, xpath).get_attribute("title") or ""
+
+        for xpath, expected in (
+                ("//input[@id='parameter-row_spacing']/ancestor::tr/td[1]",
+                 "Row spacing (in): Distance between crop rows"),
+                ("//input[@id='parameter-field_value_3']/ancestor::tr/td[1]",
+                 "the model ignores it"),
+                ("//table[@id='layers-table']//th[7]", "dry anchor of the retention curve"),
+                ("//table[@id='layers-table']//th[12]", "Kk, conductivity at the matching point"),
+                ("//table[@id='fertilization-table']//th[2]", "K: Knifed"),
+                ("//input[@id='factor-8']/ancestor::tr/td[2]", "first square")):
+            check(expected in tooltip(xpath), "tooltip of %s: %r" % (xpath, tooltip(xpath)))
+        Select(browser.find_element(By.ID, "units")).select_by_value("metric")
+        hint = spacing.find_element(By.XPATH, "following-sibling::span[@class='unit-hint note']")
+        check(hint.text == "= 101.6 cm", "row spacing in metric units: %r" % hint.text)
+        Select(browser.find_element(By.ID, "units")).select_by_value("us")
+        check(hint.text == "", "the hint in US units: %r" % hint.text)
+        browser.find_element(By.ID, "workbench-link").click()
+        wait.until(lambda b: b.current_url.endswith("/runs/field/workbench"))
+
         # Observations typed in, statistics and picture shown; units switched.
         browser.get(base + "/runs/field/workbench")
         area = wait.until(lambda b: b.find_element(By.ID, "observations-csv"))
