@@ -266,6 +266,20 @@ def api_test(root, tavo):
         check(run["state"] == "failed" and run["error"] == "cancelled", "cancelled: %s" % run)
     finally:
         log = server.stop()
+
+    # --examples copies the examples' inputs (and README) only, never outputs, whether or not
+    # a season ran in examples/.
+    fresh = os.path.join(os.path.dirname(root), "fresh")
+    server = Server(fresh, tavo, ["--examples"])
+    log += server.stop()
+    for name in rundir.run_directories(os.path.join(SOURCE, "examples")):
+        example = os.path.join(SOURCE, "examples", name)
+        copied = sorted(os.path.relpath(os.path.join(d, f), os.path.join(fresh, name))
+                        for d, _, files in os.walk(os.path.join(fresh, name)) for f in files)
+        expected = sorted(rundir.inputs_to_copy(example, extra=["README.md"]))
+        outputs = rundir.read_run_list(example).output_names()
+        check(copied == expected and not outputs & set(copied),
+              "--examples copied %s into %s (expected %s)" % (copied, name, expected))
     return log
 
 
