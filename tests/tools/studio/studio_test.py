@@ -362,8 +362,13 @@ def safety_test(root, tavo):
         results = []
 
         def save(plants):
+            # As the page sends it: the events without the keys the description adds.
             body = json.loads(json.dumps(inputs))
             body["parameters"]["plants_per_foot"] = plants
+            for kind in ("irrigation", "fertilization", "spray"):
+                for record in body["events"][kind]:
+                    record.pop("day_of_year", None)
+                    record.pop("calendar_date", None)
             results.append((plants, server.request("PUT", "/api/runs/field/inputs", body,
                                                    headers={"If-Match": version})[0]))
 
