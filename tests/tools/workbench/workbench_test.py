@@ -748,6 +748,22 @@ def browser_test(scratch, tavo, batch, screenshots=None):
         wait.until(lambda b: text_of("history-error") == "restored")
         check(read(os.path.join(root, "field", "maricopa.par")) == original, "restored file")
 
+        # The list of runs in both unit systems: the yield of the summary, 480-lb bales per
+        # acre, is 538.0 kg/ha of lint per bale.
+        browser.get(base + "/")
+        field_yield = float(summary_value(os.path.join(root, "field", "maricopa.sum"),
+                                          "Yield (bales/acre)"))
+        for system, text, heading in (("us", "%.2f" % field_yield, "Yield (bales/acre)"),
+                                      ("metric", "%.0f" % (field_yield * 538.0),
+                                       "Yield (kg/ha)")):
+            Select(wait.until(lambda b: b.find_element(By.ID, "units"))).select_by_value(system)
+            shown_yield = wait.until(lambda b: b.find_element(
+                By.XPATH, "//a[text()='field']/ancestor::tr/td[@data-figure="
+                "'yield_bales_per_acre']"))
+            head = browser.find_element(By.XPATH, "//table[@id='runs']//th[3]").text
+            check(shown_yield.text == text and head == heading, "list in %s units: %s %s"
+                  % (system, shown_yield.text, head))
+
         # Compare: the two runs side by side in the list's order, in metric units (chosen
         # above, kept).
         browser.get(base + "/workbench")
