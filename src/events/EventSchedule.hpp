@@ -3,25 +3,24 @@
 #include "events/ManagementCosts.hpp"
 #include "events/ManagementEvent.hpp"
 #include "foundation/ObjectList.hpp"
+#include "input/RunInputs.hpp"
 
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 
 namespace tavo {
 
 class Simulation;
-class TokenReader;
 
 // The season's management events: reads the fertilization, spray, irrigation and cultivation
 // files, keeps the events not yet dispatched sorted by day, lists them in "events.txt" and hands
 // out each day's events. Events taken off stay alive to the end of the run.
 class EventSchedule {
 public:
-    // Reads the four event files, sorts the events, drops those before the start day, writes
-    // "events.txt" and sums the costs. Throws InputError for a malformed record.
-    EventSchedule(Simulation& simulation, double plantingDepth);
+    // Takes the records of the four event files, sorts the events, drops those before the start
+    // day, writes "events.txt" and sums the costs with the management values.
+    EventSchedule(Simulation& simulation, double plantingDepth, const RunInputs& inputs);
     ~EventSchedule();
     EventSchedule(const EventSchedule&) = delete;
     EventSchedule& operator=(const EventSchedule&) = delete;
@@ -53,11 +52,12 @@ public:
     bool isApplied(const ManagementEvent& event) const;
 
 private:
-    std::optional<TokenReader> openEventFile(const std::string& name, const char* kind) const;
-    void readFertilization();
-    void readSpray();
-    void readIrrigation();
-    void readCultivation();
+    // Whether the run has the event file; notes it on the diagnostics when it has none.
+    bool isPresent(bool found, const std::string& name, const char* kind) const;
+    void takeFertilization(const FertilizationFile& file);
+    void takeSpray(const SprayFile& file);
+    void takeIrrigation(const IrrigationFile& file);
+    void takeCultivation(const CultivationFile& file);
     void sortByDay();
     void discardBeforeStart();
     void writeListing() const;

@@ -6,6 +6,7 @@
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
 #include "foundation/InputError.hpp"
+#include "input/RunInputs.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"
@@ -72,10 +73,22 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
         std::make_unique<Field>(parameters.latitude, parameters.fieldValue3, parameters.rowSpacing,
                                 parameters.plantsPerMetreOfRow, parameters.plantsPerFootOfRow);
     weather_ = std::make_unique<Weather>(*this, co2Concentration_);
-    events_ = std::make_unique<EventSchedule>(*this, plantingDepth_);
-    plant_ = std::make_unique<Plant>(*this);
+    // Each model is built from the records of its files, read just before it: a problem stops
+    // the run after the files of the models built so far have been opened.
+    RunInputs inputs;
+    const auto read = [&](void (RunInputs::*files)(const std::filesystem::path&, const RunList&,
+                                                   InputProblems&)) {
+        InputProblems problems;
+        (inputs.*files)(runDirectory_, *runList_, problems);
+        problems.throwFirst();
+    };
+    read(&RunInputs::readEventFiles);
+    events_ = std::make_unique<EventSchedule>(*this, plantingDepth_, inputs);
+    read(&RunInputs::readCultivar);
+    plant_ = std::make_unique<Plant>(*this, inputs.cultivar);
     reports_ = std::make_unique<PlantReports>(*this, *plant_);
-    soil_ = std::make_unique<SoilModel>(*this);
+    read(&RunInputs::readSoilFiles);
+    soil_ = std::make_unique<SoilModel>(*this, inputs);
 
     clearDayEvents();
 }
@@ -95,10 +108,7 @@ Simulation::~Simulation() {
 }
 
 std::filesystem::path Simulation::resolve(const std::string& fileName) const {
-    const std::filesystem::path name(fileName);
-    if (runDirectory_.empty() || name.is_absolute())
-        return name;
-    return runDirectory_ / name;
+    return RunInputs::resolve(runDirectory_, fileName);
 }
 
 int Simulation::runSeason() {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "input/CultivarFile.hpp"
+
 #include <array>
-#include <filesystem>
 #include <string>
 
 namespace tavo {
@@ -10,14 +11,11 @@ namespace tavo {
 // multiply by.
 class Cultivar {
 public:
-    static constexpr int kParameterCount = 11;
+    static constexpr int kParameterCount = CultivarFile::kFactorCount;
     using Parameters = std::array<double, kParameterCount>;
 
-    // Reads the cultivar file: the name (the rest of its line is skipped), the switch (an
-    // integer, nonzero = on) and the eleven factors. Throws InputError naming displayName when
-    // the file is missing, short or malformed.
-    static Cultivar read(const std::filesystem::path& path, const std::string& displayName);
-
+    // The cultivar of the cultivar file.
+    explicit Cultivar(const CultivarFile& file);
     Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters);
 
     const std::string& name() const { return name_; }

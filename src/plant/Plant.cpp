@@ -52,10 +52,8 @@ constexpr double kNitrogenFloorShare = 0.6;
 
 } // namespace
 
-Plant::Plant(Simulation& simulation) : simulation_(&simulation) {
-    const std::string& cultivarFile = simulation.runList().cultivarFile();
-    cultivar_ =
-        std::make_unique<Cultivar>(Cultivar::read(simulation.resolve(cultivarFile), cultivarFile));
+Plant::Plant(Simulation& simulation, const CultivarFile& cultivar)
+    : simulation_(&simulation), cultivar_(std::make_unique<Cultivar>(cultivar)) {
     reserveSwitch_ = cultivar_->cultivarSwitch();
 
     mainStem_ = std::make_unique<MainStem>(*this);

@@ -8,6 +8,7 @@ namespace tavo {
 class Allocation;
 class Clock;
 class Cultivar;
+struct CultivarFile;
 class Development;
 class Fruit;
 class Leaf;
@@ -26,8 +27,9 @@ class Plant {
     friend class PlantTestAccess;
 
 public:
-    // Reads the cultivar file, builds the first main-stem node and takes the census once.
-    explicit Plant(Simulation& simulation);
+    // Takes the cultivar of the cultivar file, builds the first main-stem node and takes the
+    // census once.
+    Plant(Simulation& simulation, const CultivarFile& cultivar);
     ~Plant();
     Plant(const Plant&) = delete;
     Plant& operator=(const Plant&) = delete;

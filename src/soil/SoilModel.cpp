@@ -4,6 +4,7 @@
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "hub/Simulation.hpp"
+#include "input/RunInputs.hpp"
 #include "soil/SoilBoundary.hpp"
 #include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"
@@ -44,25 +45,23 @@ void writeSoilTime(std::FILE* console, double soilTime) {
 }
 } // namespace
 
-SoilModel::SoilModel(Simulation& owner) : SoilModel(owner, owner.console()) {}
+SoilModel::SoilModel(Simulation& owner, const RunInputs& inputs)
+    : SoilModel(owner, inputs, owner.console()) {}
 
-SoilModel::SoilModel(Simulation& owner, std::FILE* console)
+SoilModel::SoilModel(Simulation& owner, const RunInputs& inputs, std::FILE* console)
     : owner_(owner), context_(std::make_unique<SoilContext>()), console_(console) {
-    initialise();
+    initialise(inputs);
 }
 
 SoilModel::~SoilModel() = default;
 
-void SoilModel::initialise() {
+void SoilModel::initialise(const RunInputs& inputs) {
     SoilContext& s = *context_;
     s.model = this;
     firstStep_ = 1;
 
     // The mesh first: every later module sizes its state from it.
-    const RunList& files = owner_.runList();
-    const SoilGridFiles gridFiles{owner_.resolve(files.soilGridFile()), files.soilGridFile(),
-                                  owner_.resolve(files.soilLayersFile()), files.soilLayersFile(),
-                                  owner_.resolve(kListingFile)};
+    const SoilGridFiles gridFiles{inputs.soilGrid, inputs.soilLayers, owner_.resolve(kListingFile)};
     const int irrigationValueCount = owner_.events().irrigationValueCount();
     grid_ = std::make_unique<SoilGrid>(s);
     grid_->initialise(gridFiles, owner_.rowSpacing(), irrigationValueCount);
@@ -87,8 +86,7 @@ void SoilModel::initialise() {
     std::array<double, kMaxLayers> saturated{};
     for (int l = 0; l < s.materialCount; ++l)
         saturated[l] = water_->saturatedWaterContent(l);
-    nitrogen_->initialise(*grid_, owner_.resolve(files.soilNitrogenFile()),
-                          files.soilNitrogenFile(), water_->state().waterContentNew, saturated,
+    nitrogen_->initialise(*grid_, inputs.soilNitrogen, water_->state().waterContentNew, saturated,
                           *nitrate_, [&owner](std::string_view text) { owner.addWarning(text); });
     boundary_->setSoluteTargets(nitrate_->nitrate(), nitrogen_->ammoniums());
 
@@ -103,7 +101,7 @@ void SoilModel::initialise() {
     output_ = std::make_unique<SoilOutput>(s, *grid_);
     s.output = output_.get();
     output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
-                        outputInputs(), owner_.diagnostics());
+                        inputs.soilOutput, outputInputs(), owner_.diagnostics());
 }
 
 // The one place that names what the output reads from each module.

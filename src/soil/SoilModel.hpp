@@ -17,6 +17,7 @@ class SoilGas;
 class SoilRoots;
 class SoilNitrate;
 class SoilNitrogen;
+struct RunInputs;
 struct SurfaceConditions;
 struct SoluteBoundaryInputs;
 
@@ -25,10 +26,11 @@ struct SoluteBoundaryInputs;
 // time after every sub-step.
 class SoilModel {
 public:
-    // Builds the soil from the run's files; the soil time lines go to the run's console.
-    explicit SoilModel(Simulation& owner);
+    // Builds the soil from the records of the run's files; the soil time lines go to the run's
+    // console.
+    SoilModel(Simulation& owner, const RunInputs& inputs);
     // As above, with console receiving the soil time lines (none when null).
-    SoilModel(Simulation& owner, std::FILE* console);
+    SoilModel(Simulation& owner, const RunInputs& inputs, std::FILE* console);
     ~SoilModel();
     SoilModel(const SoilModel&) = delete;
     SoilModel& operator=(const SoilModel&) = delete;
@@ -81,7 +83,7 @@ public:
     double todaysWeatherValue() const;
 
 private:
-    void initialise();
+    void initialise(const RunInputs& inputs);
     // The hour's weather and crop values for the surface boundary.
     SurfaceConditions surfaceConditions() const;
     void stepRootsAndNitrogen();

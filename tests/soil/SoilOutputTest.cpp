@@ -82,7 +82,7 @@ struct OutputFixture {
             mesh.dir.write("tout.txt", control);
         output = std::make_unique<SoilOutput>(*mesh.context, *mesh.grid);
         output->initialise([this](const std::string& name) { return mesh.dir.path() / name; },
-                           inputs());
+                           SoilOutputControl::read(mesh.dir.path() / "tout.txt"), inputs());
     }
     // One sub-step ending at soilTime.
     void step(double soilTime, double stepLength = 0.01) {
