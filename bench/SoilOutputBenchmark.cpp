@@ -42,14 +42,17 @@ void OutputSeriesStep(benchmark::State& state) {
         in.waterContent = in.head = in.nitrate = in.temperature = in.humusNitrogen = in.ammonium =
             in.litterNitrogen = in.manureNitrogen = in.denitrifiedNitrogen = nodeValue;
         in.rootMass = in.uptakeRate = in.growthFactor = in.nitrateUptake = elementValue;
-        SoilOutput output(*context, grid);
+        SoilBalance balance(*context, grid);
+        balance.start(in);
+        SoilOutput output(*context, grid, balance);
         output.initialise([&dir](const std::string& name) { return dir / name; },
-                          SoilOutputControl::read(dir / "tout.txt"), in);
+                          SoilOutputControl::read(dir / "tout.txt"));
         context->timeStep.soilTime = 100.0;
         context->timeStep.stepLength = 0.002;
         for (auto _ : state) {
             context->timeStep.soilTime += 0.002;
             output.seriesStep(in);
+            balance.step(in);
             output.profileStep(in);
         }
         output.finish();

@@ -5,7 +5,6 @@
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
 #include "foundation/InputError.hpp"
-#include "hub/Simulation.hpp"
 #include "input/EventTokens.hpp"
 
 #include <algorithm>
@@ -22,8 +21,7 @@ constexpr const char* kListingFile = "events.txt";
 
 } // namespace
 
-EventSchedule::EventSchedule(Simulation& simulation, double plantingDepth, const RunInputs& inputs)
-    : plantingDepth_(plantingDepth), simulation_(&simulation) {
+EventSchedule::EventSchedule(const EventSeason& season, const RunInputs& inputs) : season_(season) {
     takeFertilization(inputs.fertilization);
     takeSpray(inputs.spray);
     takeIrrigation(inputs.irrigation);
@@ -38,17 +36,16 @@ EventSchedule::~EventSchedule() = default;
 
 bool EventSchedule::isPresent(bool found, const std::string& name, const char* kind) const {
     if (!found)
-        simulation_->diagnostics()
-            << "tavo: " << event_tokens::missingFileNotice(kind, name) << "\n";
+        season_.diagnostics << "tavo: " << event_tokens::missingFileNotice(kind, name) << "\n";
     return found;
 }
 
 bool EventSchedule::isApplied(const ManagementEvent& event) const {
-    return event.day() >= simulation_->startDay() && event.day() <= simulation_->endDay();
+    return event.day() >= season_.startDay && event.day() <= season_.endDay;
 }
 
 void EventSchedule::takeFertilization(const FertilizationFile& file) {
-    if (!isPresent(file.found, simulation_->runList().fertilizationFile(), "fertilization"))
+    if (!isPresent(file.found, season_.files.fertilizationFile(), "fertilization"))
         return;
     fertilizationCount_ = file.count;
     for (const FertilizationRecord& record : file.records) {
@@ -63,7 +60,7 @@ void EventSchedule::takeFertilization(const FertilizationFile& file) {
 }
 
 void EventSchedule::takeSpray(const SprayFile& file) {
-    if (!isPresent(file.found, simulation_->runList().sprayFile(), "spray"))
+    if (!isPresent(file.found, season_.files.sprayFile(), "spray"))
         return;
     sprayCount_ = file.count;
     for (const SprayRecord& record : file.records)
@@ -71,15 +68,16 @@ void EventSchedule::takeSpray(const SprayFile& file) {
 }
 
 void EventSchedule::takeIrrigation(const IrrigationFile& file) {
-    if (!isPresent(file.found, simulation_->runList().irrigationFile(), "irrigation"))
+    if (!isPresent(file.found, season_.files.irrigationFile(), "irrigation"))
         return;
-    irrigationMethod_ = file.method;
+    irrigationMethodWord_ = file.methodWord;
     irrigationCount_ = file.count;
     irrigationValueCount_ = file.valueCount;
-    if (!file.methodKnown) {
-        simulation_->addWarning("irrigation method incorrectly defined");
+    if (file.method == IrrigationMethod::None) {
+        season_.warnings.addWarning("irrigation method incorrectly defined");
         return;
     }
+    irrigationMethod_ = file.method;
     for (const IrrigationRecord& record : file.records) {
         auto event = std::make_unique<IrrigationEvent>(*this, record);
         if (isApplied(*event))
@@ -89,7 +87,7 @@ void EventSchedule::takeIrrigation(const IrrigationFile& file) {
 }
 
 void EventSchedule::takeCultivation(const CultivationFile& file) {
-    if (!isPresent(file.found, simulation_->runList().cultivationFile(), "cultivation"))
+    if (!isPresent(file.found, season_.files.cultivationFile(), "cultivation"))
         return;
     cultivationCount_ = file.count;
     for (const CultivationRecord& record : file.records)
@@ -111,13 +109,12 @@ void EventSchedule::sortByDay() {
 
 void EventSchedule::discardBeforeStart() {
     while (!seasonEvents_.isEmpty() &&
-           static_cast<const ManagementEvent*>(seasonEvents_.head())->day() <
-               simulation_->startDay())
+           static_cast<const ManagementEvent*>(seasonEvents_.head())->day() < season_.startDay)
         seasonEvents_.popFront();
 }
 
 void EventSchedule::writeListing() const {
-    const std::filesystem::path path = simulation_->resolve(kListingFile);
+    const std::filesystem::path path = season_.directory.resolve(kListingFile);
     std::ofstream out(path, std::ios::trunc);
     if (!out)
         throwInputError(path.string(), 0, "cannot create the event listing");
@@ -130,7 +127,7 @@ void EventSchedule::writeListing() const {
 
 bool EventSchedule::collectToday(std::ostream* listing) {
     eventsToday_ = false;
-    const int day = simulation_->clock().dayOfYear();
+    const int day = season_.clock.dayOfYear();
     while (!seasonEvents_.isEmpty() &&
            static_cast<const ManagementEvent*>(seasonEvents_.head())->day() == day) {
         eventsToday_ = true;
@@ -139,7 +136,7 @@ bool EventSchedule::collectToday(std::ostream* listing) {
         if (listing != nullptr)
             event.print(*listing);
     }
-    std::ofstream out(simulation_->resolve(kListingFile), std::ios::app);
+    std::ofstream out(season_.directory.resolve(kListingFile), std::ios::app);
     out << day << " " << todayEvents_.count() << "\n";
     return eventsToday_;
 }

@@ -2,8 +2,14 @@
 
 #include "events/ManagementCosts.hpp"
 #include "events/ManagementEvent.hpp"
+#include "foundation/Clock.hpp"
+#include "foundation/Field.hpp"
 #include "foundation/ObjectList.hpp"
+#include "foundation/RunDirectory.hpp"
+#include "foundation/WarningLog.hpp"
+#include "input/IrrigationMethod.hpp"
 #include "input/RunInputs.hpp"
+#include "input/RunList.hpp"
 
 #include <memory>
 #include <ostream>
@@ -11,16 +17,28 @@
 
 namespace tavo {
 
-class Simulation;
+// What the schedule reads of its run: the event files, the season's days, the clock that names
+// today, the field the spray amounts are spread over, where notices and warnings go.
+struct EventSeason {
+    const RunList& files;
+    RunDirectory directory;
+    const Clock& clock;
+    const Field& field;
+    int startDay = 0;
+    int endDay = 0;
+    double plantingDepth = 0.0; // cm
+    std::ostream& diagnostics;
+    WarningLog& warnings;
+};
 
-// The season's management events: reads the fertilization, spray, irrigation and cultivation
-// files, keeps the events not yet dispatched sorted by day, lists them in "events.txt" and hands
-// out each day's events. Events taken off stay alive to the end of the run.
+// The season's management events: takes the records of the fertilization, spray, irrigation and
+// cultivation files, keeps the events not yet dispatched sorted by day, lists them in "events.txt"
+// and hands out each day's events. Events taken off stay alive to the end of the run.
 class EventSchedule {
 public:
     // Takes the records of the four event files, sorts the events, drops those before the start
     // day, writes "events.txt" and sums the costs with the management values.
-    EventSchedule(Simulation& simulation, double plantingDepth, const RunInputs& inputs);
+    EventSchedule(const EventSeason& season, const RunInputs& inputs);
     ~EventSchedule();
     EventSchedule(const EventSchedule&) = delete;
     EventSchedule& operator=(const EventSchedule&) = delete;
@@ -35,19 +53,22 @@ public:
     void clearToday();
 
     bool eventsToday() const { return eventsToday_; }
-    const std::string& irrigationMethod() const { return irrigationMethod_; }
+    // The season's irrigation method; None without a file or for a word that names none.
+    IrrigationMethod irrigationMethod() const { return irrigationMethod_; }
+    // The method's word as the irrigation file gives it, cut at blanks and apostrophes.
+    const std::string& irrigationMethodWord() const { return irrigationMethodWord_; }
     const ObjectList& todayEvents() const { return todayEvents_; }
     const ObjectList& seasonEvents() const { return seasonEvents_; }
-    double plantingDepth() const { return plantingDepth_; }       // cm
-    double seasonNitrogen() const { return seasonNitrogen_; }     // g/cm2
-    double seasonIrrigation() const { return seasonIrrigation_; } // cm
+    double plantingDepth() const { return season_.plantingDepth; } // cm
+    double seasonNitrogen() const { return seasonNitrogen_; }      // g/cm2
+    double seasonIrrigation() const { return seasonIrrigation_; }  // cm
     int cultivationCount() const { return cultivationCount_; }
     int fertilizationCount() const { return fertilizationCount_; }
     int irrigationCount() const { return irrigationCount_; }
     int irrigationValueCount() const { return irrigationValueCount_; }
     int sprayCount() const { return sprayCount_; }
     const ManagementCosts& costs() const { return *costs_; }
-    const Simulation& simulation() const { return *simulation_; }
+    const EventSeason& season() const { return season_; }
     // Whether the season dispatches the event: dated from the start day up to the end day.
     bool isApplied(const ManagementEvent& event) const;
 
@@ -63,10 +84,10 @@ private:
     void writeListing() const;
 
     bool eventsToday_ = false;
-    std::string irrigationMethod_;
+    IrrigationMethod irrigationMethod_ = IrrigationMethod::None;
+    std::string irrigationMethodWord_;
     ObjectList todayEvents_;
     ObjectList seasonEvents_;
-    double plantingDepth_;          // cm
     double seasonNitrogen_ = 0.0;   // g/cm2, applied from the start day to the end day
     double seasonIrrigation_ = 0.0; // cm, applied from the start day to the end day
     int cultivationCount_ = 0;
@@ -75,7 +96,7 @@ private:
     int irrigationValueCount_ = 0;
     int sprayCount_ = 0;
     std::unique_ptr<ManagementCosts> costs_;
-    Simulation* simulation_;
+    EventSeason season_;
     // Events already dispatched; the day-event pointers of the simulation refer to them.
     ObjectList dispatchedEvents_;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "events/EventValue.hpp"
 #include "events/ManagementEvent.hpp"
-#include "foundation/ObjectList.hpp"
 #include "input/IrrigationFile.hpp"
+
+#include <vector>
 
 namespace tavo {
 
@@ -19,18 +19,14 @@ public:
     double distance() const { return distance_; } // cm
     double depth() const { return depth_; }       // cm
     // The contents of the water, in file order: ammonium first, then the solutes.
-    const ObjectList& concentrations() const { return concentrations_; }
-    // The concentration at a 1-based position; nullptr outside 1 ... count.
-    const EventValue* concentration(int position) const {
-        return concentrations_.atAs<EventValue>(position);
-    }
+    const std::vector<double>& concentrations() const { return concentrations_; }
     double costPerInch() const { return costPerInch_; } // $ per inch applied
 
 private:
     double amount_ = 0.0;   // cm
     double distance_ = 0.0; // cm
     double depth_ = 0.0;    // cm
-    ObjectList concentrations_;
+    std::vector<double> concentrations_;
     double costPerInch_ = 0.0; // $ per inch
 };
 

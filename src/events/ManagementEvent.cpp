@@ -2,7 +2,6 @@
 
 #include "events/EventSchedule.hpp"
 #include "foundation/CalendarDate.hpp"
-#include "hub/Simulation.hpp"
 
 namespace tavo {
 
@@ -14,7 +13,7 @@ void ManagementEvent::print(std::ostream&) const {}
 std::string_view ManagementEvent::methodName() const { return " "; }
 
 std::string ManagementEvent::shortDate() const {
-    return CalendarDate(day_, schedule_->simulation().clock().date().year()).shortDate();
+    return CalendarDate(day_, schedule_->season().clock.date().year()).shortDate();
 }
 
 } // namespace tavo

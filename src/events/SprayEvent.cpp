@@ -1,7 +1,6 @@
 #include "events/SprayEvent.hpp"
 
 #include "events/EventSchedule.hpp"
-#include "hub/Simulation.hpp"
 
 namespace tavo {
 
@@ -17,7 +16,7 @@ SprayEvent::SprayEvent(const EventSchedule& schedule, const SprayRecord& record)
       materialCode_(record.materialCode), amount_(record.amount), cost_(record.cost) {
     setDay(record.day);
     amountPerPlant_ = amount_ / kOuncesPerGram / kSquareMetresPerAcre /
-                      schedule.simulation().field().plantsPerSquareMetre();
+                      schedule.season().field.plantsPerSquareMetre();
 }
 
 void SprayEvent::print(std::ostream& out) const {

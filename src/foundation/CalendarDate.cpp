@@ -1,7 +1,6 @@
 #include "foundation/CalendarDate.hpp"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 
 namespace tavo {
@@ -28,7 +27,10 @@ CalendarDate::CalendarDate(int dayOfYear, int year) : dayOfYear_(dayOfYear), yea
     rebuild();
 }
 
-bool CalendarDate::isLeapYear(int year) { return std::fmod(static_cast<double>(year), 4.0) == 0.0; }
+// Gregorian: every fourth year, but of the century years only those divisible by 400.
+bool CalendarDate::isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 void CalendarDate::nextDay() {
     const int lastDay = 365 + (isLeapYear(year_) ? 1 : 0);
@@ -59,7 +61,8 @@ void CalendarDate::rebuild() {
     monthName_ = kMonthNames[month_ - 1];
     dayText_ = std::to_string(dayOfMonth_);
     longDate_ = monthName_ + " " + dayText_ + " " + yearText_ + " ";
-    const int shortYear = year_ < 2000 ? year_ - 1900 : year_ - 2000;
+    // The last two digits of the year (year - 1900 before 2000, year - 2000 up to 2099).
+    const int shortYear = (year_ % 100 + 100) % 100;
     shortDate_ = twoDigits(month_) + "/" + twoDigits(dayOfMonth_) + "/" + twoDigits(shortYear);
 }
 

@@ -71,7 +71,8 @@ RunCheck::RunCheck(const std::filesystem::path& runDirectory) : runDirectory_(ru
     noteMissing(inputs_.spray.found, "spray", files.sprayFile());
     noteMissing(inputs_.irrigation.found, "irrigation", files.irrigationFile());
     noteMissing(inputs_.cultivation.found, "cultivation", files.cultivationFile());
-    if (irrigationSound && inputs_.irrigation.found && !inputs_.irrigation.methodKnown)
+    if (irrigationSound && inputs_.irrigation.found &&
+        inputs_.irrigation.method == IrrigationMethod::None)
         addWarning("irrigation method incorrectly defined");
     if (!inputs_.soilOutput.found)
         notices_.push_back(SoilOutputControl::missingFileNotice());

@@ -236,7 +236,7 @@ void writeEvents(std::ostream& out, const RunInputs& inputs, const RunParameters
     writeList(out, fertilizations, "      ");
     out << ",\n    \"spray\": ";
     writeList(out, sprays, "      ");
-    out << ",\n    \"irrigation_method\": " << quoted(irrigation.found ? irrigation.method : "")
+    out << ",\n    \"irrigation_method\": " << quoted(irrigation.found ? irrigation.methodWord : "")
         << ",\n    \"irrigation_values\": " << (irrigation.found ? irrigation.valueCount : 0)
         << ",\n    \"irrigation\": ";
     writeList(out, irrigations, "      ");

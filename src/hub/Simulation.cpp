@@ -8,6 +8,7 @@
 #include "foundation/InputError.hpp"
 #include "input/RunInputs.hpp"
 #include "plant/Allocation.hpp"
+#include "plant/Cultivar.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"
 #include "reports/PlantReports.hpp"
@@ -31,6 +32,20 @@ constexpr double kHoursPerDay = 24.0;
 // Nitrate mass to nitrogen mass: the atomic mass of N over the molar mass of NO3 (g/mol).
 constexpr double kNitrogenAtomicMass = 14.0;
 constexpr double kNitrateMolarMass = 62.0;
+
+// The day's fertilizer as the soil applies it.
+FertilizerApplication fertilizerApplication(const FertilizationEvent& event) {
+    FertilizerApplication application;
+    application.methodCode = event.methodCode();
+    application.amount = event.amount();
+    application.distanceFromPlant = event.distanceFromPlant();
+    application.depth = event.depth();
+    application.percentNitrate = event.percentNitrate();
+    application.percentAmmonium = event.percentAmmonium();
+    application.percentOrganicNitrogen = event.percentOrganicNitrogen();
+    application.percentCarbon = event.percentCarbon();
+    return application;
+}
 
 } // namespace
 
@@ -72,23 +87,37 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
     field_ =
         std::make_unique<Field>(parameters.latitude, parameters.fieldValue3, parameters.rowSpacing,
                                 parameters.plantsPerMetreOfRow, parameters.plantsPerFootOfRow);
-    weather_ = std::make_unique<Weather>(*this, co2Concentration_);
+    const WeatherSeason weatherSeason{resolve(runList_->weatherFile()),
+                                      runList_->weatherFile(),
+                                      resolve(runList_->secondWeatherFile()),
+                                      runList_->secondWeatherFile(),
+                                      startDay_,
+                                      emergenceDay_,
+                                      endDay_};
+    weather_ = std::make_unique<Weather>(*clock_, *constants_, field_->latitude(),
+                                         co2Concentration_, weatherSeason, *this);
+    if (weather_->loadResult() != 0)
+        setResult(weather_->loadResult());
     // Each model is built from the records of its files, read just before it: a problem stops
     // the run after the files of the models built so far have been opened.
     RunInputs inputs;
     const auto read = [&](void (RunInputs::*files)(const std::filesystem::path&, const RunList&,
                                                    InputProblems&)) {
         InputProblems problems;
-        (inputs.*files)(runDirectory_, *runList_, problems);
+        (inputs.*files)(runDirectory_.path(), *runList_, problems);
         problems.throwFirst();
     };
     read(&RunInputs::readEventFiles);
-    events_ = std::make_unique<EventSchedule>(*this, plantingDepth_, inputs);
+    events_ = std::make_unique<EventSchedule>(EventSeason{*runList_, runDirectory_, *clock_,
+                                                          *field_, startDay_, endDay_,
+                                                          plantingDepth_, diagnostics(), *this},
+                                              inputs);
     read(&RunInputs::readCultivar);
-    plant_ = std::make_unique<Plant>(*this, inputs.cultivar);
+    plant_ = std::make_unique<Plant>(*this, Cultivar(inputs.cultivar));
     reports_ = std::make_unique<PlantReports>(*this, *plant_);
+    eventListing_ = &reports_->eventListing();
     read(&RunInputs::readSoilFiles);
-    soil_ = std::make_unique<SoilModel>(*this, inputs);
+    soil_ = std::make_unique<SoilModel>(*this, soilSeason(), inputs, console());
 
     clearDayEvents();
 }
@@ -105,10 +134,6 @@ Simulation::~Simulation() {
     reports_.reset();
     errorList_.clear();
     warningList_.clear();
-}
-
-std::filesystem::path Simulation::resolve(const std::string& fileName) const {
-    return RunInputs::resolve(runDirectory_, fileName);
 }
 
 int Simulation::runSeason() {
@@ -153,6 +178,8 @@ void Simulation::clearDayEvents() {
     todayFertilization_ = nullptr;
     todayIrrigation_ = nullptr;
     todaySpray_ = nullptr;
+    dayFertilizer_.reset();
+    daySpray_.reset();
     events_->clearToday();
     errorList_.clear();
 }
@@ -192,6 +219,11 @@ void Simulation::dispatchDayEvents() {
             break; // no other kind acts on a day
         }
     }
+    if (todayFertilization_ != nullptr)
+        dayFertilizer_ = fertilizerApplication(*todayFertilization_);
+    if (todaySpray_ != nullptr)
+        daySpray_ = SprayApplication{todaySpray_->materialCode(), todaySpray_->methodCode(),
+                                     todaySpray_->amountPerPlant()};
     if (cultivations > 1)
         addError("ERROR:  more than one cultivation event on this day");
     if (fertilizations > 1)
@@ -202,7 +234,7 @@ void Simulation::dispatchDayEvents() {
         addError("ERROR:  more than one irrigation event on this day");
 }
 
-void Simulation::updateWeather() { weather_->update(clock_->dayOfYear()); }
+void Simulation::updateWeather() { weather_->update(clock_->dayOfYear(), firstPass_, emerged_); }
 
 void Simulation::advanceSoil() { soil_->hourlyStep(); }
 
@@ -218,7 +250,11 @@ void Simulation::plantEndOfDay() { plant_->endOfDay(); }
 
 void Simulation::startPlantAge() { plant_->emerge(0.0); }
 
-void Simulation::finishReports() { reports_->finish(); }
+void Simulation::finishReports() {
+    reports_->finish();
+    // The summary is closed: the events listed after it have nowhere to go.
+    eventListing_ = nullptr;
+}
 
 void Simulation::finishSoil() { soil_->finish(); }
 
@@ -247,6 +283,31 @@ void Simulation::writeWarnings(std::ostream& out) {
         const auto message = warningList_.popFrontAs<Message>();
         out << message->text() << "\n";
     }
+}
+
+SoilSeason Simulation::soilSeason() const {
+    return SoilSeason{*runList_,
+                      runDirectory_,
+                      events_->irrigationValueCount(),
+                      events_->plantingDepth(),
+                      deepSoilTemperature_,
+                      profilePairCount_,
+                      [this](double depth) { return initialWater(depth); },
+                      diagnostics()};
+}
+
+DayWater Simulation::dayWater() const {
+    DayWater day;
+    day.rain = weather_->dailyRain(clock_->dayOfYear());
+    day.method = events_->irrigationMethod();
+    if (todayIrrigation_ != nullptr) {
+        day.irrigated = true;
+        day.amount = todayIrrigation_->amount();
+        day.distance = todayIrrigation_->distance();
+        day.depth = todayIrrigation_->depth();
+        day.concentrations = todayIrrigation_->concentrations();
+    }
+    return day;
 }
 
 double Simulation::hourlyRadiation() const { return weather_->radiation(clock_->hour()); }

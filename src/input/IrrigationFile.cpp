@@ -5,9 +5,7 @@
 #include "input/EventTokens.hpp"
 #include "input/FieldReader.hpp"
 
-#include <array>
 #include <optional>
-#include <string_view>
 
 namespace tavo {
 
@@ -21,9 +19,6 @@ constexpr double kMaxConcentration = 1000.0; // g per cm3 of water
 constexpr double kMaxCostPerInch = 100000.0; // $ per acre-inch
 // Values a record must carry: ammonium and at least one solute (nitrate).
 constexpr int kMinIrrigationValues = 2;
-
-constexpr std::array<std::string_view, 4> kIrrigationMethods = {"Sprinkler", "Flood", "Furrow",
-                                                                "Dripper"};
 
 // The header's method token up to its first blank or apostrophe after any leading ones:
 // 'Dripper' and Dripper both give Dripper.
@@ -78,7 +73,7 @@ IrrigationFile IrrigationFile::read(const std::filesystem::path& path, const std
             input.fail("expected the irrigation method (at most " +
                        std::to_string(kIrrigationMethodLength) + " characters), found \"" + token +
                        "\"");
-        file.method = cutMethod(token);
+        file.methodWord = cutMethod(token);
         file.count = event_tokens::readCount(input, "irrigation");
         file.valueCount = input.nextInt("the number of values of each irrigation record");
         if (file.valueCount < 0)
@@ -89,10 +84,10 @@ IrrigationFile IrrigationFile::read(const std::filesystem::path& path, const std
     if (!header)
         return file;
 
-    for (std::string_view method : kIrrigationMethods)
-        file.methodKnown = file.methodKnown || file.method == method;
-    if (!file.methodKnown)
+    const std::optional<IrrigationMethod> method = irrigationMethodNamed(file.methodWord);
+    if (!method)
         return file;
+    file.method = *method;
     for (int n = 1; n <= file.count && !field.stopped(); ++n) {
         const std::string record = event_tokens::recordName("irrigation", n);
         IrrigationRecord r;

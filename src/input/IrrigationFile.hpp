@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/InputProblems.hpp"
+#include "input/IrrigationMethod.hpp"
 
 #include <filesystem>
 #include <string>
@@ -24,11 +25,11 @@ struct IrrigationRecord {
 // per inch; the rest of each record's line is skipped. The records of a method the season does
 // not know are not read.
 struct IrrigationFile {
-    bool found = false; // false: no such file, a season without irrigation
-    std::string method; // the header's method word (Sprinkler, Flood, Furrow or Dripper)
-    bool methodKnown = false;
-    int count = 0;      // as the file says
-    int valueCount = 0; // as the file says
+    bool found = false;     // false: no such file, a season without irrigation
+    std::string methodWord; // the header's method token, cut at blanks and apostrophes
+    IrrigationMethod method = IrrigationMethod::None; // None for a word that names none
+    int count = 0;                                    // as the file says
+    int valueCount = 0;                               // as the file says
     std::vector<IrrigationRecord> records;
 
     // Throws InputError for a malformed header or record.

@@ -1,13 +1,12 @@
 #include "input/RunInputs.hpp"
 
+#include "foundation/RunDirectory.hpp"
+
 namespace tavo {
 
 std::filesystem::path RunInputs::resolve(const std::filesystem::path& runDirectory,
                                          const std::string& fileName) {
-    const std::filesystem::path name(fileName);
-    if (runDirectory.empty() || name.is_absolute())
-        return name;
-    return runDirectory / name;
+    return RunDirectory(runDirectory).resolve(fileName);
 }
 
 void RunInputs::readEventFiles(const std::filesystem::path& runDirectory, const RunList& runList,

@@ -21,6 +21,12 @@ constexpr double kSpent = 1e-8;
 // Boll ages (days after flowering) that separate young fruits, middle-aged and old bolls.
 constexpr double kMiddleAgedBoll = 7.0;
 constexpr double kOldBoll = 14.0;
+// A seedling gives its roots this share of the day's carbon, falling to none as the pre-fruiting
+// clock runs out; each turgor-limited hour adds the same share per hour of the day.
+constexpr double kYoungRootCarbonShare = 0.5;
+constexpr double kHoursPerDay = 24.0;
+// Nitrogen per unit of carbon on a day that uses no carbon (g N per g carbon).
+constexpr double kNitrogenPerCarbonWithoutGrowth = 0.03;
 
 } // namespace
 
@@ -28,9 +34,9 @@ Allocation::Allocation(Plant& plant) : PlantProcess(plant) {}
 
 void Allocation::give(Remainder& left, double carbon, double nitrogen) {
     left.carbon -= carbon;
-    carbonUsed_ += carbon;
+    supply_.carbonUsed += carbon;
     left.nitrogen -= nitrogen;
-    nitrogenUsed_ += nitrogen;
+    supply_.nitrogenUsed += nitrogen;
 }
 
 void Allocation::clamp(Remainder& left) {
@@ -44,15 +50,15 @@ void Allocation::allocate() {
     Plant& plant = this->plant();
     const std::vector<Fruit*>& fruits = plant.fruits();
 
-    fruitNitrogenToday_ = 0.0;
-    vegetativeNitrogenToday_ = 0.0;
-    carbonUsed_ = 0.0;
-    nitrogenUsed_ = 0.0;
+    allocated_.fruitNitrogenToday = 0.0;
+    allocated_.vegetativeNitrogenToday = 0.0;
+    supply_.carbonUsed = 0.0;
+    supply_.nitrogenUsed = 0.0;
 
     // Supplies.
     Remainder left{plant.carbonReleasedToday(), plant.nitrogenAvailableToday()};
-    carbonSupply_ = left.carbon;
-    nitrogenSupply_ = left.nitrogen;
+    supply_.carbonSupply = left.carbon;
+    supply_.nitrogenSupply = left.nitrogen;
 
     const double rootNitrogen = allocateToRoots(left);
     // A nitrogen debt of the roots waits until the taproot has been served.
@@ -63,23 +69,27 @@ void Allocation::allocate() {
 
     allocateToOldBolls(left, fruits);
     const Demand young = allocateToMiddleAgedBolls(left, fruits);
-    carbonToFruits_ = carbonUsed_ - carbonToRootsForWater_;
-    nitrogenToFruits_ = nitrogenUsed_ - nitrogenToRoots_;
+    allocated_.carbonToFruits = supply_.carbonUsed - allocated_.carbonToRootsForWater;
+    allocated_.nitrogenToFruits = supply_.nitrogenUsed - allocated_.nitrogenToRoots;
 
     allocateToShoot(left, young, fruits);
-    carbonToVegetativeShoot_ = carbonUsed_ - carbonToRootsForWater_ - carbonToFruits_;
-    nitrogenToVegetativeShoot_ = nitrogenUsed_ - nitrogenToRoots_ - nitrogenToFruits_;
+    allocated_.carbonToVegetativeShoot =
+        supply_.carbonUsed - allocated_.carbonToRootsForWater - allocated_.carbonToFruits;
+    allocated_.nitrogenToVegetativeShoot =
+        supply_.nitrogenUsed - allocated_.nitrogenToRoots - allocated_.nitrogenToFruits;
 
     allocateToTaproot(left);
-    carbonToTaproot_ =
-        carbonUsed_ - carbonToRootsForWater_ - carbonToFruits_ - carbonToVegetativeShoot_;
+    allocated_.carbonToTaproot = supply_.carbonUsed - allocated_.carbonToRootsForWater -
+                                 allocated_.carbonToFruits - allocated_.carbonToVegetativeShoot;
     if (nitrogenOverdrawn)
         left.nitrogen = nitrogenDebt;
 
     fillPoolAndRoots(left);
     const double rootNitrogenTopUp = topUpRootNitrogen(left, rootNitrogen);
 
-    nitrogenPerUnitCarbon_ = carbonUsed_ <= 0.0 ? 0.03 : nitrogenUsed_ / carbonUsed_;
+    ratios_.nitrogenPerUnitCarbon = supply_.carbonUsed <= 0.0
+                                        ? kNitrogenPerCarbonWithoutGrowth
+                                        : supply_.nitrogenUsed / supply_.carbonUsed;
 
     updateSupplyDemandRatios(fruits, rootNitrogen, rootNitrogenTopUp);
 }
@@ -90,16 +100,18 @@ double Allocation::allocateToRoots(Remainder& left) {
     const Plant& plant = this->plant();
     const double clock = plant.development().preFruitingClock();
     const double limitedHours = plant.leafPhysiology().turgorLimitedHours();
-    rootCarbonForWater_ =
-        0.5 * left.carbon * (1.0 - clock) + (0.5 * left.carbon / 24.0) * limitedHours;
-    left.carbon -= rootCarbonForWater_;
-    carbonUsed_ += rootCarbonForWater_;
-    carbonToRootsForWater_ = carbonUsed_;
-    const double rootNitrogen = rootCarbonForWater_ * kRootNitrogenShare / kRootCarbonCost;
+    allocated_.rootCarbonForWater =
+        kYoungRootCarbonShare * left.carbon * (1.0 - clock) +
+        (kYoungRootCarbonShare * left.carbon / kHoursPerDay) * limitedHours;
+    left.carbon -= allocated_.rootCarbonForWater;
+    supply_.carbonUsed += allocated_.rootCarbonForWater;
+    allocated_.carbonToRootsForWater = supply_.carbonUsed;
+    const double rootNitrogen =
+        allocated_.rootCarbonForWater * kRootNitrogenShare / kRootCarbonCost;
     left.nitrogen -= rootNitrogen;
-    nitrogenUsed_ += rootNitrogen;
-    nitrogenToRoots_ = nitrogenUsed_;
-    vegetativeNitrogenToday_ += rootNitrogen;
+    supply_.nitrogenUsed += rootNitrogen;
+    allocated_.nitrogenToRoots = supply_.nitrogenUsed;
+    allocated_.vegetativeNitrogenToday += rootNitrogen;
     return rootNitrogen;
 }
 
@@ -124,7 +136,7 @@ void Allocation::allocateToOldBolls(Remainder& left, const std::vector<Fruit*>& 
         if (fruit->bollAge() >= kOldBoll)
             fruit->setSupplyRatio(ratio);
     give(left, ratio * oldCarbon, ratio * oldNitrogen);
-    fruitNitrogenToday_ += ratio * oldNitrogen;
+    allocated_.fruitNitrogenToday += ratio * oldNitrogen;
     clamp(left);
 }
 
@@ -142,7 +154,7 @@ Allocation::Demand Allocation::allocateToMiddleAgedBolls(Remainder& left,
                               : std::min({left.nitrogen / nitrogen, left.carbon / carbon, 1.0});
             fruit->setSupplyRatio(ratio);
             give(left, ratio * carbon, ratio * nitrogen);
-            fruitNitrogenToday_ += ratio * nitrogen;
+            allocated_.fruitNitrogenToday += ratio * nitrogen;
             clamp(left);
         } else if (age < kMiddleAgedBoll) {
             young.carbon += fruit->carbonDemand();
@@ -156,58 +168,60 @@ Allocation::Demand Allocation::allocateToMiddleAgedBolls(Remainder& left,
 void Allocation::allocateToShoot(Remainder& left, const Demand& young,
                                  const std::vector<Fruit*>& fruits) {
     const MainStem& stem = plant().mainStem();
-    leafCarbonDemand_ = stem.leafCarbonDemand();
-    internodeCarbonDemand_ = stem.internodeCarbonDemand();
-    leafNitrogenDemand_ = stem.leafNitrogenDemand();
-    internodeNitrogenDemand_ = stem.internodeNitrogenDemand();
-    const double shootCarbon = leafCarbonDemand_ + internodeCarbonDemand_;
-    const double shootNitrogen = leafNitrogenDemand_ + internodeNitrogenDemand_;
+    demand_.leafCarbonDemand = stem.leafCarbonDemand();
+    demand_.internodeCarbonDemand = stem.internodeCarbonDemand();
+    demand_.leafNitrogenDemand = stem.leafNitrogenDemand();
+    demand_.internodeNitrogenDemand = stem.internodeNitrogenDemand();
+    const double shootCarbon = demand_.leafCarbonDemand + demand_.internodeCarbonDemand;
+    const double shootNitrogen = demand_.leafNitrogenDemand + demand_.internodeNitrogenDemand;
     if (young.carbon <= 0.0) {
         if (shootCarbon <= 0.0) {
-            vegetativeCarbonRatio_ = 1.0;
-            vegetativeNitrogenRatio_ = 1.0;
-            vegetativeSupplyRatio_ = 1.0;
+            ratios_.vegetativeCarbonRatio = 1.0;
+            ratios_.vegetativeNitrogenRatio = 1.0;
+            ratios_.vegetativeSupplyRatio = 1.0;
         } else {
-            vegetativeCarbonRatio_ = left.carbon / shootCarbon;
-            vegetativeNitrogenRatio_ = left.nitrogen / shootNitrogen;
-            vegetativeSupplyRatio_ = std::min(vegetativeCarbonRatio_, vegetativeNitrogenRatio_);
+            ratios_.vegetativeCarbonRatio = left.carbon / shootCarbon;
+            ratios_.vegetativeNitrogenRatio = left.nitrogen / shootNitrogen;
+            ratios_.vegetativeSupplyRatio =
+                std::min(ratios_.vegetativeCarbonRatio, ratios_.vegetativeNitrogenRatio);
         }
-        if (vegetativeSupplyRatio_ >= 1.0)
-            vegetativeSupplyRatio_ = 1.0;
-        const double ratio = vegetativeSupplyRatio_;
+        if (ratios_.vegetativeSupplyRatio >= 1.0)
+            ratios_.vegetativeSupplyRatio = 1.0;
+        const double ratio = ratios_.vegetativeSupplyRatio;
         give(left, shootCarbon * ratio, shootNitrogen * ratio);
-        vegetativeNitrogenToday_ += shootNitrogen * ratio;
+        allocated_.vegetativeNitrogenToday += shootNitrogen * ratio;
         clamp(left);
         return;
     }
-    vegetativeCarbonRatio_ = left.carbon / (shootCarbon + young.carbon);
-    vegetativeNitrogenRatio_ = left.nitrogen / (shootNitrogen + young.nitrogen);
-    vegetativeSupplyRatio_ = std::min(vegetativeCarbonRatio_, vegetativeNitrogenRatio_);
-    if (vegetativeSupplyRatio_ > 1.0)
-        vegetativeSupplyRatio_ = 1.0;
-    const double ratio = vegetativeSupplyRatio_;
+    ratios_.vegetativeCarbonRatio = left.carbon / (shootCarbon + young.carbon);
+    ratios_.vegetativeNitrogenRatio = left.nitrogen / (shootNitrogen + young.nitrogen);
+    ratios_.vegetativeSupplyRatio =
+        std::min(ratios_.vegetativeCarbonRatio, ratios_.vegetativeNitrogenRatio);
+    if (ratios_.vegetativeSupplyRatio > 1.0)
+        ratios_.vegetativeSupplyRatio = 1.0;
+    const double ratio = ratios_.vegetativeSupplyRatio;
     give(left, (shootCarbon + young.carbon) * ratio, (shootNitrogen + young.nitrogen) * ratio);
-    carbonToFruits_ += ratio * young.carbon;
-    nitrogenToFruits_ += ratio * young.nitrogen;
-    vegetativeNitrogenToday_ += shootNitrogen * ratio;
-    fruitNitrogenToday_ += ratio * young.nitrogen;
+    allocated_.carbonToFruits += ratio * young.carbon;
+    allocated_.nitrogenToFruits += ratio * young.nitrogen;
+    allocated_.vegetativeNitrogenToday += shootNitrogen * ratio;
+    allocated_.fruitNitrogenToday += ratio * young.nitrogen;
     clamp(left);
     for (Fruit* fruit : fruits)
         if (fruit->bollAge() < kMiddleAgedBoll)
-            fruit->setSupplyRatio(vegetativeSupplyRatio_);
+            fruit->setSupplyRatio(ratios_.vegetativeSupplyRatio);
 }
 
 // The taproot takes carbon only.
 void Allocation::allocateToTaproot(Remainder& left) {
     const double taprootDemand = plant().taproot().carbonDemand();
-    taprootSupplyRatio_ = taprootDemand <= 0.0 ? 1.0 : left.carbon / taprootDemand;
-    if (taprootSupplyRatio_ < 1.0) {
-        left.carbon -= taprootSupplyRatio_ * taprootDemand;
-        carbonUsed_ += taprootSupplyRatio_ * taprootDemand;
+    ratios_.taprootSupplyRatio = taprootDemand <= 0.0 ? 1.0 : left.carbon / taprootDemand;
+    if (ratios_.taprootSupplyRatio < 1.0) {
+        left.carbon -= ratios_.taprootSupplyRatio * taprootDemand;
+        supply_.carbonUsed += ratios_.taprootSupplyRatio * taprootDemand;
     } else {
-        taprootSupplyRatio_ = 1.0;
+        ratios_.taprootSupplyRatio = 1.0;
         left.carbon -= taprootDemand;
-        carbonUsed_ += taprootDemand;
+        supply_.carbonUsed += taprootDemand;
     }
     if (left.carbon <= kSpent)
         left.carbon = 0.0;
@@ -219,57 +233,60 @@ void Allocation::fillPoolAndRoots(const Remainder& left) {
     const Plant& plant = this->plant();
     const double room = plant.carbonPoolCapacity() - plant.carbonPool();
     if (left.carbon < room) {
-        carbonToPool_ = left.carbon;
-        rootCarbonForNitrogen_ = 0.0;
+        allocated_.carbonToPool = left.carbon;
+        allocated_.rootCarbonForNitrogen = 0.0;
     } else {
-        carbonToPool_ = room;
+        allocated_.carbonToPool = room;
         const double excess = left.carbon - room;
         if (left.nitrogen > 0.0) {
-            rootCarbonForNitrogen_ = 0.0;
-            rootCarbonForWater_ += excess;
-            carbonToRootsForWater_ += excess;
+            allocated_.rootCarbonForNitrogen = 0.0;
+            allocated_.rootCarbonForWater += excess;
+            allocated_.carbonToRootsForWater += excess;
         } else {
-            rootCarbonForNitrogen_ = excess;
+            allocated_.rootCarbonForNitrogen = excess;
         }
-        carbonUsed_ += excess;
+        supply_.carbonUsed += excess;
     }
-    carbonToRootsForNitrogen_ = rootCarbonForNitrogen_;
-    rootCarbon_ = rootCarbonForNitrogen_ + rootCarbonForWater_;
+    allocated_.carbonToRootsForNitrogen = allocated_.rootCarbonForNitrogen;
+    allocated_.rootCarbon = allocated_.rootCarbonForNitrogen + allocated_.rootCarbonForWater;
 }
 
 // The roots' nitrogen for all the root carbon of the day, beyond the rootNitrogen they had first;
 // the nitrogen still left goes to the vegetative tissue. Returns the top-up.
 double Allocation::topUpRootNitrogen(const Remainder& left, double rootNitrogen) {
     const double rootNitrogenTopUp =
-        rootCarbon_ * kRootNitrogenShare / kRootCarbonCost - rootNitrogen;
-    nitrogenUsed_ += rootNitrogenTopUp;
-    nitrogenToRoots_ += rootNitrogenTopUp;
-    vegetativeNitrogenToday_ += rootNitrogenTopUp;
-    nitrogenLeftover_ = left.nitrogen - rootNitrogenTopUp;
-    vegetativeNitrogenToday_ += nitrogenLeftover_;
+        allocated_.rootCarbon * kRootNitrogenShare / kRootCarbonCost - rootNitrogen;
+    supply_.nitrogenUsed += rootNitrogenTopUp;
+    allocated_.nitrogenToRoots += rootNitrogenTopUp;
+    allocated_.vegetativeNitrogenToday += rootNitrogenTopUp;
+    supply_.nitrogenLeftover = left.nitrogen - rootNitrogenTopUp;
+    allocated_.vegetativeNitrogenToday += supply_.nitrogenLeftover;
     return rootNitrogenTopUp;
 }
 
 // Demand sums and the supply/demand ratios of the day.
 void Allocation::updateSupplyDemandRatios(const std::vector<Fruit*>& fruits, double rootNitrogen,
                                           double rootNitrogenTopUp) {
-    fruitCarbonDemand_ = 0.0;
-    fruitNitrogenDemand_ = 0.0;
+    demand_.fruitCarbonDemand = 0.0;
+    demand_.fruitNitrogenDemand = 0.0;
     for (const Fruit* fruit : fruits) {
-        fruitCarbonDemand_ += fruit->carbonDemand();
-        fruitNitrogenDemand_ += fruit->nitrogenDemand();
+        demand_.fruitCarbonDemand += fruit->carbonDemand();
+        demand_.fruitNitrogenDemand += fruit->nitrogenDemand();
     }
-    totalCarbonDemand_ =
-        fruitCarbonDemand_ + leafCarbonDemand_ + internodeCarbonDemand_ + rootCarbon_;
-    totalNitrogenDemand_ = fruitNitrogenDemand_ + leafNitrogenDemand_ + internodeNitrogenDemand_ +
-                           rootNitrogen + rootNitrogenTopUp;
-    carbonSupplyDemand_ =
-        totalCarbonDemand_ <= 0.0 ? 1.0 : std::min(1.0, carbonSupply_ / totalCarbonDemand_);
-    nitrogenSupplyDemand_ =
-        totalNitrogenDemand_ <= 0.0
+    demand_.totalCarbonDemand = demand_.fruitCarbonDemand + demand_.leafCarbonDemand +
+                                demand_.internodeCarbonDemand + allocated_.rootCarbon;
+    demand_.totalNitrogenDemand = demand_.fruitNitrogenDemand + demand_.leafNitrogenDemand +
+                                  demand_.internodeNitrogenDemand + rootNitrogen +
+                                  rootNitrogenTopUp;
+    ratios_.carbonSupplyDemand =
+        demand_.totalCarbonDemand <= 0.0
             ? 1.0
-            : std::min(1.0, (nitrogenSupply_ - plant().mobilisableVegetativeNitrogen()) /
-                                totalNitrogenDemand_);
+            : std::min(1.0, supply_.carbonSupply / demand_.totalCarbonDemand);
+    ratios_.nitrogenSupplyDemand =
+        demand_.totalNitrogenDemand <= 0.0
+            ? 1.0
+            : std::min(1.0, (supply_.nitrogenSupply - plant().mobilisableVegetativeNitrogen()) /
+                                demand_.totalNitrogenDemand);
 }
 
 } // namespace tavo

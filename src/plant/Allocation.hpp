@@ -23,40 +23,40 @@ public:
     // their actual growth.
     void allocate();
 
-    double carbonToPool() const { return carbonToPool_; }
-    double fruitNitrogenToday() const { return fruitNitrogenToday_; }
-    double vegetativeNitrogenToday() const { return vegetativeNitrogenToday_; }
-    double totalCarbonDemand() const { return totalCarbonDemand_; }
-    double carbonSupplyDemand() const { return carbonSupplyDemand_; }
-    double carbonUsed() const { return carbonUsed_; }
-    double carbonToRootsForWater() const { return carbonToRootsForWater_; }
-    double carbonToFruits() const { return carbonToFruits_; }
-    double carbonToVegetativeShoot() const { return carbonToVegetativeShoot_; }
-    double carbonToRootsForNitrogen() const { return carbonToRootsForNitrogen_; }
-    double carbonToTaproot() const { return carbonToTaproot_; }
-    double fruitCarbonDemand() const { return fruitCarbonDemand_; }
-    double fruitNitrogenDemand() const { return fruitNitrogenDemand_; }
-    double internodeCarbonDemand() const { return internodeCarbonDemand_; }
-    double internodeNitrogenDemand() const { return internodeNitrogenDemand_; }
-    double leafCarbonDemand() const { return leafCarbonDemand_; }
-    double leafNitrogenDemand() const { return leafNitrogenDemand_; }
-    double totalNitrogenDemand() const { return totalNitrogenDemand_; }
-    double nitrogenSupplyDemand() const { return nitrogenSupplyDemand_; }
-    double nitrogenUsed() const { return nitrogenUsed_; }
-    double nitrogenToRoots() const { return nitrogenToRoots_; }
-    double nitrogenToFruits() const { return nitrogenToFruits_; }
-    double nitrogenToVegetativeShoot() const { return nitrogenToVegetativeShoot_; }
-    double carbonSupply() const { return carbonSupply_; }
-    double nitrogenSupply() const { return nitrogenSupply_; }
-    double nitrogenLeftover() const { return nitrogenLeftover_; }
-    double rootCarbon() const { return rootCarbon_; }
-    double rootCarbonForWater() const { return rootCarbonForWater_; }
-    double rootCarbonForNitrogen() const { return rootCarbonForNitrogen_; }
-    double taprootSupplyRatio() const { return taprootSupplyRatio_; }
-    double vegetativeCarbonRatio() const { return vegetativeCarbonRatio_; }
-    double vegetativeNitrogenRatio() const { return vegetativeNitrogenRatio_; }
-    double vegetativeSupplyRatio() const { return vegetativeSupplyRatio_; }
-    double nitrogenPerUnitCarbon() const { return nitrogenPerUnitCarbon_; }
+    double carbonToPool() const { return allocated_.carbonToPool; }
+    double fruitNitrogenToday() const { return allocated_.fruitNitrogenToday; }
+    double vegetativeNitrogenToday() const { return allocated_.vegetativeNitrogenToday; }
+    double totalCarbonDemand() const { return demand_.totalCarbonDemand; }
+    double carbonSupplyDemand() const { return ratios_.carbonSupplyDemand; }
+    double carbonUsed() const { return supply_.carbonUsed; }
+    double carbonToRootsForWater() const { return allocated_.carbonToRootsForWater; }
+    double carbonToFruits() const { return allocated_.carbonToFruits; }
+    double carbonToVegetativeShoot() const { return allocated_.carbonToVegetativeShoot; }
+    double carbonToRootsForNitrogen() const { return allocated_.carbonToRootsForNitrogen; }
+    double carbonToTaproot() const { return allocated_.carbonToTaproot; }
+    double fruitCarbonDemand() const { return demand_.fruitCarbonDemand; }
+    double fruitNitrogenDemand() const { return demand_.fruitNitrogenDemand; }
+    double internodeCarbonDemand() const { return demand_.internodeCarbonDemand; }
+    double internodeNitrogenDemand() const { return demand_.internodeNitrogenDemand; }
+    double leafCarbonDemand() const { return demand_.leafCarbonDemand; }
+    double leafNitrogenDemand() const { return demand_.leafNitrogenDemand; }
+    double totalNitrogenDemand() const { return demand_.totalNitrogenDemand; }
+    double nitrogenSupplyDemand() const { return ratios_.nitrogenSupplyDemand; }
+    double nitrogenUsed() const { return supply_.nitrogenUsed; }
+    double nitrogenToRoots() const { return allocated_.nitrogenToRoots; }
+    double nitrogenToFruits() const { return allocated_.nitrogenToFruits; }
+    double nitrogenToVegetativeShoot() const { return allocated_.nitrogenToVegetativeShoot; }
+    double carbonSupply() const { return supply_.carbonSupply; }
+    double nitrogenSupply() const { return supply_.nitrogenSupply; }
+    double nitrogenLeftover() const { return supply_.nitrogenLeftover; }
+    double rootCarbon() const { return allocated_.rootCarbon; }
+    double rootCarbonForWater() const { return allocated_.rootCarbonForWater; }
+    double rootCarbonForNitrogen() const { return allocated_.rootCarbonForNitrogen; }
+    double taprootSupplyRatio() const { return ratios_.taprootSupplyRatio; }
+    double vegetativeCarbonRatio() const { return ratios_.vegetativeCarbonRatio; }
+    double vegetativeNitrogenRatio() const { return ratios_.vegetativeNitrogenRatio; }
+    double vegetativeSupplyRatio() const { return ratios_.vegetativeSupplyRatio; }
+    double nitrogenPerUnitCarbon() const { return ratios_.nitrogenPerUnitCarbon; }
 
 private:
     // What is still to allocate during allocate().
@@ -86,40 +86,58 @@ private:
     // Remainders at or below 1e-8 become 0, so that no negative remainder builds up.
     static void clamp(Remainder& left);
 
-    double carbonToPool_ = 0.0;
-    double fruitNitrogenToday_ = 0.0;
-    double vegetativeNitrogenToday_ = 0.0;
-    double totalCarbonDemand_ = 0.0;
-    double carbonSupplyDemand_ = 0.0;
-    double carbonUsed_ = 0.0;
-    double carbonToRootsForWater_ = 0.0;
-    double carbonToFruits_ = 0.0;
-    double carbonToVegetativeShoot_ = 0.0;
-    double carbonToRootsForNitrogen_ = 0.0;
-    double carbonToTaproot_ = 0.0;
-    double fruitCarbonDemand_ = 0.0;
-    double fruitNitrogenDemand_ = 0.0;
-    double internodeCarbonDemand_ = 0.0;
-    double internodeNitrogenDemand_ = 0.0;
-    double leafCarbonDemand_ = 0.0;
-    double leafNitrogenDemand_ = 0.0;
-    double totalNitrogenDemand_ = 0.0;
-    double nitrogenSupplyDemand_ = 0.0;
-    double nitrogenUsed_ = 0.0;
-    double nitrogenToRoots_ = 0.0;
-    double nitrogenToFruits_ = 0.0;
-    double nitrogenToVegetativeShoot_ = 0.0;
-    double carbonSupply_ = 0.0;
-    double nitrogenSupply_ = 0.0;
-    double nitrogenLeftover_ = 0.0;
-    double rootCarbon_ = 0.0;
-    double rootCarbonForWater_ = 0.0;
-    double rootCarbonForNitrogen_ = 0.0;
-    double taprootSupplyRatio_ = 0.0;
-    double vegetativeCarbonRatio_ = 1.0;
-    double vegetativeNitrogenRatio_ = 1.0;
-    double vegetativeSupplyRatio_ = 1.0;
-    double nitrogenPerUnitCarbon_ = 0.03;
+    // The day's supplies and what allocate() used of them (g per plant).
+    struct Supply {
+        double carbonSupply = 0.0;
+        double nitrogenSupply = 0.0;
+        double carbonUsed = 0.0;
+        double nitrogenUsed = 0.0;
+        double nitrogenLeftover = 0.0; // to the vegetative tissue
+    };
+    // The organs' demands of the day (g per plant).
+    struct Demands {
+        double fruitCarbonDemand = 0.0;
+        double fruitNitrogenDemand = 0.0;
+        double internodeCarbonDemand = 0.0;
+        double internodeNitrogenDemand = 0.0;
+        double leafCarbonDemand = 0.0;
+        double leafNitrogenDemand = 0.0;
+        double totalCarbonDemand = 0.0;
+        double totalNitrogenDemand = 0.0;
+    };
+    // What each sink received today (g per plant).
+    struct Allocated {
+        double carbonToPool = 0.0;
+        double carbonToRootsForWater = 0.0;
+        double carbonToFruits = 0.0;
+        double carbonToVegetativeShoot = 0.0;
+        double carbonToRootsForNitrogen = 0.0;
+        double carbonToTaproot = 0.0;
+        double nitrogenToRoots = 0.0;
+        double nitrogenToFruits = 0.0;
+        double nitrogenToVegetativeShoot = 0.0;
+        double fruitNitrogenToday = 0.0;
+        double vegetativeNitrogenToday = 0.0;
+        double rootCarbon = 0.0;
+        double rootCarbonForWater = 0.0;
+        double rootCarbonForNitrogen = 0.0;
+    };
+    // Supply/demand ratios (dimensionless), read by the next day's processes until allocate()
+    // sets them again.
+    struct Ratios {
+        double carbonSupplyDemand = 0.0;
+        double nitrogenSupplyDemand = 0.0;
+        double taprootSupplyRatio = 0.0;
+        double vegetativeCarbonRatio = 1.0;
+        double vegetativeNitrogenRatio = 1.0;
+        double vegetativeSupplyRatio = 1.0;
+        double nitrogenPerUnitCarbon = 0.03; // g N per g carbon used
+    };
+
+    Supply supply_;
+    Demands demand_;
+    Allocated allocated_;
+    Ratios ratios_;
 };
 
 } // namespace tavo

@@ -18,36 +18,49 @@ public:
     // square day is today.
     void advancePreFruitingClock(double increment);
 
-    bool fruitingStarted() const { return fruitingStarted_; }
-    bool firstFlowerSeen() const { return firstFlowerSeen_; }
-    double preFruitingClock() const { return preFruitingClock_; } // 0 to 1
-    double preFruitingRateFactor() const { return preFruitingRateFactor_; }
-    double branchNodeRateFactor() const { return branchNodeRateFactor_; }
-    double bollRate() const { return bollRate_; }                 // per day
-    double branchNodeRate() const { return branchNodeRate_; }     // node progress per day
-    double squareRate() const { return squareRate_; }             // per day
-    double mainStemNodeRate() const { return mainStemNodeRate_; } // node progress per day
-    double nitrogenFactor() const { return nitrogenFactor_; }
-    double greenBolls() const { return greenBolls_; }
-    double mainStemNodeRateFactor() const { return mainStemNodeRateFactor_; }
-    double vegetativeSupplyRatio() const { return vegetativeSupplyRatio_; }
-    double temperature() const { return temperature_; } // degrees C, the day's mean
+    bool fruitingStarted() const { return state_.fruitingStarted; }
+    bool firstFlowerSeen() const { return state_.firstFlowerSeen; }
+    double preFruitingClock() const { return state_.preFruitingClock; } // 0 to 1
+    double preFruitingRateFactor() const { return parameters_.preFruitingRateFactor; }
+    double branchNodeRateFactor() const { return parameters_.branchNodeRateFactor; }
+    double bollRate() const { return rates_.bollRate; }                 // per day
+    double branchNodeRate() const { return rates_.branchNodeRate; }     // node progress per day
+    double squareRate() const { return rates_.squareRate; }             // per day
+    double mainStemNodeRate() const { return rates_.mainStemNodeRate; } // node progress per day
+    double nitrogenFactor() const { return rates_.nitrogenFactor; }
+    double greenBolls() const { return rates_.greenBolls; }
+    double mainStemNodeRateFactor() const { return parameters_.mainStemNodeRateFactor; }
+    double vegetativeSupplyRatio() const { return rates_.vegetativeSupplyRatio; }
+    double temperature() const { return rates_.temperature; } // degrees C, the day's mean
 
 private:
-    bool fruitingStarted_ = false;
-    bool firstFlowerSeen_ = false;
-    double preFruitingClock_ = 0.0;
-    double preFruitingRateFactor_;
-    double branchNodeRateFactor_;
-    double bollRate_ = 0.0;
-    double branchNodeRate_ = 0.0;
-    double squareRate_ = 0.0;
-    double mainStemNodeRate_ = 0.0;
-    double nitrogenFactor_ = 0.0;
-    double greenBolls_ = 0.0;
-    double mainStemNodeRateFactor_;
-    double vegetativeSupplyRatio_ = 0.0;
-    double temperature_ = 0.0; // degrees C
+    // The cultivar's factors, read once.
+    struct Parameters {
+        double preFruitingRateFactor;  // dimensionless
+        double branchNodeRateFactor;   // dimensionless
+        double mainStemNodeRateFactor; // dimensionless
+    };
+    // Carried from day to day.
+    struct State {
+        bool fruitingStarted = false;
+        bool firstFlowerSeen = false;
+        double preFruitingClock = 0.0; // 0 to 1
+    };
+    // The day's rates and the inputs they were computed from.
+    struct Rates {
+        double bollRate = 0.0;              // stage progress per day
+        double branchNodeRate = 0.0;        // node progress per day
+        double squareRate = 0.0;            // stage progress per day
+        double mainStemNodeRate = 0.0;      // node progress per day
+        double nitrogenFactor = 0.0;        // dimensionless
+        double greenBolls = 0.0;            // per plant
+        double vegetativeSupplyRatio = 0.0; // dimensionless
+        double temperature = 0.0;           // degrees C
+    };
+
+    Parameters parameters_;
+    State state_;
+    Rates rates_;
 };
 
 } // namespace tavo

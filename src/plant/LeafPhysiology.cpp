@@ -2,12 +2,12 @@
 
 #include "foundation/Clock.hpp"
 #include "foundation/Field.hpp"
-#include "hub/Simulation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafBlade.hpp"
 #include "plant/Photosynthesis.hpp"
 #include "plant/Plant.hpp"
+#include "plant/PlantEnvironment.hpp"
 #include "plant/Respiration.hpp"
 #include "plant/Transpiration.hpp"
 #include "weather/Weather.hpp"
@@ -22,11 +22,44 @@ namespace {
 // Above this product of extinction coefficient and leaf area index the hedgerow intercepts all
 // light.
 constexpr double kFullInterception = 88.0;
+// The hedgerow is this much wider than the plants are tall (cm).
+constexpr double kHedgerowWidthAboveHeight = 2.0;
+// Plants per metre of row over a hedgerow width in cm to leaf area index (cm2 of leaf per cm2).
+constexpr double kCentimetresPerMetre = 100.0;
+constexpr double kSquareCentimetresPerSquareMetre = 10000.0;
+// Share of global radiation that is photosynthetically active.
+constexpr double kActiveRadiationShare = 0.5;
+// Photosynthesis nitrogen factor: none at or below the threshold stress, then rising with the
+// slope to 1.
+constexpr double kPhotosynthesisNitrogenThreshold = 0.4;
+constexpr double kPhotosynthesisNitrogenSlope = 2.5;
+// Converts net photosynthesis at the air's CO2 into a stomatal conductance.
+constexpr double kCarbonDioxideFactor = 0.044;
+// Converts a vapour pressure deficit and a conductance into a transpiration rate.
+constexpr double kTranspirationPerConductance = 639.7;
+// The plant's water potential at its wilting point (bar, as a positive offset).
+constexpr double kWiltingOffset = 15.0;
+// A leaf short of water loses this many bar per unit of unmet transpiration.
+constexpr double kUnmetTranspirationPerBar = 25.0;
+// Leaf osmotic potentials (bar): the reference's range, the leaf water potential's ceiling, and
+// the share of a change in leaf water potential the osmotic potential follows.
+constexpr double kLowestOsmoticReference = -12.0;
+constexpr double kHighestOsmoticReference = -8.5;
+constexpr double kHighestLeafWaterPotential = -2.0;
+constexpr double kOsmoticAdjustment = 0.5;
+// Leaf turgor (bar) at or below which an hour counts fully, and above which it counts no more.
+constexpr double kFullyLimitingTurgor = 2.0;
+constexpr double kNonLimitingTurgor = 5.0;
+// Leaf ageing of photosynthesis: exp(-rate (age - onset)), ages in days.
+constexpr double kAgeingRate = 0.035; // per day
+constexpr double kAgeingOnset = 25.0; // days
+// Transpired water per plant and hour to the season's sum.
+constexpr double kTranspiredWaterScale = 0.0001;
 
 } // namespace
 
 LeafPhysiology::LeafPhysiology(Plant& plant)
-    : photosynthesisFactor_(plant.cultivar().photosynthesisFactor()),
+    : parameters_{plant.cultivar().photosynthesisFactor()},
       respiration_(std::make_unique<Respiration>(plant)),
       photosynthesis_(std::make_unique<Photosynthesis>(plant)), plant_(&plant),
       transpiration_(std::make_unique<Transpiration>(plant)) {}
@@ -34,23 +67,23 @@ LeafPhysiology::LeafPhysiology(Plant& plant)
 LeafPhysiology::~LeafPhysiology() = default;
 
 double LeafPhysiology::canopyWidthFraction() const {
-    const double rowSpacing = plant_->simulation().field().rowSpacing();
-    return std::min(rowSpacing, plant_->plantHeight() + 2.0) / rowSpacing;
+    const double rowSpacing = plant_->environment().field().rowSpacing();
+    return std::min(rowSpacing, plant_->plantHeight() + kHedgerowWidthAboveHeight) / rowSpacing;
 }
 
 double LeafPhysiology::nitrogenFactor() const {
     const double stress = plant_->vegetativeNitrogenStress();
-    if (stress <= 0.4)
+    if (stress <= kPhotosynthesisNitrogenThreshold)
         return 0.0;
-    return std::min(1.0, 2.5 * stress - 1.0);
+    return std::min(1.0, kPhotosynthesisNitrogenSlope * stress - 1.0);
 }
 
 void LeafPhysiology::updatePotentialTranspiration() {
-    potentialTranspiration_ = transpiration_->potentialRate(albedo_);
+    rates_.potentialTranspiration = transpiration_->potentialRate(parameters_.albedo);
 }
 
 void LeafPhysiology::updateCanopyPhotosynthesis() {
-    const Field& field = plant_->simulation().field();
+    const Field& field = plant_->environment().field();
     const double rowSpacing = field.rowSpacing();
     const double height = plant_->plantHeight();
     const double leafArea = plant_->leafArea();
@@ -58,25 +91,26 @@ void LeafPhysiology::updateCanopyPhotosynthesis() {
     const Weather& weather = plant_->weather();
 
     // Interception by the hedgerow and by the ground under it.
-    const double hedgerowWidth = std::min(rowSpacing, height + 2.0);
-    hedgerowLeafAreaIndex_ = leafArea * plantsPerMetre / 100.0 / hedgerowWidth;
-    leafAreaIndexOfRow_ = leafArea * plantsPerMetre / 10000.0;
-    const double kL = extinctionCoefficient_ * hedgerowLeafAreaIndex_;
-    hedgerowLightInterception_ = kL > kFullInterception ? 1.0 : 1.0 - std::exp(-kL);
-    groundLightInterception_ = canopyWidthFraction() * hedgerowLightInterception_;
+    const double hedgerowWidth = std::min(rowSpacing, height + kHedgerowWidthAboveHeight);
+    rates_.hedgerowLeafAreaIndex = leafArea * plantsPerMetre / kCentimetresPerMetre / hedgerowWidth;
+    rates_.leafAreaIndexOfRow = leafArea * plantsPerMetre / kSquareCentimetresPerSquareMetre;
+    const double kL = parameters_.extinctionCoefficient * rates_.hedgerowLeafAreaIndex;
+    rates_.hedgerowLightInterception = kL > kFullInterception ? 1.0 : 1.0 - std::exp(-kL);
+    rates_.groundLightInterception = canopyWidthFraction() * rates_.hedgerowLightInterception;
 
     // Gross photosynthesis.
-    lightUseEfficiency_ = photosynthesis_->lightUseEfficiency();
-    canopyConductance_ = photosynthesis_->canopyConductance(
-        lightUseEfficiency_, extinctionCoefficient_, hedgerowLeafAreaIndex_, leafResponseSlope_,
-        leafResponseCurvature_, reflectionShare_, photosynthesisFactor_);
-    const double absorbed = 0.5 * weather.radiation(plant_->clock().hour());
-    const double limiting = std::min(nitrogenFactor(), senescenceFactor_);
-    grossPhotosynthesis_ =
-        photosynthesis_->gross(lightUseEfficiency_, absorbed, canopyConductance_, limiting);
+    rates_.lightUseEfficiency = photosynthesis_->lightUseEfficiency();
+    rates_.canopyConductance = photosynthesis_->canopyConductance(
+        rates_.lightUseEfficiency, parameters_.extinctionCoefficient, rates_.hedgerowLeafAreaIndex,
+        parameters_.leafResponseSlope, parameters_.leafResponseCurvature,
+        parameters_.reflectionShare, parameters_.photosynthesisFactor);
+    const double absorbed = kActiveRadiationShare * weather.radiation(plant_->clock().hour());
+    const double limiting = std::min(nitrogenFactor(), state_.senescenceFactor);
+    rates_.grossPhotosynthesis = photosynthesis_->gross(rates_.lightUseEfficiency, absorbed,
+                                                        rates_.canopyConductance, limiting);
 
     // Maintenance respiration.
-    maintenanceRespiration_ =
+    rates_.maintenanceRespiration =
         respiration_->canopy(plant_->leafBladeWeight(), plant_->vegetativeNitrogenStress(),
                              field.plantsPerSquareMetre());
 }
@@ -88,87 +122,96 @@ void LeafPhysiology::updateStomatalConductance() {
     const double actual = weather.actualVaporPressure();
     const double deficit = weather.vaporPressureDeficit();
     const double netPhotosynthesis = std::max(0.0, plant_->potentialNetPhotosynthesis());
-    const double demand = potentialTranspiration_;
-    double uptake = plant_->simulation().waterUptakePerPlant();
+    const double demand = rates_.potentialTranspiration;
+    double uptake = plant_->environment().waterUptakePerPlant();
 
     if (uptake > demand) {
         uptake = demand;
-        stomatalConductance_ =
-            stomatalSensitivityFactor_ * (netPhotosynthesis * actual / saturation / co2) / 0.044;
+        rates_.stomatalConductance = state_.stomatalSensitivityFactor *
+                                     (netPhotosynthesis * actual / saturation / co2) /
+                                     kCarbonDioxideFactor;
     } else {
-        if (!sensitivitySetToday_) {
+        if (!today_.sensitivitySetToday) {
             // Interpolates to the moment the uptake fell short. Where the interpolation has no
             // width, or gives no positive photosynthesis or uptake to calibrate against, the
             // factor is kept and the next step tries again.
-            const double width = demand - previousPotentialTranspiration_;
+            const double width = demand - state_.previousPotentialTranspiration;
             if (width != 0.0 && uptake > 0.0) {
-                const double fraction = (uptake - previousPotentialTranspiration_) / width;
+                const double fraction = (uptake - state_.previousPotentialTranspiration) / width;
                 const double interpolated =
-                    previousNetPhotosynthesis_ +
-                    (netPhotosynthesis - previousNetPhotosynthesis_) * fraction;
+                    state_.previousNetPhotosynthesis +
+                    (netPhotosynthesis - state_.previousNetPhotosynthesis) * fraction;
                 if (interpolated > 0.0) {
-                    stomatalSensitivityFactor_ = (uptake / deficit / 639.7 / interpolated) /
-                                                 actual * saturation * co2 * 0.044;
-                    sensitivitySetToday_ = true;
+                    state_.stomatalSensitivityFactor =
+                        (uptake / deficit / kTranspirationPerConductance / interpolated) / actual *
+                        saturation * co2 * kCarbonDioxideFactor;
+                    today_.sensitivitySetToday = true;
                 }
             }
         }
-        stomatalConductance_ = uptake / deficit / 639.7;
+        rates_.stomatalConductance = uptake / deficit / kTranspirationPerConductance;
     }
-    previousNetPhotosynthesis_ = netPhotosynthesis;
-    previousPotentialTranspiration_ = demand;
+    state_.previousNetPhotosynthesis = netPhotosynthesis;
+    state_.previousPotentialTranspiration = demand;
 
     const double timeStep = plant_->clock().timeStep();
-    waterTakenUpToday_ += timeStep * uptake;
-    potentialTranspirationToday_ += timeStep * demand;
-    waterSupplyDemand_ = std::min(1.0, waterTakenUpToday_ / potentialTranspirationToday_);
+    today_.waterTakenUpToday += timeStep * uptake;
+    today_.potentialTranspirationToday += timeStep * demand;
+    rates_.waterSupplyDemand =
+        std::min(1.0, today_.waterTakenUpToday / today_.potentialTranspirationToday);
 }
 
 void LeafPhysiology::updateActualTranspiration() {
     const double deficit = plant_->weather().vaporPressureDeficit();
     const double canopyRate =
-        std::min(potentialTranspiration_, deficit * stomatalConductance_ * 639.7);
-    actualTranspiration_ = groundLightInterception_ * canopyRate;
-    waterTranspiredToday_ += plant_->clock().timeStep() * actualTranspiration_;
+        std::min(rates_.potentialTranspiration,
+                 deficit * rates_.stomatalConductance * kTranspirationPerConductance);
+    rates_.actualTranspiration = rates_.groundLightInterception * canopyRate;
+    today_.waterTranspiredToday += plant_->clock().timeStep() * rates_.actualTranspiration;
 }
 
 void LeafPhysiology::updateActualPhotosynthesis() {
     double net = 0.0;
-    if (stomatalConductance_ == 0.0) {
-        net = grossPhotosynthesis_ - maintenanceRespiration_;
+    if (rates_.stomatalConductance == 0.0) {
+        net = rates_.grossPhotosynthesis - rates_.maintenanceRespiration;
     } else {
         const Weather& weather = plant_->weather();
         net = weather.saturationVaporPressure() * weather.co2Concentration() *
-              (stomatalConductance_ / weather.actualVaporPressure()) / stomatalSensitivityFactor_ *
-              0.044;
+              (rates_.stomatalConductance / weather.actualVaporPressure()) /
+              state_.stomatalSensitivityFactor * kCarbonDioxideFactor;
     }
-    actualNetPhotosynthesis_ = net * groundLightInterception_;
+    rates_.actualNetPhotosynthesis = net * rates_.groundLightInterception;
 }
 
 void LeafPhysiology::updateLeafWater() {
-    const Simulation& simulation = plant_->simulation();
-    const double uptake = simulation.waterUptakePerPlant();
-    const double soilPotential = simulation.meanSoilPotential();
+    const PlantEnvironment& environment = plant_->environment();
+    const double uptake = environment.waterUptakePerPlant();
+    const double soilPotential = environment.meanSoilPotential();
     // Transpiration per unit of intercepting ground; none without interception.
-    const double transpired =
-        groundLightInterception_ > 0.0 ? actualTranspiration_ / groundLightInterception_ : 0.0;
+    const double transpired = rates_.groundLightInterception > 0.0
+                                  ? rates_.actualTranspiration / rates_.groundLightInterception
+                                  : 0.0;
 
     // Without uptake no water flows through the plant and the guard cells stand at the soil's
     // potential.
-    guardCellWaterPotential_ =
-        uptake > 0.0 ? soilPotential - transpired * (15.0 + soilPotential) / uptake : soilPotential;
-    const double oldPotential = leafWaterPotential_;
-    leafWaterPotential_ = guardCellWaterPotential_;
-    if (atWiltingPotential(guardCellWaterPotential_))
-        leafWaterPotential_ -= (potentialTranspiration_ - transpired) / 25.0;
-    osmoticReference_ = std::clamp(osmoticReference_, -12.0, -8.5);
-    leafOsmoticPotential_ += (leafWaterPotential_ - oldPotential) * 0.5;
-    if (leafWaterPotential_ > -2.0) {
-        leafWaterPotential_ = -2.0;
-        leafOsmoticPotential_ = osmoticReference_;
+    rates_.guardCellWaterPotential =
+        uptake > 0.0 ? soilPotential - transpired * (kWiltingOffset + soilPotential) / uptake
+                     : soilPotential;
+    const double oldPotential = state_.leafWaterPotential;
+    state_.leafWaterPotential = rates_.guardCellWaterPotential;
+    if (atWiltingPotential(rates_.guardCellWaterPotential))
+        state_.leafWaterPotential -=
+            (rates_.potentialTranspiration - transpired) / kUnmetTranspirationPerBar;
+    state_.osmoticReference =
+        std::clamp(state_.osmoticReference, kLowestOsmoticReference, kHighestOsmoticReference);
+    state_.leafOsmoticPotential += (state_.leafWaterPotential - oldPotential) * kOsmoticAdjustment;
+    if (state_.leafWaterPotential > kHighestLeafWaterPotential) {
+        state_.leafWaterPotential = kHighestLeafWaterPotential;
+        state_.leafOsmoticPotential = state_.osmoticReference;
     }
-    leafTurgor_ = leafWaterPotential_ - leafOsmoticPotential_;
-    turgorLimitedHours_ += turgorLimitedHoursOf(leafTurgor_, plant_->clock().timeStep());
+    rates_.leafTurgor = state_.leafWaterPotential - state_.leafOsmoticPotential;
+    today_.turgorLimitedHours +=
+        turgorLimitedHoursOf(rates_.leafTurgor, plant_->clock().timeStep());
 }
 
 bool LeafPhysiology::atWiltingPotential(double guardCellWaterPotential) {
@@ -178,10 +221,12 @@ bool LeafPhysiology::atWiltingPotential(double guardCellWaterPotential) {
 }
 
 double LeafPhysiology::turgorLimitedHoursOf(double turgor, double timeStep) {
-    if (turgor <= 2.0)
+    if (turgor <= kFullyLimitingTurgor)
         return timeStep;
-    if (turgor <= 5.0)
-        return (1.0 - (turgor - 2.0) / 3.0) * timeStep;
+    if (turgor <= kNonLimitingTurgor)
+        return (1.0 -
+                (turgor - kFullyLimitingTurgor) / (kNonLimitingTurgor - kFullyLimitingTurgor)) *
+               timeStep;
     return 0.0;
 }
 
@@ -193,8 +238,8 @@ void LeafPhysiology::updateLeafCarbonBalances() {
     const double radiationIndex = weather.radiationIndex();
     const double stress = plant_->vegetativeNitrogenStress();
     const double nitrogen = nitrogenFactor();
-    const double k = extinctionCoefficient_;
-    const int evaluated = std::min(leavesInLight_, static_cast<int>(leaves.size()));
+    const double k = parameters_.extinctionCoefficient;
+    const int evaluated = std::min(state_.leavesInLight, static_cast<int>(leaves.size()));
 
     double areaAbove = 0.0;
     for (int i = 0; i < evaluated; ++i) {
@@ -203,17 +248,19 @@ void LeafPhysiology::updateLeafCarbonBalances() {
             continue;
         // Leaf area index above this leaf; a canopy without leaf area shades nothing.
         const double above =
-            totalArea > 0.0 ? (totalArea - areaAbove) * hedgerowLeafAreaIndex_ / totalArea : 0.0;
+            totalArea > 0.0 ? (totalArea - areaAbove) * rates_.hedgerowLeafAreaIndex / totalArea
+                            : 0.0;
         const LeafBlade& blade = leaf.blade();
         areaAbove += blade.leafArea();
 
-        const double q = std::exp(-k * above) * k / (1.0 - reflectionShare_);
-        const double absorbed = 0.5 * radiation * q;
-        const double conductance = leafResponseSlope_ * (radiationIndex * q) /
-                                   (leafResponseCurvature_ * radiationIndex * q + 1.0);
-        const double ageFactor = std::clamp(std::exp(-0.035 * (leaf.age() - 25.0)), 0.0, 1.0);
-        const double gross = photosynthesis_->gross(lightUseEfficiency_, absorbed, conductance,
-                                                    std::min(nitrogen, ageFactor));
+        const double q = std::exp(-k * above) * k / (1.0 - parameters_.reflectionShare);
+        const double absorbed = kActiveRadiationShare * radiation * q;
+        const double conductance = parameters_.leafResponseSlope * (radiationIndex * q) /
+                                   (parameters_.leafResponseCurvature * radiationIndex * q + 1.0);
+        const double ageFactor =
+            std::clamp(std::exp(-kAgeingRate * (leaf.age() - kAgeingOnset)), 0.0, 1.0);
+        const double gross = photosynthesis_->gross(rates_.lightUseEfficiency, absorbed,
+                                                    conductance, std::min(nitrogen, ageFactor));
         const double respiration = respiration_->leaf(blade.dryWeight(), blade.leafArea(), stress);
         leaf.addCarbonBalance(gross - respiration);
     }
@@ -221,8 +268,9 @@ void LeafPhysiology::updateLeafCarbonBalances() {
 
 void LeafPhysiology::addSeasonSums() {
     const double radiation = plant_->weather().radiation(plant_->clock().hour());
-    interceptedRadiation_ += radiation * groundLightInterception_;
-    waterTranspired_ += plant_->clock().timeStep() * actualTranspiration_ * 0.0001;
+    state_.interceptedRadiation += radiation * rates_.groundLightInterception;
+    state_.waterTranspired +=
+        plant_->clock().timeStep() * rates_.actualTranspiration * kTranspiredWaterScale;
 }
 
 void LeafPhysiology::defoliate() {
@@ -233,13 +281,13 @@ void LeafPhysiology::defoliate() {
         if (!leaf.isShed())
             leaf.markForShedding();
     }
-    leavesInLight_ = count - 1;
+    state_.leavesInLight = count - 1;
 }
 
 void LeafPhysiology::updateLeavesInLight() {
     const auto& leaves = plant_->leaves();
     const int count = static_cast<int>(leaves.size());
-    const int evaluated = std::min(leavesInLight_, count);
+    const int evaluated = std::min(state_.leavesInLight, count);
     int last = 0;
     for (int i = 1; i <= evaluated; ++i) {
         Leaf& leaf = *leaves[static_cast<std::size_t>(i - 1)];
@@ -248,15 +296,15 @@ void LeafPhysiology::updateLeavesInLight() {
         else if (!leaf.dailyCheck())
             last = i;
     }
-    leavesInLight_ = last;
-    if (count > leavesInLight_)
-        leavesInLight_ += 1;
+    state_.leavesInLight = last;
+    if (count > state_.leavesInLight)
+        state_.leavesInLight += 1;
 }
 
 void LeafPhysiology::updateSenescence() {
-    const Field& field = plant_->simulation().field();
+    const Field& field = plant_->environment().field();
     const double depth = std::min(field.rowSpacing(), plant_->plantHeight());
-    const double target = (100.0 / field.plantsPerMetreOfRow()) * depth;
+    const double target = (kCentimetresPerMetre / field.plantsPerMetreOfRow()) * depth;
     const auto& leaves = plant_->leaves();
     double area = 0.0;
     double areaTimesAge = 0.0;
@@ -271,15 +319,10 @@ void LeafPhysiology::updateSenescence() {
     }
     // A canopy without leaf area keeps its factor.
     if (area > 0.0)
-        senescenceFactor_ = std::clamp(std::exp(-0.035 * (areaTimesAge / area - 25.0)), 0.0, 1.0);
+        state_.senescenceFactor =
+            std::clamp(std::exp(-kAgeingRate * (areaTimesAge / area - kAgeingOnset)), 0.0, 1.0);
 }
 
-void LeafPhysiology::endOfDay() {
-    turgorLimitedHours_ = 0.0;
-    sensitivitySetToday_ = false;
-    waterTranspiredToday_ = 0.0;
-    waterTakenUpToday_ = 0.0;
-    potentialTranspirationToday_ = 0.0;
-}
+void LeafPhysiology::endOfDay() { today_ = {}; }
 
 } // namespace tavo

@@ -50,42 +50,42 @@ public:
     // Share of the row's width the canopy covers: min(row spacing, height + 2) / row spacing.
     double canopyWidthFraction() const;
 
-    double actualNetPhotosynthesis() const { return actualNetPhotosynthesis_; }
-    double actualTranspiration() const { return actualTranspiration_; }
-    double hedgerowLightInterception() const { return hedgerowLightInterception_; }
-    double albedo() const { return albedo_; }
-    double canopyConductance() const { return canopyConductance_; }
-    double extinctionCoefficient() const { return extinctionCoefficient_; }
-    double lightUseEfficiency() const { return lightUseEfficiency_; }
-    double hedgerowLeafAreaIndex() const { return hedgerowLeafAreaIndex_; }
-    double guardCellWaterPotential() const { return guardCellWaterPotential_; }
-    double previousNetPhotosynthesis() const { return previousNetPhotosynthesis_; }
-    double previousPotentialTranspiration() const { return previousPotentialTranspiration_; }
-    double leafAreaIndexOfRow() const { return leafAreaIndexOfRow_; }
-    double osmoticReference() const { return osmoticReference_; }
-    double leafOsmoticPotential() const { return leafOsmoticPotential_; }
-    double reflectionShare() const { return reflectionShare_; }
-    double leafTurgor() const { return leafTurgor_; }
-    double leafWaterPotential() const { return leafWaterPotential_; }
-    double maintenanceRespiration() const { return maintenanceRespiration_; }
-    double grossPhotosynthesis() const { return grossPhotosynthesis_; }
-    double photosynthesisFactor() const { return photosynthesisFactor_; }
-    double potentialTranspiration() const { return potentialTranspiration_; }
-    double groundLightInterception() const { return groundLightInterception_; }
-    double turgorLimitedHours() const { return turgorLimitedHours_; }
-    double interceptedRadiation() const { return interceptedRadiation_; }
-    double waterTranspired() const { return waterTranspired_; }
-    double senescenceFactor() const { return senescenceFactor_; }
-    double stomatalConductance() const { return stomatalConductance_; }
-    double stomatalSensitivityFactor() const { return stomatalSensitivityFactor_; }
-    double waterTranspiredToday() const { return waterTranspiredToday_; }
-    double waterTakenUpToday() const { return waterTakenUpToday_; }
-    double potentialTranspirationToday() const { return potentialTranspirationToday_; }
-    double leafResponseSlope() const { return leafResponseSlope_; }
-    double leafResponseCurvature() const { return leafResponseCurvature_; }
-    double waterSupplyDemand() const { return waterSupplyDemand_; }
-    int leavesInLight() const { return leavesInLight_; }
-    bool sensitivitySetToday() const { return sensitivitySetToday_; }
+    double actualNetPhotosynthesis() const { return rates_.actualNetPhotosynthesis; }
+    double actualTranspiration() const { return rates_.actualTranspiration; }
+    double hedgerowLightInterception() const { return rates_.hedgerowLightInterception; }
+    double albedo() const { return parameters_.albedo; }
+    double canopyConductance() const { return rates_.canopyConductance; }
+    double extinctionCoefficient() const { return parameters_.extinctionCoefficient; }
+    double lightUseEfficiency() const { return rates_.lightUseEfficiency; }
+    double hedgerowLeafAreaIndex() const { return rates_.hedgerowLeafAreaIndex; }
+    double guardCellWaterPotential() const { return rates_.guardCellWaterPotential; }
+    double previousNetPhotosynthesis() const { return state_.previousNetPhotosynthesis; }
+    double previousPotentialTranspiration() const { return state_.previousPotentialTranspiration; }
+    double leafAreaIndexOfRow() const { return rates_.leafAreaIndexOfRow; }
+    double osmoticReference() const { return state_.osmoticReference; }
+    double leafOsmoticPotential() const { return state_.leafOsmoticPotential; }
+    double reflectionShare() const { return parameters_.reflectionShare; }
+    double leafTurgor() const { return rates_.leafTurgor; }
+    double leafWaterPotential() const { return state_.leafWaterPotential; }
+    double maintenanceRespiration() const { return rates_.maintenanceRespiration; }
+    double grossPhotosynthesis() const { return rates_.grossPhotosynthesis; }
+    double photosynthesisFactor() const { return parameters_.photosynthesisFactor; }
+    double potentialTranspiration() const { return rates_.potentialTranspiration; }
+    double groundLightInterception() const { return rates_.groundLightInterception; }
+    double turgorLimitedHours() const { return today_.turgorLimitedHours; }
+    double interceptedRadiation() const { return state_.interceptedRadiation; }
+    double waterTranspired() const { return state_.waterTranspired; }
+    double senescenceFactor() const { return state_.senescenceFactor; }
+    double stomatalConductance() const { return rates_.stomatalConductance; }
+    double stomatalSensitivityFactor() const { return state_.stomatalSensitivityFactor; }
+    double waterTranspiredToday() const { return today_.waterTranspiredToday; }
+    double waterTakenUpToday() const { return today_.waterTakenUpToday; }
+    double potentialTranspirationToday() const { return today_.potentialTranspirationToday; }
+    double leafResponseSlope() const { return parameters_.leafResponseSlope; }
+    double leafResponseCurvature() const { return parameters_.leafResponseCurvature; }
+    double waterSupplyDemand() const { return rates_.waterSupplyDemand; }
+    int leavesInLight() const { return state_.leavesInLight; }
+    bool sensitivitySetToday() const { return today_.sensitivitySetToday; }
 
     Plant& plant() const { return *plant_; }
 
@@ -93,42 +93,59 @@ private:
     // Nitrogen factor of photosynthesis from the plant's vegetative nitrogen stress.
     double nitrogenFactor() const;
 
-    double actualNetPhotosynthesis_ = 0.0;
-    double actualTranspiration_ = 0.0;
-    double hedgerowLightInterception_ = 0.0;
-    double albedo_ = 0.23;
-    double canopyConductance_ = 0.0; // per hour
-    double extinctionCoefficient_ = 1.06;
-    double lightUseEfficiency_ = 0.0; // per hour
-    double hedgerowLeafAreaIndex_ = 0.0;
-    double guardCellWaterPotential_ = 0.0;
-    double previousNetPhotosynthesis_ = 0.0;
-    double previousPotentialTranspiration_ = 0.0;
-    double leafAreaIndexOfRow_ = 0.0;
-    double osmoticReference_ = -8.5;
-    double leafOsmoticPotential_ = -8.5;
-    double reflectionShare_ = 0.15;
-    double leafTurgor_ = 0.0;
-    double leafWaterPotential_ = -2.0;
-    double maintenanceRespiration_ = 0.0;
-    double grossPhotosynthesis_ = 0.0;
-    double photosynthesisFactor_;
-    double potentialTranspiration_ = 0.0;
-    double groundLightInterception_ = 0.0;
-    double turgorLimitedHours_ = 0.0;   // weighted hours of the day
-    double interceptedRadiation_ = 0.0; // season sum
-    double waterTranspired_ = 0.0;      // season sum
-    double senescenceFactor_ = 1.0;
-    double stomatalConductance_ = 0.0;
-    double stomatalSensitivityFactor_ = 10.5;
-    double waterTranspiredToday_ = 0.0;
-    double waterTakenUpToday_ = 0.0;
-    double potentialTranspirationToday_ = 0.0;
-    double leafResponseSlope_ = 0.00035;
-    double leafResponseCurvature_ = 0.055;
-    double waterSupplyDemand_ = 0.0;
-    int leavesInLight_ = 1;
-    bool sensitivitySetToday_ = false;
+    // Fixed for the season: the cultivar's photosynthesis factor and the canopy's optics.
+    struct Parameters {
+        double photosynthesisFactor;          // dimensionless
+        double albedo = 0.23;                 // dimensionless
+        double extinctionCoefficient = 1.06;  // per unit of leaf area index
+        double reflectionShare = 0.15;        // dimensionless
+        double leafResponseSlope = 0.00035;   // light response slope of a leaf
+        double leafResponseCurvature = 0.055; // light response curvature of a leaf
+    };
+    // Carried from step to step and day to day.
+    struct State {
+        double stomatalSensitivityFactor = 10.5;
+        double previousNetPhotosynthesis = 0.0;      // the previous step's
+        double previousPotentialTranspiration = 0.0; // the previous step's
+        double osmoticReference = -8.5;              // bar
+        double leafOsmoticPotential = -8.5;          // bar
+        double leafWaterPotential = -2.0;            // bar
+        double senescenceFactor = 1.0;               // 0 to 1
+        int leavesInLight = 1;                       // leaves evaluated from the top
+        double interceptedRadiation = 0.0;           // season sum
+        double waterTranspired = 0.0;                // season sum
+    };
+    // Sums of the day, cleared by endOfDay.
+    struct DailySums {
+        double turgorLimitedHours = 0.0; // weighted hours of the day
+        bool sensitivitySetToday = false;
+        double waterTranspiredToday = 0.0;
+        double waterTakenUpToday = 0.0;
+        double potentialTranspirationToday = 0.0;
+    };
+    // Rates of the hourly step.
+    struct Rates {
+        double actualNetPhotosynthesis = 0.0;
+        double actualTranspiration = 0.0;
+        double hedgerowLightInterception = 0.0; // 0 to 1
+        double canopyConductance = 0.0;         // per hour
+        double lightUseEfficiency = 0.0;        // per hour
+        double hedgerowLeafAreaIndex = 0.0;     // dimensionless
+        double guardCellWaterPotential = 0.0;   // bar
+        double leafAreaIndexOfRow = 0.0;        // dimensionless
+        double leafTurgor = 0.0;                // bar
+        double maintenanceRespiration = 0.0;
+        double grossPhotosynthesis = 0.0;
+        double potentialTranspiration = 0.0;
+        double groundLightInterception = 0.0; // 0 to 1
+        double stomatalConductance = 0.0;
+        double waterSupplyDemand = 0.0; // 0 to 1, the day so far
+    };
+
+    Parameters parameters_;
+    State state_;
+    DailySums today_;
+    Rates rates_;
     std::unique_ptr<Respiration> respiration_;
     std::unique_ptr<Photosynthesis> photosynthesis_;
     Plant* plant_; // not owned

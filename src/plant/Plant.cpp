@@ -1,13 +1,12 @@
 #include "plant/Plant.hpp"
 
-#include "events/SprayEvent.hpp"
-#include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
 #include "plant/Fruit.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/MainStem.hpp"
+#include "plant/PlantEnvironment.hpp"
 #include "plant/Taproot.hpp"
 
 #include <algorithm>
@@ -52,8 +51,8 @@ constexpr double kNitrogenFloorShare = 0.6;
 
 } // namespace
 
-Plant::Plant(Simulation& simulation, const CultivarFile& cultivar)
-    : simulation_(&simulation), cultivar_(std::make_unique<Cultivar>(cultivar)) {
+Plant::Plant(PlantEnvironment& environment, Cultivar cultivar)
+    : environment_(&environment), cultivar_(std::make_unique<Cultivar>(std::move(cultivar))) {
     reserveSwitch_ = cultivar_->cultivarSwitch();
 
     mainStem_ = std::make_unique<MainStem>(*this);
@@ -82,9 +81,9 @@ Plant::~Plant() {
     fruits_.clear();
 }
 
-const Clock& Plant::clock() const { return simulation_->clock(); }
+const Clock& Plant::clock() const { return environment_->clock(); }
 
-const Weather& Plant::weather() const { return simulation_->weather(); }
+const Weather& Plant::weather() const { return environment_->weather(); }
 
 void Plant::emerge(double daysAfterEmergence) { state_.daysAfterEmergence = daysAfterEmergence; }
 
@@ -116,8 +115,8 @@ void Plant::dailyStep() {
     allocation_->allocate();
     state_.carbonPool += allocation_->carbonToPool();
     updateVegetativeNitrogen();
-    if (const SprayEvent* spray = simulation_->todaySpray())
-        applyGrowthRegulator(spray->materialCode(), spray->methodCode(), spray->amountPerPlant());
+    if (const SprayApplication* spray = environment_->daySpray())
+        applyGrowthRegulator(spray->materialCode, spray->methodCode, spray->amountPerPlant);
     if (state_.growthRegulatorPresent)
         diluteGrowthRegulator();
     mainStem_->actualGrowth();
@@ -203,22 +202,22 @@ void Plant::applyGrowthRegulator(char material, char method, double amountPerPla
             state_.mepiquatChlorideAmount =
                 leafPhysiology_->hedgerowLightInterception() * amountPerPlant;
         else
-            simulation_->addWarning("spray method incorrectly defined");
+            environment_->addWarning("spray method incorrectly defined");
         break;
     case 'T':
         state_.growthRegulatorPresent = true;
         if (method != 'B' && method != 'N')
-            simulation_->addWarning("spray method incorrectly defined");
+            environment_->addWarning("spray method incorrectly defined");
         break;
     default:
-        simulation_->addWarning("spray material incorrectly defined");
+        environment_->addWarning("spray material incorrectly defined");
         break;
     }
 }
 
 void Plant::diluteGrowthRegulator() {
     const double plantWeight =
-        taproot_->dryWeight() + census_.shootWeight + simulation_->rootWeight();
+        taproot_->dryWeight() + census_.shootWeight + environment_->rootWeight();
     const double shedToday = census_.shedFruitWeightToday + census_.shedLeafWeightToday;
     state_.mepiquatChlorideAmount -= state_.mepiquatChlorideConcentration * shedToday;
     state_.mepiquatChlorideConcentration = state_.mepiquatChlorideAmount / plantWeight;
@@ -226,7 +225,7 @@ void Plant::diluteGrowthRegulator() {
 
 double Plant::yield() const {
     return census_.openBollWeight * (state_.lintPercentage / 100.0) *
-           simulation_->field().plantsPerSquareMetre() * kGramsPerSquareMetreToBalesPerAcre;
+           environment_->field().plantsPerSquareMetre() * kGramsPerSquareMetreToBalesPerAcre;
 }
 
 double Plant::plantHeight() const { return mainStem_->plantHeight(); }
@@ -273,8 +272,8 @@ void Plant::updateCarbonPool() {
     if (interception > 0.0)
         today_.actualPhotosynthesisSum +=
             timeStep * (photosynthesis / interception) * kMinutesPerHour;
-    const double fixed =
-        photosynthesis * kFixedCarbonShare / simulation_->field().plantsPerSquareMetre() * timeStep;
+    const double fixed = photosynthesis * kFixedCarbonShare /
+                         environment_->field().plantsPerSquareMetre() * timeStep;
     today_.carbonFixedToday += fixed;
     state_.carbonPoolCapacity = kPoolCapacityPerLeafWeight * census_.leafBladeWeight;
     const CarbonPoolHour hour =
@@ -286,7 +285,7 @@ void Plant::updateCarbonPool() {
 }
 
 void Plant::updateHourlyNitrogen() {
-    const double uptake = simulation_->plantNitrogenUptake();
+    const double uptake = environment_->plantNitrogenUptake();
     // Once a day, in the step that holds hour 1, the balance starts again from the pool and the
     // tissue's deficit (the first step of the day when steps are longer than an hour).
     const double hour = clock().hour();
@@ -314,7 +313,7 @@ void Plant::updateVegetativeNitrogen() {
                                        kShedFruitNitrogenLost * census_.shedFruitWeightToday;
     const double capacity = kInternodeNitrogenCapacity * census_.internodeWeight +
                             kLeafBladeNitrogenCapacity * census_.leafBladeWeight +
-                            kRootNitrogenCapacity * simulation_->rootWeight();
+                            kRootNitrogenCapacity * environment_->rootWeight();
     state_.vegetativeNitrogenStress = state_.vegetativeNitrogen / capacity;
     state_.nitrogenPool = 0.0;
     if (state_.vegetativeNitrogenStress <= 0.0) {

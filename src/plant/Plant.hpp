@@ -8,13 +8,12 @@ namespace tavo {
 class Allocation;
 class Clock;
 class Cultivar;
-struct CultivarFile;
 class Development;
 class Fruit;
 class Leaf;
 class LeafPhysiology;
 class MainStem;
-class Simulation;
+class PlantEnvironment;
 class Taproot;
 class Weather;
 
@@ -27,9 +26,9 @@ class Plant {
     friend class PlantTestAccess;
 
 public:
-    // Takes the cultivar of the cultivar file, builds the first main-stem node and takes the
-    // census once.
-    Plant(Simulation& simulation, const CultivarFile& cultivar);
+    // Builds the first main-stem node of the cultivar and takes the census once; the
+    // environment answers the plant's questions every step.
+    Plant(PlantEnvironment& environment, Cultivar cultivar);
     ~Plant();
     Plant(const Plant&) = delete;
     Plant& operator=(const Plant&) = delete;
@@ -67,7 +66,7 @@ public:
     int fruitingNodes() const;
     int leafCount() const;
 
-    Simulation& simulation() const { return *simulation_; }
+    PlantEnvironment& environment() const { return *environment_; }
     const Clock& clock() const;
     const Weather& weather() const;
 
@@ -236,8 +235,8 @@ private:
         double shedLeafWeightToday = 0.0;
     };
 
-    Simulation* simulation_;     // not owned
-    bool reserveSwitch_ = false; // the cultivar's reserve switch
+    PlantEnvironment* environment_; // not owned
+    bool reserveSwitch_ = false;    // the cultivar's reserve switch
     std::unique_ptr<Cultivar> cultivar_;
     std::unique_ptr<MainStem> mainStem_;
     std::unique_ptr<Taproot> taproot_;

@@ -1,10 +1,10 @@
 #include "plant/Taproot.hpp"
 
-#include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
 #include "plant/Plant.hpp"
+#include "plant/PlantEnvironment.hpp"
 
 namespace tavo {
 
@@ -20,7 +20,7 @@ void Taproot::potentialGrowth() {
     plant.setTaprootDemandFactor(demandFactor);
     // The taproot follows the rooted depth until fruiting starts.
     if (!plant.development().fruitingStarted())
-        depth_ = plant.simulation().maxRootDepth();
+        depth_ = plant.environment().maxRootDepth();
     if (depth_ > kMaxDepth)
         depth_ = kMaxDepth;
     potentialGrowth_ =

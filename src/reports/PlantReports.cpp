@@ -5,14 +5,14 @@
 #include "foundation/CalendarDate.hpp"
 #include "foundation/InputError.hpp"
 #include "foundation/PhysicalConstants.hpp"
-#include "hub/Simulation.hpp"
 #include "input/RunList.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/LeafPhysiology.hpp"
 #include "plant/Plant.hpp"
 #include "plant/Taproot.hpp"
+#include "reports/ReportEnvironment.hpp"
+#include "soil/SoilBalance.hpp"
 #include "soil/SoilModel.hpp"
-#include "soil/SoilOutput.hpp"
 #include "weather/Weather.hpp"
 
 #include <charconv>
@@ -29,7 +29,7 @@ constexpr double kPoundsPerBale = 480.0;
 
 // What a column's value is read from: the season and its plant at the record's day.
 struct Sources {
-    const Simulation& season;
+    const ReportEnvironment& season;
     const Plant& plant;
     int day; // of year
 };
@@ -44,7 +44,7 @@ struct Column {
 
 const Allocation& allocation(const Sources& s) { return s.plant.allocation(); }
 const LeafPhysiology& leaf(const Sources& s) { return s.plant.leafPhysiology(); }
-const SoilOutput& soil(const Sources& s) { return s.season.soil().output(); }
+const SoilBalance& soil(const Sources& s) { return s.season.soil().balance(); }
 
 // The plant file after its "day" column: the plant after its daily step.
 const Column kPlantColumns[] = {
@@ -233,11 +233,12 @@ void writeNames(std::ostream& out, const Column (&columns)[N], const char* separ
 
 } // namespace
 
-PlantReports::PlantReports(Simulation& simulation, const Plant& plant)
-    : simulation_(simulation), plant_(plant) {
-    const RunList& names = simulation_.runList();
+PlantReports::PlantReports(ReportEnvironment& environment, const Plant& plant)
+    : environment_(environment), plant_(plant) {
+    const RunList& names = environment_.runList();
     open(dayFile_, names.plantOutputFile(), "day file, line 14 of Run.dat");
-    const std::filesystem::path tablePath = simulation_.resolve(names.dailyTableFile());
+    const std::filesystem::path tablePath =
+        environment_.runDirectory().resolve(names.dailyTableFile());
     tableFile_.reset(std::fopen(tablePath.string().c_str(), "w+"));
     if (!tableFile_)
         throw InputError(tablePath.string() +
@@ -256,16 +257,13 @@ PlantReports::PlantReports(Simulation& simulation, const Plant& plant)
     writeWaterHeader();
     writeNitrogenHeader();
     writeCarbonHeader();
-    simulation_.setEventListing(&summaryFile_);
 }
 
-PlantReports::~PlantReports() {
-    // The streams and the table file close themselves; the listing must not outlive them.
-    simulation_.setEventListing(nullptr);
-}
+// The streams and the table file close themselves.
+PlantReports::~PlantReports() = default;
 
 void PlantReports::open(std::ofstream& stream, const std::string& name, const char* role) {
-    const std::filesystem::path path = simulation_.resolve(name);
+    const std::filesystem::path path = environment_.runDirectory().resolve(name);
     stream.open(path, std::ios::out | std::ios::trunc);
     if (!stream.is_open())
         throw InputError(path.string() + ": cannot be opened for writing (" + role + ")");
@@ -288,10 +286,10 @@ void PlantReports::writeTableHeader() {
 }
 
 void PlantReports::writeSummaryHeader() {
-    const RunList& names = simulation_.runList();
-    const Field& field = simulation_.field();
+    const RunList& names = environment_.runList();
+    const Field& field = environment_.field();
     std::ostream& out = summaryFile_;
-    out << "Year:  " << simulation_.clock().date().year() << "\n";
+    out << "Year:  " << environment_.clock().date().year() << "\n";
     out << "Soil:  " << RunList::baseName(names.soilLayersFile()) << "\n";
     out << "Cultivar:  " << RunList::baseName(names.cultivarFile()) << "\n";
     out << "Rowspacing (inches):  " << field.rowSpacing() / kInchesToCm << "\n";
@@ -342,30 +340,30 @@ void PlantReports::dailyRecord() {
 }
 
 void PlantReports::writePlantLine() {
-    day_ = simulation_.clock().dayOfYear();
+    day_ = environment_.clock().dayOfYear();
     std::ostream& out = plantFile_;
     out << day_ << " "
         << " ";
-    writeValues(out, kPlantColumns, Sources{simulation_, plant_, day_});
+    writeValues(out, kPlantColumns, Sources{environment_, plant_, day_});
     out << "\n";
 }
 
 void PlantReports::writeWaterLine() {
-    day_ = simulation_.clock().dayOfYear();
+    day_ = environment_.clock().dayOfYear();
     std::ostream& out = waterFile_;
     out << day_ << " ";
-    writeValues(out, kWaterColumns, Sources{simulation_, plant_, day_});
+    writeValues(out, kWaterColumns, Sources{environment_, plant_, day_});
     out << "\n";
 }
 
 void PlantReports::writeNitrogenLine() {
-    day_ = simulation_.clock().dayOfYear();
+    day_ = environment_.clock().dayOfYear();
     // Grams per cm of row of the mesh to pounds per acre, over the width the mesh spans: half a
     // row spacing, or the whole row spacing when mirrored.
-    const SoilContext& soil = simulation_.soil().context();
+    const SoilContext& soil = environment_.soil().context();
     const double meshWidth = soil.mirrored != 0 ? soil.rowSpacing : soil.slabWidth;
     const double toPoundsPerAcre = kPoundsPerAcreToGramsPerSquareCm * meshWidth;
-    const Sources sources{simulation_, plant_, day_};
+    const Sources sources{environment_, plant_, day_};
     std::ostream& out = nitrogenFile_;
     out << day_ << " ";
     writeValues(out, kSoilNitrogenColumns, sources, toPoundsPerAcre);
@@ -374,10 +372,10 @@ void PlantReports::writeNitrogenLine() {
 }
 
 void PlantReports::writeCarbonLine() {
-    day_ = simulation_.clock().dayOfYear();
+    day_ = environment_.clock().dayOfYear();
     std::ostream& out = carbonFile_;
     out << day_ << " ";
-    writeValues(out, kCarbonColumns, Sources{simulation_, plant_, day_});
+    writeValues(out, kCarbonColumns, Sources{environment_, plant_, day_});
     out << "\n";
 }
 
@@ -389,20 +387,20 @@ void PlantReports::writeTableRow() {
         writeTableHeader();
         tableLines_ = 0;
     }
-    const Clock& clock = simulation_.clock();
+    const Clock& clock = environment_.clock();
     std::fprintf(tableFile_.get(), "%8s%5i%4i%4.0f%6.2f%5i%5i%4i%4i%6.2f%6.2f%6.2f%6.0f\n",
-                 clock.date().shortDate().c_str(), clock.dayOfYear() - simulation_.emergenceDay(),
+                 clock.date().shortDate().c_str(), clock.dayOfYear() - environment_.emergenceDay(),
                  plant_.mainStemNodes(), plant_.plantHeight() / kInchesToCm,
                  plant_.leafPhysiology().leafAreaIndexOfRow(), plant_.fruitingNodes(),
                  plant_.squares(), plant_.greenBolls(), plant_.openBolls(),
                  allocation.nitrogenSupplyDemand(), allocation.carbonSupplyDemand(),
-                 plant_.leafPhysiology().waterSupplyDemand(), simulation_.weather().degreeDays());
-    simulation_.writeErrors(tableFile_.get());
+                 plant_.leafPhysiology().waterSupplyDemand(), environment_.weather().degreeDays());
+    environment_.writeErrors(tableFile_.get());
 }
 
 void PlantReports::writeDayLine() {
-    day_ = simulation_.clock().dayOfYear();
-    const DailyWeather& records = simulation_.weather().table();
+    day_ = environment_.clock().dayOfYear();
+    const DailyWeather& records = environment_.weather().table();
     std::ostream& out = dayFile_;
     out << day_ << " ";
     for (const int count : {plant_.mainStemNodes(), plant_.squares(), plant_.greenBolls(),
@@ -416,7 +414,7 @@ void PlantReports::writeDayLine() {
           plant_.openBollWeight() * kGramsToOunces, plant_.fruitWeight() * kGramsToOunces,
           plant_.shootWeight() * kGramsToOunces, records.maxTempF(day_), records.minTempF(day_),
           records.rainInches(day_), records.radiationLy(day_), records.windRaw(day_),
-          simulation_.weather().degreeDays()})
+          environment_.weather().degreeDays()})
         out << value << " ";
     out << "\n";
 }
@@ -428,29 +426,29 @@ void PlantReports::finish() {
 }
 
 void PlantReports::writeSeasonSummary() {
-    const int year = simulation_.clock().date().year();
-    const Weather& weather = simulation_.weather();
+    const int year = environment_.clock().date().year();
+    const Weather& weather = environment_.weather();
     const DailyWeather& records = weather.table();
     const LeafPhysiology& leaf = plant_.leafPhysiology();
-    const EventSchedule& events = simulation_.events();
+    const EventSchedule& events = environment_.events();
     const ManagementCosts& costs = events.costs();
     std::ostream& out = summaryFile_;
 
     const double transpired = leaf.waterTranspired() / kInchesToCm;
     // The evaporation of the whole row spread over the row spacing: a depth, as transpired is.
-    const double evaporated = simulation_.soil().output().rowEvaporation() /
-                              simulation_.field().rowSpacing() / kInchesToCm;
+    const double evaporated = environment_.soil().balance().rowEvaporation() /
+                              environment_.field().rowSpacing() / kInchesToCm;
     out << "\n";
-    out << "Date Emerged:  " << CalendarDate(simulation_.emergenceDay(), year).longDate() << "\n";
+    out << "Date Emerged:  " << CalendarDate(environment_.emergenceDay(), year).longDate() << "\n";
     out << "Date of First Square:  " << CalendarDate(plant_.firstSquareDay(), year).longDate()
         << "\n";
     out << "Date of First Flower:  " << CalendarDate(plant_.firstFlowerDay(), year).longDate()
         << "\n";
-    out << "Date of Harvest:  " << CalendarDate(simulation_.endDay(), year).longDate() << "\n";
+    out << "Date of Harvest:  " << CalendarDate(environment_.endDay(), year).longDate() << "\n";
     out << "Solar Radiation Integral Over Season (Langleys):  "
         << records.seasonRadiation() / kLangleyToMegajoulesPerSquareMetre << "\n";
     out << "Solar Radiation Intercepted by Plants (Langleys):  "
-        << leaf.interceptedRadiation() * simulation_.timeStep() * kWattHoursToMegajoules /
+        << leaf.interceptedRadiation() * environment_.timeStep() * kWattHoursToMegajoules /
                kLangleyToMegajoulesPerSquareMetre
         << "\n";
     out << "Rainfall Over Season (inches):  " << records.seasonRain() << "\n";
@@ -473,17 +471,17 @@ void PlantReports::writeSeasonSummary() {
     out << "Return on Lint (per acre) at $" << costs.lintPrice() << "/lb: $"
         << plant_.yield() * kPoundsPerBale * costs.lintPrice() << "\n\n";
     out << "*** Warnings ***\n";
-    simulation_.writeWarnings(out);
+    environment_.writeWarnings(out);
 }
 
 void PlantReports::writeSeasonLine() {
-    const Field& field = simulation_.field();
-    const DailyWeather& records = simulation_.weather().table();
-    const EventSchedule& events = simulation_.events();
+    const Field& field = environment_.field();
+    const DailyWeather& records = environment_.weather().table();
+    const EventSchedule& events = environment_.events();
     std::ostream& out = seasonLineFile_;
     for (const double value :
          {field.rowSpacing() / kInchesToCm, field.plantsPerFootOfRow(), records.seasonRadiation(),
-          plant_.leafPhysiology().interceptedRadiation() * simulation_.timeStep() *
+          plant_.leafPhysiology().interceptedRadiation() * environment_.timeStep() *
               kWattHoursToMegajoules,
           records.seasonRain(), evapotranspiration_,
           events.seasonNitrogen() / kPoundsPerAcreToGramsPerSquareCm,
@@ -493,7 +491,6 @@ void PlantReports::writeSeasonLine() {
 }
 
 void PlantReports::closeFiles() {
-    simulation_.setEventListing(nullptr);
     dayFile_.close();
     plantFile_.close();
     carbonFile_.close();

@@ -9,7 +9,7 @@
 namespace tavo {
 
 class Plant;
-class Simulation;
+class ReportEnvironment;
 
 // The plant's text output: the hourly water record, the daily plant, carbon, nitrogen and
 // growth records, the daily table with the day's errors, the season summary (which also
@@ -17,9 +17,9 @@ class Simulation;
 // season line.
 class PlantReports {
 public:
-    // Opens every output file and writes the headers; the season summary becomes the
-    // simulation's event listing. Throws InputError naming a file that cannot be opened.
-    PlantReports(Simulation& simulation, const Plant& plant);
+    // Opens every output file and writes the headers. Throws InputError naming a file that
+    // cannot be opened.
+    PlantReports(ReportEnvironment& environment, const Plant& plant);
     ~PlantReports();
     PlantReports(const PlantReports&) = delete;
     PlantReports& operator=(const PlantReports&) = delete;
@@ -31,6 +31,9 @@ public:
     void dailyRecord();
     // After the main loop: the season summary and the season line; then closes every file.
     void finish();
+
+    // The season summary, which also lists the management events as they are dispatched.
+    std::ostream& eventListing() { return summaryFile_; }
 
     int day() const { return day_; }
     int tableLines() const { return tableLines_; }
@@ -70,8 +73,8 @@ private:
     std::ofstream nitrogenFile_;
     std::ofstream seasonLineFile_;
     std::ofstream summaryFile_;
-    Simulation& simulation_; // not owned
-    const Plant& plant_;     // not owned
+    ReportEnvironment& environment_; // not owned
+    const Plant& plant_;             // not owned
     std::unique_ptr<std::FILE, FileCloser> tableFile_;
     int day_ = 0;                     // the clock's day of year at the last record
     int tableLines_ = 0;              // daily table rows since its last header

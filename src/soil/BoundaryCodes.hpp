@@ -40,9 +40,4 @@ enum class NitrateCode : int {
     Surface = -4, // nitrate enters with the water offered
 };
 
-enum class GasCode : int {
-    None = 0,
-    Surface = -4, // exchange with the air
-};
-
 } // namespace tavo

@@ -1,7 +1,5 @@
 #include "soil/SoilBoundary.hpp"
 
-#include "events/EventValue.hpp"
-#include "events/IrrigationEvent.hpp"
 #include "foundation/ObjectList.hpp"
 #include "foundation/PhysicalConstants.hpp"
 #include "soil/HydraulicFunctions.hpp"
@@ -34,20 +32,6 @@ constexpr double kDripTargetHead = -10.0; // cm; drip wets nodes towards this he
 constexpr int kDripRingNodes = 4;         // nodes added per ring of the drip search
 
 } // namespace
-
-DayWater DayWater::of(double rain, const IrrigationEvent* event, std::string_view method) {
-    DayWater day;
-    day.rain = rain;
-    day.method = method;
-    if (event != nullptr) {
-        day.irrigated = true;
-        day.amount = event->amount();
-        day.distance = event->distance();
-        day.depth = event->depth();
-        day.concentrations = &event->concentrations();
-    }
-    return day;
-}
 
 void SoilBoundary::initialise(WarningSink addWarning) {
     addWarning_ = std::move(addWarning);
@@ -186,13 +170,12 @@ void SoilBoundary::applyIrrigation(const DayWater& day, double rowSpacing) {
 
     if (day.irrigated) {
         // The contents of the water: ammonium first, then one value per solute.
-        if (day.concentrations != nullptr) {
-            if (const auto* value = day.concentrations->atAs<EventValue>(1))
-                irrigationAmmonium_ = value->value();
-            for (int i = 0; i < context_.soluteCount; ++i)
-                if (const auto* value = day.concentrations->atAs<EventValue>(i + 2))
-                    soluteIrrigationConcentration_[i] = value->value();
-        }
+        const std::size_t values = day.concentrations.size();
+        if (values >= 1)
+            irrigationAmmonium_ = day.concentrations[0];
+        for (int i = 0; i < context_.soluteCount; ++i)
+            if (static_cast<std::size_t>(i) + 1 < values)
+                soluteIrrigationConcentration_[i] = day.concentrations[i + 1];
         const double amount = day.amount;
         const double distance = day.distance;
         const double depth = day.depth;
@@ -200,10 +183,10 @@ void SoilBoundary::applyIrrigation(const DayWater& day, double rowSpacing) {
             warn("Inappropriate irrigation amount:  ", amount / kInchesToCm, 4);
         const double slabWidth = context_.mirrored != 0 ? context_.rowSpacing : context_.slabWidth;
 
-        if (day.method == "Sprinkler" || day.method == "Flood") {
+        if (day.method == IrrigationMethod::Sprinkler || day.method == IrrigationMethod::Flood) {
             for (int j = 0; j < columns; ++j)
                 dailyWater_[j] += amount;
-        } else if (day.method == "Dripper") {
+        } else if (day.method == IrrigationMethod::Dripper) {
             if (distance < 0.0 || distance > rowSpacing)
                 warn("Inappropriate irrigation distance:  ", distance / kInchesToCm, 6);
             if (depth < 0.0 || depth > kMaxIrrigationDepth)
@@ -217,7 +200,7 @@ void SoilBoundary::applyIrrigation(const DayWater& day, double rowSpacing) {
                 const int jd = targetColumn(distance);
                 dailyWater_[jd] += amount * slabWidth / grid_.boundaryWidth(jd);
             }
-        } else if (day.method == "Furrow") {
+        } else if (day.method == IrrigationMethod::Furrow) {
             if (distance < 0.0 || distance > rowSpacing)
                 warn("Inappropriate irrigation distance:  ", distance / kInchesToCm, 4);
             const int jd = std::min(targetColumn(distance) + 1, context_.halfColumnCount - 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Capacities.hpp"
+#include "input/IrrigationMethod.hpp"
 #include "soil/SoilContext.hpp"
 
 #include <array>
@@ -12,8 +13,6 @@
 
 namespace tavo {
 
-class IrrigationEvent;
-class ObjectList;
 class SoilGrid;
 class SoilWater;
 
@@ -34,18 +33,15 @@ struct SurfaceConditions {
     double stepHours = 1.0;            // length of the pass, hours
 };
 
-// The day's water: the rain and the day's irrigation event, if any.
+// The day's water: the rain and the day's irrigation, if any.
 struct DayWater {
     double rain = 0.0; // cm
     bool irrigated = false;
-    double amount = 0.0;                        // cm
-    double distance = 0.0;                      // cm
-    double depth = 0.0;                         // cm
-    const ObjectList* concentrations = nullptr; // EventValue nodes: ammonium, then the solutes
-    std::string_view method;                    // the season's irrigation method
-
-    // The day's water from the day's rain and irrigation event (null: none).
-    static DayWater of(double rain, const IrrigationEvent* event, std::string_view method);
+    double amount = 0.0;                    // cm
+    double distance = 0.0;                  // cm
+    double depth = 0.0;                     // cm
+    std::span<const double> concentrations; // g per cm3 of water: ammonium, then the solutes
+    IrrigationMethod method = IrrigationMethod::None; // the season's irrigation method
 };
 
 // The surface and bottom boundary conditions of the soil processes: every hour it turns the

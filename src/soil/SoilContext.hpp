@@ -11,17 +11,6 @@
 
 namespace tavo {
 
-class SoilModel;
-class SoilGrid;
-class SoilWater;
-class SoilBoundary;
-class SoilHeat;
-class SoilGas;
-class SoilRoots;
-class SoilNitrate;
-class SoilNitrogen;
-class SoilOutput;
-
 constexpr int kProcessCount = 4; // slots of maxStepByProcess
 
 // The soil time-step record: the current soil time and the sub-step control.
@@ -68,11 +57,11 @@ struct SoilContext {
     std::array<LayerHydraulicValues, kMaxLayers> layerHydraulics{};
     std::vector<SoilElement> elements; // kMaxElements records
 
-    // Per-node boundary codes (BoundaryCodes.hpp).
+    // Per-node boundary codes (BoundaryCodes.hpp). The gas solver treats every boundary node
+    // as a flux node: it needs no codes.
     std::array<WaterCode, kMaxNodes> waterCode{};
     std::array<NitrateCode, kMaxNodes> nitrateCode{};
     std::array<HeatCode, kMaxNodes> heatCode{};
-    std::array<GasCode, kMaxNodes> gasCode{};
 
     // Solver storage shared by the modules.
     BandMatrix bandMatrix;
@@ -91,18 +80,6 @@ struct SoilContext {
     std::array<double, kMaxBoundaryNodes> netSurfaceFlux{};
     int dripOn = 0;
     std::array<double, kMaxElements> uptakeRate{};
-
-    // The modules of the run, set when each is initialised.
-    SoilModel* model = nullptr;
-    SoilGrid* grid = nullptr;
-    SoilWater* water = nullptr;
-    SoilBoundary* boundary = nullptr;
-    SoilHeat* heat = nullptr;
-    SoilGas* gas = nullptr;
-    SoilRoots* roots = nullptr;
-    SoilNitrate* nitrate = nullptr;
-    SoilNitrogen* nitrogen = nullptr;
-    SoilOutput* output = nullptr;
 };
 
 } // namespace tavo

@@ -32,6 +32,10 @@ struct SoilElement {
     double stiffness[2][3][3] = {};      // b[s] b[t] + c[s] c[t]
     double crossStiffness[2][3][3] = {}; // c[t] b[s] + c[s] b[t]
 
+    // Sets the triangles, spans and geometric coefficients from the corner numbers already set
+    // and the corners' coordinates x and z (cm).
+    void setGeometry(const std::array<double, 4>& x, const std::array<double, 4>& z);
+
     bool isTriangle() const { return triangleCount == 1; }
     // The three corners of triangle t: (i, j, k) for t = 0, (i, k, l) for t = 1.
     int triangleCorner(int t, int r) const { return r == 0 ? corner[0] : corner[t + r]; }

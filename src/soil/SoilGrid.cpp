@@ -1,6 +1,7 @@
 #include "soil/SoilGrid.hpp"
 
 #include "foundation/InputError.hpp"
+#include "soil/SoilGridListing.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -34,15 +35,10 @@ std::string text(double value) {
     return buffer;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 } // namespace
 
 void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irrigationValueCount) {
     SoilContext& s = context_;
-    s.grid = this;
     s.timeStep.preferredStep = s.timeStep.stepLength = 0.0001;
     s.timeStep.minStep = 1e-7;
     s.timeStep.stepGrowFactor = 1.3;
@@ -66,7 +62,7 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irr
     buildElements(files);
     setNodeCodes();
     if (!files.listingFile.empty())
-        writeListing(files);
+        SoilGridListing::write(files.listingFile, s, *this);
     s.timeStep.maxStepByProcess.fill(1e30);
     computeNodeAreas(files);
     s.atmosphericNodeCount = 0;
@@ -342,7 +338,13 @@ void SoilGrid::buildElements(const SoilGridFiles& files) {
             SoilElement& element = s.elements[count];
             std::copy(corners, corners + 4, element.corner);
             element.layer = std::max(nodeLayer_[corners[1]], nodeLayer_[corners[2]]);
-            fillElement(element);
+            std::array<double, 4> x;
+            std::array<double, 4> z;
+            for (int k = 0; k < 4; ++k) {
+                x[k] = nodeX_[corners[k]];
+                z[k] = nodeZ_[corners[k]];
+            }
+            element.setGeometry(x, z);
             for (int t = 0; t < element.triangleCount; ++t) {
                 if (!(element.triangleArea[t] > 0.0))
                     reject(files.grid.name, "element " + std::to_string(count + 1) + " (cell row " +
@@ -356,79 +358,6 @@ void SoilGrid::buildElements(const SoilGridFiles& files) {
     s.elementCount = count;
 }
 
-void SoilGrid::fillElement(SoilElement& e) const {
-    double x[4];
-    double z[4];
-    for (int k = 0; k < 4; ++k) {
-        x[k] = nodeX_[e.corner[k]];
-        z[k] = nodeZ_[e.corner[k]];
-    }
-    e.triangleCount = e.corner[3] == e.corner[2] ? 1 : 2;
-    e.nodeSpan = 0;
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b)
-            e.nodeSpan = std::max(e.nodeSpan, std::abs(e.corner[a] - e.corner[b]));
-    e.triangleSpan = 0;
-    for (int t = 0; t < e.triangleCount; ++t)
-        for (int a = 0; a < 3; ++a)
-            for (int b = a + 1; b < 3; ++b)
-                e.triangleSpan = std::max(
-                    e.triangleSpan, std::abs(e.triangleCorner(t, a) - e.triangleCorner(t, b)));
-    for (int k = 0; k < 3; ++k) {
-        e.dx[k] = x[k + 1] - x[0];
-        e.dz[k] = z[k + 1] - z[0];
-    }
-    e.triangleArea[0] = (e.dx[0] * e.dz[1] - e.dx[1] * e.dz[0]) / 2;
-    e.triangleArea[1] = (e.dx[1] * e.dz[2] - e.dx[2] * e.dz[1]) / 2;
-    e.area = e.triangleArea[0] + e.triangleArea[1];
-    e.maxDx = std::max({std::abs(e.dx[0]), std::abs(e.dx[1]), std::abs(e.dx[2])});
-    e.maxDz = std::max({std::abs(e.dz[0]), std::abs(e.dz[1]), std::abs(e.dz[2])});
-    e.minDepth = std::min({std::abs(z[0]), std::abs(z[1]), std::abs(z[2]), std::abs(z[3])});
-    e.maxDepth = std::max({std::abs(z[0]), std::abs(z[1]), std::abs(z[2]), std::abs(z[3])});
-    for (int t = 0; t < 2; ++t) {
-        e.sideX[t] = e.sideZ[t] = 0.0;
-        for (int k = 0; k < 3; ++k) {
-            e.sideAngle[t][k] = e.c[t][k] = e.b[t][k] = 0.0;
-            e.sideCos[t][k] = e.sideSin[t][k] = e.sideLength[t][k] = 0.0;
-            for (int m = 0; m < 3; ++m)
-                e.stiffness[t][k][m] = e.crossStiffness[t][k][m] = 0.0;
-        }
-    }
-    for (int t = 0; t < e.triangleCount; ++t) {
-        const int p = 0;
-        const int q = t + 1;
-        const int r = t + 2;
-        e.sideX[t] =
-            std::max({std::abs(x[q] - x[p]), std::abs(x[r] - x[q]), std::abs(x[p] - x[r])});
-        e.sideZ[t] =
-            std::max({std::abs(z[q] - z[p]), std::abs(z[r] - z[q]), std::abs(z[p] - z[r])});
-        e.sideAngle[t][0] = std::atan2(z[q] - z[p], x[q] - x[p]);
-        e.sideAngle[t][1] = std::atan2(z[r] - z[q], x[r] - x[q]);
-        e.sideAngle[t][2] = std::atan2(z[p] - z[r], x[p] - x[r]);
-        const int sideEnds[3][2] = {{p, q}, {q, r}, {r, p}};
-        for (int k = 0; k < 3; ++k) {
-            const double sx = x[sideEnds[k][1]] - x[sideEnds[k][0]];
-            const double sz = z[sideEnds[k][1]] - z[sideEnds[k][0]];
-            e.sideLength[t][k] = std::sqrt(sx * sx + sz * sz);
-            e.sideCos[t][k] = std::cos(e.sideAngle[t][k]);
-            e.sideSin[t][k] = std::sin(e.sideAngle[t][k]);
-        }
-        // From the differences to corner i: the second triangle uses the k and l entries.
-        e.c[t][0] = e.dx[t + 1] - e.dx[t];
-        e.c[t][1] = -e.dx[t + 1];
-        e.c[t][2] = e.dx[t];
-        e.b[t][0] = e.dz[t] - e.dz[t + 1];
-        e.b[t][1] = e.dz[t + 1];
-        e.b[t][2] = -e.dz[t];
-        for (int a = 0; a < 3; ++a) {
-            for (int b = 0; b < 3; ++b) {
-                e.stiffness[t][a][b] = e.b[t][a] * e.b[t][b] + e.c[t][a] * e.c[t][b];
-                e.crossStiffness[t][a][b] = e.c[t][b] * e.b[t][a] + e.c[t][a] * e.b[t][b];
-            }
-        }
-    }
-}
-
 void SoilGrid::setNodeCodes() {
     SoilContext& s = context_;
     for (int n = 0; n < s.nodeCount; ++n) {
@@ -436,61 +365,20 @@ void SoilGrid::setNodeCodes() {
         s.waterCode[n] = WaterCode::None;
         s.nitrateCode[n] = NitrateCode::None;
         s.heatCode[n] = HeatCode::None;
-        s.gasCode[n] = GasCode::None;
     }
     for (int j = 0; j < s.columnCount; ++j) {
         const int n = s.boundaryNodes[j];
         s.waterCode[n] = WaterCode::SurfaceFlux;
         s.nitrateCode[n] = NitrateCode::Surface;
         s.heatCode[n] = HeatCode::Surface;
-        s.gasCode[n] = GasCode::Surface;
     }
     for (int j = s.columnCount; j < s.boundaryNodeCount; ++j) {
         const int n = s.boundaryNodes[j];
         s.waterCode[n] = WaterCode::FreeDrainage;
         s.nitrateCode[n] = NitrateCode::Outflow;
         s.heatCode[n] = HeatCode::DeepTemperature;
-        s.gasCode[n] = GasCode::None;
     }
     s.seepageNodeCount[0] = s.boundaryNodeCount - s.columnCount;
-}
-
-void SoilGrid::writeListing(const SoilGridFiles& files) const {
-    const SoilContext& s = context_;
-    const Geometry& g = geometry_;
-    const std::unique_ptr<std::FILE, FileCloser> file(
-        std::fopen(files.listingFile.string().c_str(), "w"));
-    if (!file)
-        throw InputError(files.listingFile.string() + ": cannot create the mesh listing");
-    std::FILE* out = file.get();
-    std::fprintf(out, "%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f\n\n", s.slabWidth, g.furrowDepth,
-                 g.furrowSidePosition, g.bedHeight, g.bedSidePosition, g.fineSpacing,
-                 g.coarseSpacing);
-    for (int c = 0; c < s.columnCount; ++c)
-        std::fprintf(out, "%5d%11.4f\n", c + 1, columnX_[c]);
-    std::fprintf(out, "\nY\n");
-    for (int r = 0; r < s.rowCount; ++r)
-        std::fprintf(out, "%5d%10.4f%5d\n", r + 1, rowZ_[r], rowLayer_[r]);
-    std::fprintf(out, "\n\n KXB\n");
-    for (int c = 0; c < s.columnCount; ++c)
-        std::fprintf(out, "%4d", s.boundaryNodes[c]);
-    std::fprintf(out, "\n");
-    for (int c = 0; c < s.columnCount; ++c)
-        std::fprintf(out, "%4d", s.boundaryNodes[s.columnCount + c]);
-    std::fprintf(out, "\n");
-    std::fprintf(out, "\n\n  Grid\n");
-    std::fprintf(out, "%6d%6d\n", s.columnCount, s.rowCount);
-    for (int r = 0; r < s.rowCount; ++r) {
-        for (int c = 0; c < s.columnCount; ++c)
-            std::fprintf(out, "%4d", nodeAt_[r][c]);
-        std::fprintf(out, "\n");
-    }
-    std::fprintf(out, "\n\n  Neigh\n");
-    for (int r = 0; r + 1 < s.rowCount; ++r) {
-        for (int c = 0; c + 1 < s.columnCount; ++c)
-            std::fprintf(out, "%4d", elementAt_[r][c]);
-        std::fprintf(out, "\n");
-    }
 }
 
 void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {

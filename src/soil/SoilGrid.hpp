@@ -55,10 +55,12 @@ public:
     double layerFractionB(int layer) const { return layerFractionB_[layer]; }
     double layerBottom(int layer) const { return layerBottom_[layer]; } // cm, positive
 
-private:
     // The seven values of the soil grid file, lengths in cm.
     using Geometry = SoilGridFile;
 
+    const Geometry& geometry() const { return geometry_; }
+
+private:
     void takeLayers(const SoilLayersFile& layers);
     void layOutColumns(const SoilGridFiles& files);
     void layOutRows(const SoilGridFiles& files);
@@ -66,9 +68,7 @@ private:
     void numberNodes(const SoilGridFiles& files);
     void setBoundaryNodes();
     void buildElements(const SoilGridFiles& files);
-    void fillElement(SoilElement& element) const;
     void setNodeCodes();
-    void writeListing(const SoilGridFiles& files) const;
     void computeNodeAreas(const SoilGridFiles& files);
     bool nodeExists(int row, int column) const;
 

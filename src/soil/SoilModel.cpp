@@ -1,9 +1,5 @@
 #include "soil/SoilModel.hpp"
 
-#include "events/EventSchedule.hpp"
-#include "events/FertilizationEvent.hpp"
-#include "events/IrrigationEvent.hpp"
-#include "hub/Simulation.hpp"
 #include "input/RunInputs.hpp"
 #include "soil/SoilBoundary.hpp"
 #include "soil/SoilGas.hpp"
@@ -13,7 +9,6 @@
 #include "soil/SoilNitrogen.hpp"
 #include "soil/SoilRoots.hpp"
 #include "soil/SoilWater.hpp"
-#include "weather/Weather.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -45,42 +40,38 @@ void writeSoilTime(std::FILE* console, double soilTime) {
 }
 } // namespace
 
-SoilModel::SoilModel(Simulation& owner, const RunInputs& inputs)
-    : SoilModel(owner, inputs, owner.console()) {}
-
-SoilModel::SoilModel(Simulation& owner, const RunInputs& inputs, std::FILE* console)
-    : owner_(owner), context_(std::make_unique<SoilContext>()), console_(console) {
-    initialise(inputs);
+SoilModel::SoilModel(SoilEnvironment& environment, const SoilSeason& season,
+                     const RunInputs& inputs, std::FILE* console)
+    : environment_(environment), context_(std::make_unique<SoilContext>()), console_(console) {
+    initialise(season, inputs);
 }
 
 SoilModel::~SoilModel() = default;
 
-void SoilModel::initialise(const RunInputs& inputs) {
+void SoilModel::initialise(const SoilSeason& season, const RunInputs& inputs) {
     SoilContext& s = *context_;
-    s.model = this;
     firstStep_ = 1;
 
     // The mesh first: every later module sizes its state from it.
-    const SoilGridFiles gridFiles{inputs.soilGrid, inputs.soilLayers, owner_.resolve(kListingFile)};
-    const int irrigationValueCount = owner_.events().irrigationValueCount();
+    const RunDirectory& directory = season.directory;
+    const SoilGridFiles gridFiles{inputs.soilGrid, inputs.soilLayers,
+                                  directory.resolve(kListingFile)};
     grid_ = std::make_unique<SoilGrid>(s);
-    grid_->initialise(gridFiles, owner_.rowSpacing(), irrigationValueCount);
+    grid_->initialise(gridFiles, environment_.field().rowSpacing(), season.irrigationValueCount);
 
     water_ = std::make_unique<SoilWater>(s, *grid_);
-    Simulation& owner = owner_;
-    water_->initialise(
-        owner.profilePairCount(), [&owner](double depth) { return owner.initialWater(depth); },
-        [&owner](std::string_view text) { owner.addWarning(text); });
+    SoilEnvironment& owner = environment_;
+    water_->initialise(season.profilePairCount, season.initialWater,
+                       [&owner](std::string_view text) { owner.addWarning(text); });
 
     boundary_ = std::make_unique<SoilBoundary>(s, *grid_, *water_);
-    s.boundary = boundary_.get();
     boundary_->initialise([&owner](std::string_view text) { owner.addWarning(text); });
 
     roots_ = std::make_unique<SoilRoots>(s);
-    roots_->initialise(*grid_, owner_.events().plantingDepth());
+    roots_->initialise(*grid_, season.plantingDepth);
 
     nitrate_ = std::make_unique<SoilNitrate>(s);
-    nitrate_->initialise(owner_.resolve(kNitrateUptakeFile));
+    nitrate_->initialise(directory.resolve(kNitrateUptakeFile));
 
     nitrogen_ = std::make_unique<SoilNitrogen>(s);
     std::array<double, kMaxLayers> saturated{};
@@ -91,17 +82,17 @@ void SoilModel::initialise(const RunInputs& inputs) {
     boundary_->setSoluteTargets(nitrate_->nitrate(), nitrogen_->ammoniums());
 
     heat_ = std::make_unique<SoilHeat>(s, *grid_);
-    s.heat = heat_.get();
-    heat_->initialise(nitrogen_->organicMatters(), owner_.deepSoilTemperature());
+    heat_->initialise(nitrogen_->organicMatters(), season.deepSoilTemperature);
+    deepSoilTemperature_ = season.deepSoilTemperature;
 
     gas_ = std::make_unique<SoilGas>(s, *grid_);
-    s.gas = gas_.get();
     gas_->initialise();
 
-    output_ = std::make_unique<SoilOutput>(s, *grid_);
-    s.output = output_.get();
-    output_->initialise([&owner](const std::string& name) { return owner.resolve(name); },
-                        inputs.soilOutput, outputInputs(), owner_.diagnostics());
+    balance_ = std::make_unique<SoilBalance>(s, *grid_);
+    balance_->start(outputInputs());
+    output_ = std::make_unique<SoilOutput>(s, *grid_, *balance_);
+    output_->initialise([&directory](const std::string& name) { return directory.resolve(name); },
+                        inputs.soilOutput, season.diagnostics);
 }
 
 // The one place that names what the output reads from each module.
@@ -132,31 +123,29 @@ SoilOutputInputs SoilModel::outputInputs() const {
 
 SurfaceConditions SoilModel::surfaceConditions() const {
     SurfaceConditions hour;
-    hour.deepSoilTemperature = owner_.deepSoilTemperature();
-    hour.canopyCover = owner_.canopyCoverFraction();
+    hour.deepSoilTemperature = deepSoilTemperature_;
+    hour.canopyCover = environment_.canopyCoverFraction();
     hour.radiationCanopyCover = plantValueForBoundary();
-    hour.radiation = owner_.hourlyRadiation();
-    hour.windSpeed = owner_.windSpeed();
-    hour.plantHeight = owner_.plantHeight();
-    hour.rowSpacing = owner_.rowSpacing();
-    hour.saturationSlope = owner_.saturationSlope();
-    hour.vaporPressureDeficit = owner_.vaporPressureDeficit();
-    hour.airTemperature = owner_.airTemperature();
-    hour.longwaveTerm = owner_.longwaveTerm();
+    hour.radiation = environment_.hourlyRadiation();
+    hour.windSpeed = environment_.windSpeed();
+    hour.plantHeight = environment_.plantHeight();
+    hour.rowSpacing = environment_.field().rowSpacing();
+    hour.saturationSlope = environment_.saturationSlope();
+    hour.vaporPressureDeficit = environment_.vaporPressureDeficit();
+    hour.airTemperature = environment_.airTemperature();
+    hour.longwaveTerm = environment_.longwaveTerm();
     hour.seedX = 0.0; // the plant row
-    hour.stepHours = owner_.clock().timeStep();
+    hour.stepHours = environment_.clock().timeStep();
     return hour;
 }
 
-double SoilModel::plantValueForBoundary() const { return owner_.canopyCoverFraction(); }
+double SoilModel::plantValueForBoundary() const { return environment_.canopyCoverFraction(); }
 
-double SoilModel::todaysWeatherValue() const {
-    return owner_.weather().dailyRain(owner_.clock().dayOfYear());
-}
+double SoilModel::todaysWeatherValue() const { return environment_.dayWater().rain; }
 
 void SoilModel::hourlyStep() {
     SoilTimeStep& ts = context_->timeStep;
-    const Clock& clock = owner_.clock();
+    const Clock& clock = environment_.clock();
     // The soil covers exactly the time of the pass, whatever the length of the step.
     const int day = clock.dayOfYear();
     hourStart_ = day + clock.stepStartInDay();
@@ -165,9 +154,7 @@ void SoilModel::hourlyStep() {
     ts.soilTime = hourStart_;
     nitrate_->startHour();
 
-    boundary_->hourlyStep(surfaceConditions(),
-                          DayWater::of(todaysWeatherValue(), owner_.todayIrrigation(),
-                                       owner_.events().irrigationMethod()));
+    boundary_->hourlyStep(surfaceConditions(), environment_.dayWater());
 
     while (0.1 * ts.stepLength < hourEnd_ - ts.soilTime) {
         // Sub-step: roots, nitrate uptake and nitrogen transformations come before the time
@@ -180,6 +167,7 @@ void SoilModel::hourlyStep() {
         heat_->step(*water_, *boundary_);
         const SoilOutputInputs outputs = outputInputs();
         output_->seriesStep(outputs);
+        balance_->step(outputs);
         output_->profileStep(outputs);
         if (console_)
             writeSoilTime(console_, ts.soilTime);
@@ -191,10 +179,10 @@ void SoilModel::hourlyStep() {
 void SoilModel::stepRootsAndNitrogen() {
     const SoilWaterState water = water_->state();
     RootInputs roots;
-    roots.plantHeight = owner_.plantHeight();
-    roots.transpiration = owner_.plantTranspiration();
-    roots.rootGrowthSupply = owner_.rootGrowthSupply();
-    roots.plantsPerMetreOfRow = owner_.field().plantsPerMetreOfRow();
+    roots.plantHeight = environment_.plantHeight();
+    roots.transpiration = environment_.plantTranspiration();
+    roots.rootGrowthSupply = environment_.rootGrowthSupply();
+    roots.plantsPerMetreOfRow = environment_.field().plantsPerMetreOfRow();
     roots.rootConstant = rootConstant();
     roots.head = water.headNew;
     roots.conductivity = water.conductivity;
@@ -204,18 +192,15 @@ void SoilModel::stepRootsAndNitrogen() {
     roots.nitrate = nitrate_->nitrate();
     roots_->step(*grid_, roots);
 
-    nitrate_->uptake(owner_.nitrateDemand(), *roots_, water);
+    nitrate_->uptake(environment_.nitrateDemand(), *roots_, water);
 
-    const FertilizationEvent* event = owner_.todayFertilization();
-    const FertilizerApplication fertilizer =
-        event != nullptr ? FertilizerApplication::of(*event) : FertilizerApplication{};
     NitrogenInputs nitrogen;
     nitrogen.waterContentNew = water.waterContentNew;
     nitrogen.waterContentOld = water.waterContentOld;
     nitrogen.temperatureNew = heat_->temperatures();
     nitrogen.temperatureOld = heat_->temperaturesOld();
-    nitrogen.fertilizer = event != nullptr ? &fertilizer : nullptr;
-    nitrogen.fieldRowSpacing = owner_.field().rowSpacing();
+    nitrogen.fertilizer = environment_.dayFertilizer();
+    nitrogen.fieldRowSpacing = environment_.field().rowSpacing();
     nitrogen_->step(*grid_, nitrogen, *nitrate_);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "soil/SoilBalance.hpp"
 #include "soil/SoilContext.hpp"
+#include "soil/SoilEnvironment.hpp"
 #include "soil/SoilOutput.hpp"
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 
 namespace tavo {
 
-class Simulation;
 class SoilGrid;
 class SoilWater;
 class SoilBoundary;
@@ -26,11 +27,10 @@ struct SoluteBoundaryInputs;
 // time after every sub-step.
 class SoilModel {
 public:
-    // Builds the soil from the records of the run's files; the soil time lines go to the run's
-    // console.
-    SoilModel(Simulation& owner, const RunInputs& inputs);
-    // As above, with console receiving the soil time lines (none when null).
-    SoilModel(Simulation& owner, const RunInputs& inputs, std::FILE* console);
+    // Builds the soil from the records of the run's files; console receives the soil time lines
+    // (none when null). The environment answers the soil's questions every step.
+    SoilModel(SoilEnvironment& environment, const SoilSeason& season, const RunInputs& inputs,
+              std::FILE* console);
     ~SoilModel();
     SoilModel(const SoilModel&) = delete;
     SoilModel& operator=(const SoilModel&) = delete;
@@ -49,7 +49,7 @@ public:
     static void advanceTime(SoilTimeStep& record, int& firstStep, double hourEnd,
                             int iterationCount);
 
-    Simulation& owner() const { return owner_; }
+    SoilEnvironment& environment() const { return environment_; }
     double rootConstant() const { return 0.5; }
     int firstStep() const { return firstStep_; }
     // The soil time span of the current pass of the main loop (one hour at hourly steps).
@@ -75,7 +75,8 @@ public:
     double rootWeight() const;        // g per plant
     double maxRootDepth() const;      // cm
     double nitrateUptake() const;     // g NO3 per day per cm of row, mean of the hour
-    const SoilOutput& output() const { return *output_; }
+    // The soil's water and nitrogen accounts.
+    const SoilBalance& balance() const { return *balance_; }
 
     // The canopy cover the boundary uses for the radiation reaching the soil.
     double plantValueForBoundary() const;
@@ -83,7 +84,7 @@ public:
     double todaysWeatherValue() const;
 
 private:
-    void initialise(const RunInputs& inputs);
+    void initialise(const SoilSeason& season, const RunInputs& inputs);
     // The hour's weather and crop values for the surface boundary.
     SurfaceConditions surfaceConditions() const;
     void stepRootsAndNitrogen();
@@ -92,7 +93,7 @@ private:
     // What the soil output reads from the other modules.
     SoilOutputInputs outputInputs() const;
 
-    Simulation& owner_;
+    SoilEnvironment& environment_;
     std::unique_ptr<SoilContext> context_;
     std::unique_ptr<SoilGrid> grid_;
     std::unique_ptr<SoilWater> water_;
@@ -102,10 +103,12 @@ private:
     std::unique_ptr<SoilRoots> roots_;
     std::unique_ptr<SoilNitrate> nitrate_;
     std::unique_ptr<SoilNitrogen> nitrogen_;
+    std::unique_ptr<SoilBalance> balance_;
     std::unique_ptr<SoilOutput> output_;
     int firstStep_ = 1;
     double hourStart_ = 0.0;
     double hourEnd_ = 0.0;
+    double deepSoilTemperature_ = 0.0; // degrees C
     std::FILE* console_;
 };
 

@@ -1,6 +1,5 @@
 #include "soil/SoilNitrogen.hpp"
 
-#include "events/FertilizationEvent.hpp"
 #include "foundation/PhysicalConstants.hpp"
 #include "soil/HydraulicFunctions.hpp"
 #include "soil/SoilBoundary.hpp"
@@ -17,26 +16,13 @@ namespace tavo {
 namespace {
 
 constexpr int kSignificantDigits = 15; // digits of the numbers in warnings
-} // namespace
 
-FertilizerApplication FertilizerApplication::of(const FertilizationEvent& event) {
-    FertilizerApplication application;
-    application.methodCode = event.methodCode();
-    application.amount = event.amount();
-    application.distanceFromPlant = event.distanceFromPlant();
-    application.depth = event.depth();
-    application.percentNitrate = event.percentNitrate();
-    application.percentAmmonium = event.percentAmmonium();
-    application.percentOrganicNitrogen = event.percentOrganicNitrogen();
-    application.percentCarbon = event.percentCarbon();
-    return application;
-}
+} // namespace
 
 void SoilNitrogen::initialise(const SoilGrid& grid, const SoilNitrogenFile& nitrogenFile,
                               std::span<const double> waterContentNew,
                               std::span<const double> saturatedWaterContent, SoilNitrate& nitrate,
                               WarningSink warn) {
-    context_.nitrogen = this;
     warn_ = std::move(warn);
     const int nodeCount = context_.nodeCount;
     const int elementCount = context_.elementCount;

@@ -16,7 +16,6 @@ namespace tavo {
 
 class SoilGrid;
 class SoilNitrate;
-class FertilizationEvent;
 
 // The day's fertilizer as the soil applies it (the fertilization event's values).
 struct FertilizerApplication {
@@ -28,8 +27,6 @@ struct FertilizerApplication {
     double percentAmmonium = 0.0;
     double percentOrganicNitrogen = 0.0;
     double percentCarbon = 0.0;
-
-    static FertilizerApplication of(const FertilizationEvent& event);
 };
 
 // What the nitrogen step reads from the water and heat of the latest completed sub-step.

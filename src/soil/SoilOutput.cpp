@@ -14,8 +14,6 @@ namespace tavo {
 
 namespace {
 
-static_assert(kMaxElements <= kMaxNodes, "the zero values serve nodes and elements");
-
 constexpr double kOutputTimeTolerance = 1e-05; // days
 
 // Files of the profile tables, by number.
@@ -47,23 +45,13 @@ SoilOutput::File SoilOutput::create(const std::filesystem::path& path, const std
     return file;
 }
 
-SoilOutputInputs SoilOutput::withDefaults(const SoilOutputInputs& inputs) const {
-    const std::span<const double> zeros(zeros_);
-    SoilOutputInputs bound = inputs;
-    for (std::span<const double>* values :
-         {&bound.waterContent, &bound.head, &bound.nitrate, &bound.temperature,
-          &bound.humusNitrogen, &bound.ammonium, &bound.litterNitrogen, &bound.manureNitrogen,
-          &bound.denitrifiedNitrogen, &bound.rootMass, &bound.uptakeRate, &bound.growthFactor,
-          &bound.nitrateUptake}) {
-        if (values->empty())
-            *values = zeros;
-    }
-    return bound;
-}
+SoilOutput::SoilOutput(const SoilContext& context, const SoilGrid& grid, const SoilBalance& balance)
+    : context_(context), grid_(grid), balance_(balance),
+      zeros_(static_cast<std::size_t>(std::max(context.nodeCount, context.elementCount)), 0.0),
+      nodalNitrateUptake_(static_cast<std::size_t>(context.nodeCount), 0.0) {}
 
 void SoilOutput::initialise(const SoilFileResolver& resolve, const SoilOutputControl& control,
-                            const SoilOutputInputs& inputs, std::ostream& notices) {
-    const SoilOutputInputs in = withDefaults(inputs);
+                            std::ostream& notices) {
     const SoilContext& s = context_;
 
     // Control file and one series file per observation point.
@@ -83,19 +71,6 @@ void SoilOutput::initialise(const SoilFileResolver& resolve, const SoilOutputCon
     }
     writeHeaders();
     filesOpen_ = 1;
-
-    // Balances start from the initial state.
-    seepageStep_ = waterInStep_ = evaporationStep_ = 0.0;
-    nitrateSeepageStep_ = nitrateUptakeStep_ = waterUptakeStep_ = 0.0;
-    cumulativeSeepage_ = cumulativeNitrateSeepage_ = cumulativeWaterIn_ = 0.0;
-    cumulativeEvaporation_ = rowEvaporation_ = 0.0;
-    cumulativeNitrateUptake_ = cumulativeWaterUptake_ = 0.0;
-    for (int i = 0; i < s.boundaryNodeCount; ++i)
-        previousBottomNitrate_[i] = in.nitrate[s.boundaryNodes[i]];
-    totals(in);
-    initialWaterTotal_ = waterTotal_;
-    initialNitrateTotal_ = nitrateTotal_;
-    initialNitrogenTotal_ = allNitrogen_;
 }
 
 void SoilOutput::takeControl(const SoilOutputControl& control, std::ostream& notices) {
@@ -194,114 +169,14 @@ void SoilOutput::writeHeaders() {
     writeText(zFiles_[kTemperature].get(), "        Temperature\n");
 }
 
-// Sums over every element triangle, each corner weighted by a third of the triangle's area.
-void SoilOutput::totals(const SoilOutputInputs& in) {
-    const SoilContext& s = context_;
-    // Sums in locals (the inputs' spans could alias the members and force a store per term).
-    double water = 0.0, nitrate = 0.0, nitrateNitrogen = 0.0, humus = 0.0, litter = 0.0;
-    double manure = 0.0, ammonium = 0.0, denitrified = 0.0;
-    for (int e = 0; e < s.elementCount; ++e) {
-        const SoilElement& element = s.elements[e];
-        for (int t = 0; t < element.triangleCount; ++t) {
-            const double share = element.triangleArea[t] / 3;
-            for (int r = 0; r < 3; ++r) {
-                const int n = element.triangleCorner(t, r);
-                const double theta = in.waterContent[n];
-                const double c = in.nitrate[n];
-                water += theta * share;
-                nitrate += c * theta * share;
-                nitrateNitrogen += c * theta * kNitrogenPerNitrate * share;
-                humus += in.humusNitrogen[n] * share;
-                litter += in.litterNitrogen[n] * share;
-                manure += in.manureNitrogen[n] * share;
-                ammonium += in.ammonium[n] * share;
-                denitrified += in.denitrifiedNitrogen[n] * share;
-            }
-        }
-    }
-    waterTotal_ = water;
-    nitrateTotal_ = nitrate;
-    nitrateNitrogenTotal_ = nitrateNitrogen;
-    humusNitrogenTotal_ = humus;
-    litterNitrogenTotal_ = litter;
-    manureNitrogenTotal_ = manure;
-    ammoniumNitrogenTotal_ = ammonium;
-    denitrifiedTotal_ = denitrified;
-    allNitrogen_ = nitrateNitrogenTotal_ + humusNitrogenTotal_ + litterNitrogenTotal_ +
-                   manureNitrogenTotal_ + ammoniumNitrogenTotal_;
-    seepageNitrogen_ = cumulativeNitrateSeepage_ * kNitrogenPerNitrate;
-    uptakeNitrogen_ = cumulativeNitrateUptake_ * kNitrogenPerNitrate;
-    nitrogenBalance_ =
-        (cumulativeNitrateSeepage_ + cumulativeNitrateUptake_) * kNitrogenPerNitrate +
-        (allNitrogen_ - initialNitrogenTotal_) + denitrifiedTotal_;
-}
-
 void SoilOutput::seriesStep(const SoilOutputInputs& inputs) {
-    const SoilOutputInputs in = withDefaults(inputs);
-    SoilContext& s = context_;
-    const double dt = s.timeStep.stepLength;
-
-    // Nodal nitrate uptake, in the right-hand side vector used as scratch.
-    grid_.elementToNodeAverage(in.nitrateUptake.first(s.elementCount),
-                               std::span<double>(s.rightHandSide).first(s.nodeCount));
-
+    const SoilOutputInputs in = inputs.withZeros(zeros_);
+    const SoilContext& s = context_;
+    // Nodal nitrate uptake for the target lines.
+    grid_.elementToNodeAverage(in.nitrateUptake.first(s.elementCount), nodalNitrateUptake_);
     // One line per observation point.
     for (int k = 0; k < targetCount_; ++k)
         writeTarget(k, in);
-
-    // Boundary amounts of the sub-step.
-    seepageStep_ = waterInStep_ = evaporationStep_ = 0.0;
-    nitrateSeepageStep_ = nitrateUptakeStep_ = waterUptakeStep_ = 0.0;
-    for (int i = 0; i < s.boundaryNodeCount; ++i) {
-        const int n = s.boundaryNodes[i];
-        const double q = in.balanceFlux.empty() ? s.nodalFlux[n] : in.balanceFlux[i];
-        const WaterCode code = s.waterCode[n];
-        if (code == WaterCode::FreeDrainage) {
-            seepageStep_ -= q * dt;
-            nitrateSeepageStep_ -= (previousBottomNitrate_[i] + in.nitrate[n]) * q * dt * 0.5;
-            previousBottomNitrate_[i] = in.nitrate[n];
-        } else if (code == WaterCode::SurfaceFlux ||
-                   (code == WaterCode::SurfaceHead && in.head[n] < 0)) {
-            // Under flux control the node takes the water offered and evaporates its
-            // potential; a dry node held at its lowest head takes the water offered too and
-            // evaporates it with what it draws from below. Booked as the two gross amounts,
-            // not as their difference.
-            const double offered =
-                in.waterOffered.empty() ? 0.0 : in.waterOffered[i] * grid_.boundaryWidth(i);
-            const double entered = std::max(offered, q);
-            waterInStep_ += entered * dt;
-            evaporationStep_ += (entered - q) * dt;
-        } else if (code == WaterCode::SurfaceHead) {
-            // A ponded node takes what the soil draws; the rest of the water offered is
-            // refused (runs off).
-            if (q < 0)
-                evaporationStep_ -= q * dt;
-            else
-                waterInStep_ += q * dt;
-        }
-    }
-
-    // Drip water placed in the nodes enters without a boundary flux.
-    waterInStep_ += in.placedWater;
-
-    // Uptake of water and nitrate by the roots.
-    for (int e = 0; e < s.elementCount; ++e) {
-        const double area = s.elements[e].area;
-        waterUptakeStep_ += area * in.uptakeRate[e] * dt;
-        nitrateUptakeStep_ += area * in.nitrateUptake[e] * dt;
-    }
-
-    // Running sums.
-    cumulativeSeepage_ += seepageStep_;
-    cumulativeNitrateSeepage_ += nitrateSeepageStep_;
-    cumulativeWaterIn_ += waterInStep_;
-    cumulativeWaterUptake_ += waterUptakeStep_;
-    cumulativeEvaporation_ += evaporationStep_;
-    cumulativeNitrateUptake_ += nitrateUptakeStep_;
-
-    // Totals and the evaporation of the whole row spacing.
-    totals(in);
-    rowEvaporation_ = s.mirrored == 0 ? 2 * cumulativeEvaporation_ : cumulativeEvaporation_;
 }
 
 void SoilOutput::writeTarget(int k, const SoilOutputInputs& in) {
@@ -322,7 +197,7 @@ void SoilOutput::writeTarget(int k, const SoilOutputInputs& in) {
     const double humus = weighted([&in](int n) { return in.humusNitrogen[n]; });
     const double ammonium = weighted([&in](int n) { return in.ammonium[n]; });
     const double temperature = weighted([&in](int n) { return in.temperature[n]; });
-    const double uptake = weighted([this](int n) { return context_.rightHandSide[n]; });
+    const double uptake = weighted([this](int n) { return nodalNitrateUptake_[n]; });
     // "%10.5f" and seven "  %12.4e", one line per sub-step.
     char line[512];
     char* end = appendNumber(line, context_.timeStep.soilTime, 10, 5, std::chars_format::fixed);
@@ -344,7 +219,7 @@ void SoilOutput::profileStep(const SoilOutputInputs& inputs) {
         nextOutputTime_ += outputInterval_;
         // Between the last output time and its tolerance the files may be closed already.
         if (filesOpen_)
-            writeProfiles(withDefaults(inputs));
+            writeProfiles(inputs.withZeros(zeros_));
     }
     if (lastOutputTime_ <= soilTime && filesOpen_) {
         for (File& file : zFiles_)
@@ -408,27 +283,29 @@ void SoilOutput::writeNodeTables(const SoilOutputInputs& in) {
 
 void SoilOutput::writeBalances() {
     const double soilTime = context_.timeStep.soilTime;
+    const SoilBalance& b = balance_;
     std::FILE* nitrogen = zFiles_[kNitrogen].get();
-    for (double value : {soilTime, nitrateNitrogenTotal_, humusNitrogenTotal_, manureNitrogenTotal_,
-                         litterNitrogenTotal_, ammoniumNitrogenTotal_, allNitrogen_,
-                         denitrifiedTotal_, seepageNitrogen_, uptakeNitrogen_, nitrogenBalance_})
+    for (double value :
+         {soilTime, b.nitrateNitrogenTotal(), b.humusNitrogenTotal(), b.manureNitrogenTotal(),
+          b.litterNitrogenTotal(), b.ammoniumNitrogenTotal(), b.allNitrogen(), b.denitrifiedTotal(),
+          b.seepageNitrogen(), b.uptakeNitrogen(), b.nitrogenBalance()})
         writeCut(nitrogen, 10, "%10.4f", value);
     writeText(nitrogen, "\n");
 
-    const double waterChange = waterTotal_ - initialWaterTotal_;
+    const double waterChange = b.waterTotal() - b.initialWaterTotal();
     std::FILE* water = zFiles_[kWater].get();
     writeCut(water, 8, "%8.3f", soilTime);
-    for (double value : {waterTotal_, cumulativeSeepage_, cumulativeWaterIn_,
-                         cumulativeEvaporation_, cumulativeWaterUptake_, waterChange,
-                         waterChange + cumulativeSeepage_ + cumulativeWaterUptake_ -
-                             cumulativeWaterIn_ + cumulativeEvaporation_})
+    for (double value : {b.waterTotal(), b.cumulativeSeepage(), b.cumulativeWaterIn(),
+                         b.cumulativeEvaporation(), b.cumulativeWaterUptake(), waterChange,
+                         waterChange + b.cumulativeSeepage() + b.cumulativeWaterUptake() -
+                             b.cumulativeWaterIn() + b.cumulativeEvaporation()})
         writeCut(water, 14, "%14.4e", value);
     writeText(water, "\n");
 
     std::FILE* nitrate = zFiles_[kNitrate].get();
     writeCut(nitrate, 8, "%8.3f", soilTime);
-    for (double value : {nitrateTotal_, cumulativeNitrateSeepage_, cumulativeNitrateUptake_,
-                         nitrateTotal_ - initialNitrateTotal_})
+    for (double value : {b.nitrateTotal(), b.cumulativeNitrateSeepage(),
+                         b.cumulativeNitrateUptake(), b.nitrateTotal() - b.initialNitrateTotal()})
         writeCut(nitrate, 14, "%14.4e", value);
     writeText(nitrate, "\n");
 }

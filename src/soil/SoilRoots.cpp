@@ -10,23 +10,81 @@ namespace tavo {
 
 namespace {
 
+// Root growth against the element's mean temperature: (t / optimum)^a below the optimum,
+// (t / optimum)^b above it.
+constexpr double kOptimumTemperature = 25.0; // degrees C
+constexpr double kColdExponent = 3.66;
+constexpr double kHotExponent = -15.4;
+// Root growth against the mean oxygen concentration: full from the first, none below the
+// second, linear between.
+constexpr double kAmpleOxygen = 0.0002;
+constexpr double kLeastOxygen = 2.5e-5;
+constexpr double kOxygenSlope = 800.0;
+constexpr double kOxygenOffset = 0.02;
+constexpr double kOxygenScale = 7.14;
+// A seedling's root weight (g per plant).
+constexpr double kSeedlingRootWeight = 0.12;
+// Initial root mass per cell (g): scale ((-z2 / a)^b - (-z1 / a)^b) down to the initial depth,
+// with a, b for the cell columns next to the row and the ones beyond.
+constexpr double kNearRootDepthScale = 0.0304; // cm
+constexpr double kNearRootExponent = 0.5213;
+constexpr double kFarRootDepthScale = 0.0812; // cm
+constexpr double kFarRootExponent = 0.6534;
+constexpr double kInitialRootDepth = -50.0; // cm
+constexpr double kInitialRootScale = 0.0001;
+// The element's centre is the mean of its (up to four) corners.
+constexpr double kCornerMean = 0.25;
+// A half slab (the row at its edge) carries half of the row's demand and supply.
+constexpr double kHalfSlab = 0.5;
+constexpr double kSlabsPerRow = 2.0;
+// Soil water potential (bar) per cm of head.
+constexpr double kBarsPerCentimetreOfHead = 0.001;
+// Water factor of root growth: min(1, -a / (bulk density * potential)).
+constexpr double kWaterFactorScale = 0.996;
+// Roots take up no water at or below this soil potential (bar); the uptake's potential sum
+// counts from it.
+constexpr double kUptakeLimit = -15.0;
+constexpr double kUptakeOffset = 15.0;
+// Radial term: max(-ln(root length / a), b).
+constexpr double kRootLengthScale = 10.0; // cm
+constexpr double kLeastRadialTerm = 0.5;
+// Soil resistance term from the layer's B fraction: v = clamp(a B + b, lowest, highest).
+constexpr double kFractionBSlope = 0.04;
+constexpr double kFractionBOffset = 0.008;
+constexpr double kLeastFractionTerm = 0.02;
+constexpr double kMostFractionTerm = 0.032;
+constexpr double kSoilTermScale = 10.0;
+constexpr double kSoilTermExponent = -4.0;
+constexpr double kSoilResistanceScale = 0.005;
+// Root conductance grows linearly with temperature: (t + a) b.
+constexpr double kConductanceTemperatureOffset = 24.5; // degrees C
+constexpr double kConductancePerDegree = 0.02275;      // per degree C
+// Relative difference below which an element stands at the root potential.
+constexpr double kSamePotential = 3e-16;
+// Weight of new roots kept in their element: the mean of its largest widths.
+constexpr double kWidthsInMean = 2.0;
+// Row length (cm per metre).
+constexpr double kCentimetresPerMetre = 100.0;
+// Root length density (cm/cm2) or length (cm) that counts as rooted.
+constexpr double kRooted = 1e-10;
+
 int cornerCount(const SoilElement& element) { return element.isTriangle() ? 3 : 4; }
 
 // Root growth response to the element's mean temperature (degrees C).
 double temperatureFactor(double t) {
     if (t <= 0.0)
         return 0.0;
-    if (t < 25.0)
-        return std::pow(t / 25.0, 3.66);
-    return std::pow(t / 25.0, -15.4);
+    if (t < kOptimumTemperature)
+        return std::pow(t / kOptimumTemperature, kColdExponent);
+    return std::pow(t / kOptimumTemperature, kHotExponent);
 }
 
 // Root growth response to the element's mean oxygen concentration.
 double oxygenFactor(double o) {
-    if (o >= 0.0002)
+    if (o >= kAmpleOxygen)
         return 1.0;
-    if (o >= 2.5e-5)
-        return (800.0 * o - 0.02) * 7.14;
+    if (o >= kLeastOxygen)
+        return (kOxygenSlope * o - kOxygenOffset) * kOxygenScale;
     return 0.0;
 }
 
@@ -39,18 +97,17 @@ void SoilRoots::sortByTwoKeys(int n, std::span<int> order, std::span<const doubl
 
 void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
     const SoilContext& c = context_;
-    seedX_ = 0.0;
-    seedZ_ = -plantingDepth;
-    context_.roots = this;
+    results_.seedX = 0.0;
+    results_.seedZ = -plantingDepth;
 
     for (int e = 0; e < c.elementCount; ++e) {
-        rootMass_[e] = 0.0;
-        oldRootDensity_[e] = 0.0;
-        youngRootLength_[e] = 0.0;
-        growthFactor_[e] = 0.0;
+        state_.rootMass[e] = 0.0;
+        state_.oldRootDensity[e] = 0.0;
+        state_.youngRootLength[e] = 0.0;
+        state_.growthFactor[e] = 0.0;
         context_.uptakeRate[e] = 0.0;
     }
-    rootWeight_ = 0.12;
+    results_.rootWeight = kSeedlingRootWeight;
 
     // Neighbours in the lattice of cells; an edge or an empty cell points back at the element.
     const int cellRows = c.rowCount - 1;
@@ -66,10 +123,10 @@ void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
                 const int other = grid.elementAt(row, column);
                 return other < 0 ? e : other;
             };
-            leftNeighbour_[e] = neighbour(r, col - 1, col == 0);
-            rightNeighbour_[e] = neighbour(r, col + 1, col == cellColumns - 1);
-            upperNeighbour_[e] = neighbour(r - 1, col, r == 0);
-            lowerNeighbour_[e] = neighbour(r + 1, col, r == cellRows - 1);
+            lattice_.leftNeighbour[e] = neighbour(r, col - 1, col == 0);
+            lattice_.rightNeighbour[e] = neighbour(r, col + 1, col == cellColumns - 1);
+            lattice_.upperNeighbour[e] = neighbour(r - 1, col, r == 0);
+            lattice_.lowerNeighbour[e] = neighbour(r + 1, col, r == cellRows - 1);
         }
     }
 
@@ -94,14 +151,14 @@ void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
         const int col = columns[i].column;
         if (col < 0 || col >= cellColumns)
             continue;
-        const double a = columns[i].near ? 0.0304 : 0.0812;
-        const double b = columns[i].near ? 0.5213 : 0.6534;
+        const double a = columns[i].near ? kNearRootDepthScale : kFarRootDepthScale;
+        const double b = columns[i].near ? kNearRootExponent : kFarRootExponent;
         for (int r = 0; r <= c.rowCount - 4; ++r) {
             const int e = grid.elementAt(r, col);
-            if (e < 0 || grid.rowZ(r) < -50.0 || grid.rowZ(r) > 0.0)
+            if (e < 0 || grid.rowZ(r) < kInitialRootDepth || grid.rowZ(r) > 0.0)
                 continue;
-            rootMass_[e] =
-                0.0001 * (std::pow(-grid.rowZ(r + 1) / a, b) - std::pow(-grid.rowZ(r) / a, b));
+            state_.rootMass[e] = kInitialRootScale * (std::pow(-grid.rowZ(r + 1) / a, b) -
+                                                      std::pow(-grid.rowZ(r) / a, b));
         }
     }
 
@@ -110,22 +167,23 @@ void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
         double sx = 0.0;
         double sz = 0.0;
         for (int k = 0; k < cornerCount(element); ++k) {
-            sx += grid.nodeX(element.corner[k]) - seedX_;
-            sz += grid.nodeZ(element.corner[k]) - seedZ_;
+            sx += grid.nodeX(element.corner[k]) - results_.seedX;
+            sz += grid.nodeZ(element.corner[k]) - results_.seedZ;
         }
-        axialResistance_[e] = resistancePerDistance_ * 0.25 * std::sqrt(sx * sx + sz * sz);
-        youngRootLength_[e] = rootMass_[e] / massPerLength_;
+        lattice_.axialResistance[e] =
+            parameters_.resistancePerDistance * kCornerMean * std::sqrt(sx * sx + sz * sz);
+        state_.youngRootLength[e] = state_.rootMass[e] / parameters_.massPerLength;
     }
-    potentialUptake_ = 0.0;
-    meanSoilPotential_ = 0.0;
+    results_.potentialUptake = 0.0;
+    results_.meanSoilPotential = 0.0;
 }
 
 void SoilRoots::step(const SoilGrid& grid, const RootInputs& inputs) {
     if (!(inputs.plantHeight > 0.0))
         return;
-    transpirationDemand_ = inputs.transpiration * context_.rowSpacing;
+    results_.transpirationDemand = inputs.transpiration * context_.rowSpacing;
     if (context_.mirrored == 0)
-        transpirationDemand_ *= 0.5;
+        results_.transpirationDemand *= kHalfSlab;
     averageOverElements(inputs);
     computeGrowthFactors(grid);
     computeConductances(grid);
@@ -151,11 +209,11 @@ void SoilRoots::averageOverElements(const RootInputs& inputs) {
             oxygen += inputs.oxygen[node];
             conductivity += inputs.conductivity[node];
         }
-        nitrateKey_[e] = -nitrate;
-        meanPotential_[e] = 0.001 * (head / n);
-        meanTemperature_[e] = temperature / n;
-        meanOxygen_[e] = oxygen / n;
-        meanConductivity_[e] = conductivity / n;
+        work_.nitrateKey[e] = -nitrate;
+        work_.meanPotential[e] = kBarsPerCentimetreOfHead * (head / n);
+        work_.meanTemperature[e] = temperature / n;
+        work_.meanOxygen[e] = oxygen / n;
+        work_.meanConductivity[e] = conductivity / n;
     }
 }
 
@@ -164,105 +222,113 @@ void SoilRoots::computeGrowthFactors(const SoilGrid& grid) {
     for (int e = 0; e < context_.elementCount; ++e) {
         const double bulkDensity = grid.layerBulkDensity(context_.elements[e].layer);
         // Saturated or ponded soil (potential 0 or above) gives no water factor.
-        const double waterFactor = meanPotential_[e] < 0.0
-                                       ? std::min(1.0, -0.996 / (bulkDensity * meanPotential_[e]))
-                                       : 0.0;
-        const double factor = std::min(
-            {waterFactor, temperatureFactor(meanTemperature_[e]), oxygenFactor(meanOxygen_[e])});
-        growthFactor_[e] = std::max(factor, 0.0);
-        potentialGrowth_[e] = rootMass_[e] * relativeGrowthRate_ * growthFactor_[e] * dt;
-        newRootLength_[e] = 0.0;
-        uptake_[e] = 0.0;
-        conductance_[e] = 0.0;
-        conductancePotential_[e] = 0.0;
+        const double waterFactor =
+            work_.meanPotential[e] < 0.0
+                ? std::min(1.0, -kWaterFactorScale / (bulkDensity * work_.meanPotential[e]))
+                : 0.0;
+        const double factor = std::min({waterFactor, temperatureFactor(work_.meanTemperature[e]),
+                                        oxygenFactor(work_.meanOxygen[e])});
+        state_.growthFactor[e] = std::max(factor, 0.0);
+        work_.potentialGrowth[e] =
+            state_.rootMass[e] * parameters_.relativeGrowthRate * state_.growthFactor[e] * dt;
+        work_.newRootLength[e] = 0.0;
+        work_.uptake[e] = 0.0;
+        work_.conductance[e] = 0.0;
+        work_.conductancePotential[e] = 0.0;
     }
 }
 
 void SoilRoots::computeConductances(const SoilGrid& grid) {
     double s = 0.0;
     double p = 0.0;
-    potentialUptake_ = 0.0;
+    results_.potentialUptake = 0.0;
     for (int e = 0; e < context_.elementCount; ++e) {
-        const double potential = meanPotential_[e];
-        if (!(meanConductivity_[e] > 0.0 && potential > -15.0))
+        const double potential = work_.meanPotential[e];
+        if (!(work_.meanConductivity[e] > 0.0 && potential > kUptakeLimit))
             continue;
         const SoilElement& element = context_.elements[e];
-        const double x = element.area * oldRootDensity_[e] + youngRootLength_[e];
+        const double x = element.area * state_.oldRootDensity[e] + state_.youngRootLength[e];
         double radialTerm = 0.0;
         if (x > 0.0)
-            radialTerm = std::max(-std::log(x / 10.0), 0.5);
-        const double v = std::clamp(0.04 * grid.layerFractionB(element.layer) + 0.008, 0.02, 0.032);
+            radialTerm = std::max(-std::log(x / kRootLengthScale), kLeastRadialTerm);
+        const double v =
+            std::clamp(kFractionBSlope * grid.layerFractionB(element.layer) + kFractionBOffset,
+                       kLeastFractionTerm, kMostFractionTerm);
         // The soil resistance vanishes as the potential approaches 0 (its limit there).
         double d = 0.0;
         if (potential != 0.0) {
-            const double soilTerm = 10.0 * std::pow(-potential / v, -4.0);
-            d = (-0.005 / potential) * radialTerm / soilTerm;
+            const double soilTerm = kSoilTermScale * std::pow(-potential / v, kSoilTermExponent);
+            d = (-kSoilResistanceScale / potential) * radialTerm / soilTerm;
         }
         const double conductance =
-            (youngRootLength_[e] / (d + youngRootResistance_ + axialResistance_[e]) +
-             element.area * oldRootDensity_[e] / (d + oldRootResistance_ + axialResistance_[e])) *
-            (meanTemperature_[e] + 24.5) * 0.02275;
-        conductance_[e] = conductance;
-        conductancePotential_[e] = conductance * potential;
+            (state_.youngRootLength[e] /
+                 (d + parameters_.youngRootResistance + lattice_.axialResistance[e]) +
+             element.area * state_.oldRootDensity[e] /
+                 (d + parameters_.oldRootResistance + lattice_.axialResistance[e])) *
+            (work_.meanTemperature[e] + kConductanceTemperatureOffset) * kConductancePerDegree;
+        work_.conductance[e] = conductance;
+        work_.conductancePotential[e] = conductance * potential;
         s += conductance;
-        p += conductancePotential_[e];
-        potentialUptake_ += conductance * potential;
+        p += work_.conductancePotential[e];
+        results_.potentialUptake += conductance * potential;
     }
-    potentialUptake_ += 15.0 * s;
+    results_.potentialUptake += kUptakeOffset * s;
     if (context_.mirrored == 0)
-        potentialUptake_ *= 2.0;
+        results_.potentialUptake *= kSlabsPerRow;
     // Without an active root the mean potential keeps its previous value.
     if (s > 0.0)
-        meanSoilPotential_ = p / s;
-    conductanceSum_ = s;
-    conductancePotentialSum_ = p;
+        results_.meanSoilPotential = p / s;
+    work_.conductanceSum = s;
+    work_.conductancePotentialSum = p;
 }
 
 void SoilRoots::distributeUptake() {
     const int n = context_.elementCount;
-    const std::span<const double> potential(meanPotential_.data(), n);
-    sortByTwoKeys(n, order_, potential, potential);
-    double s = conductanceSum_;
-    double p = conductancePotentialSum_;
+    const std::span<const double> potential(work_.meanPotential.data(), n);
+    sortByTwoKeys(n, work_.order, potential, potential);
+    double s = work_.conductanceSum;
+    double p = work_.conductancePotentialSum;
     for (int i = 0; i < n; ++i) {
-        const int k = order_[i];
-        if (!(meanPotential_[k] > -15.0))
+        const int k = work_.order[i];
+        if (!(work_.meanPotential[k] > kUptakeLimit))
             continue;
         // No conductance left: nothing more can be taken up.
         if (!(s > 0.0))
             break;
-        const double rootPotential = (p - transpirationDemand_) / s;
-        if (std::abs(meanPotential_[k] - rootPotential) > 3e-16 * std::abs(rootPotential))
-            uptake_[k] = (meanPotential_[k] - rootPotential) * conductance_[k];
-        if (uptake_[k] < 0.0) {
-            uptake_[k] = 0.0;
-            s -= conductance_[k];
-            p -= conductancePotential_[k];
+        const double rootPotential = (p - results_.transpirationDemand) / s;
+        if (std::abs(work_.meanPotential[k] - rootPotential) >
+            kSamePotential * std::abs(rootPotential))
+            work_.uptake[k] = (work_.meanPotential[k] - rootPotential) * work_.conductance[k];
+        if (work_.uptake[k] < 0.0) {
+            work_.uptake[k] = 0.0;
+            s -= work_.conductance[k];
+            p -= work_.conductancePotential[k];
         }
     }
 }
 
 void SoilRoots::growRoots(const RootInputs& inputs) {
     const int n = context_.elementCount;
-    rootGrowthAvailable_ = inputs.rootGrowthSupply * context_.timeStep.stepLength;
+    work_.rootGrowthAvailable = inputs.rootGrowthSupply * context_.timeStep.stepLength;
     if (context_.mirrored == 0)
-        rootGrowthAvailable_ *= 0.5;
-    sortByTwoKeys(n, order_, std::span<const double>(nitrateKey_.data(), n),
-                  std::span<const double>(axialResistance_.data(), n));
+        work_.rootGrowthAvailable *= kHalfSlab;
+    sortByTwoKeys(n, work_.order, std::span<const double>(work_.nitrateKey.data(), n),
+                  std::span<const double>(lattice_.axialResistance.data(), n));
     double used = 0.0;
     bool exhausted = false;
     for (int i = 0; i < n; ++i) {
-        const int k = order_[i];
-        if (!(meanPotential_[k] > -15.0))
+        const int k = work_.order[i];
+        if (!(work_.meanPotential[k] > kUptakeLimit))
             continue;
         double add = 0.0;
-        if (potentialGrowth_[k] > 0.0) {
-            used += inputs.rootConstant * potentialGrowth_[k];
-            if (used <= rootGrowthAvailable_) {
-                add = potentialGrowth_[k];
+        if (work_.potentialGrowth[k] > 0.0) {
+            used += inputs.rootConstant * work_.potentialGrowth[k];
+            if (used <= work_.rootGrowthAvailable) {
+                add = work_.potentialGrowth[k];
             } else if (!exhausted) {
                 exhausted = true;
-                add = (rootGrowthAvailable_ - used) / inputs.rootConstant + potentialGrowth_[k];
+                add = (work_.rootGrowthAvailable - used) / inputs.rootConstant +
+                      work_.potentialGrowth[k];
             }
         }
         if (add == 0.0)
@@ -274,36 +340,36 @@ void SoilRoots::growRoots(const RootInputs& inputs) {
 // Adds new root mass to element k, shared with its neighbours once k holds enough roots.
 void SoilRoots::spread(int k, double add) {
     const SoilElement& element = context_.elements[k];
-    if (rootMass_[k] > spreadThreshold_ * element.area) {
-        const int left = leftNeighbour_[k];
-        const int right = rightNeighbour_[k];
-        const int up = upperNeighbour_[k];
-        const int down = lowerNeighbour_[k];
-        double leftWeight = leftRightWeightNear_;
-        double rightWeight = leftRightWeightFar_;
-        if (!(axialResistance_[left] < axialResistance_[right])) {
-            leftWeight = leftRightWeightFar_;
-            rightWeight = leftRightWeightNear_;
+    if (state_.rootMass[k] > parameters_.spreadThreshold * element.area) {
+        const int left = lattice_.leftNeighbour[k];
+        const int right = lattice_.rightNeighbour[k];
+        const int up = lattice_.upperNeighbour[k];
+        const int down = lattice_.lowerNeighbour[k];
+        double leftWeight = parameters_.leftRightWeightNear;
+        double rightWeight = parameters_.leftRightWeightFar;
+        if (!(lattice_.axialResistance[left] < lattice_.axialResistance[right])) {
+            leftWeight = parameters_.leftRightWeightFar;
+            rightWeight = parameters_.leftRightWeightNear;
         }
         const std::array<int, 5> targets{k, left, right, up, down};
-        const std::array<double, 5> weights{(element.maxDx + element.maxDz) * growthFactor_[k] /
-                                                2.0,
-                                            growthFactor_[left] * element.maxDz * leftWeight,
-                                            growthFactor_[right] * element.maxDz * rightWeight,
-                                            upWeight_ * growthFactor_[up] * element.maxDx,
-                                            downWeight_ * growthFactor_[down] * element.maxDx};
+        const std::array<double, 5> weights{
+            (element.maxDx + element.maxDz) * state_.growthFactor[k] / kWidthsInMean,
+            state_.growthFactor[left] * element.maxDz * leftWeight,
+            state_.growthFactor[right] * element.maxDz * rightWeight,
+            parameters_.upWeight * state_.growthFactor[up] * element.maxDx,
+            parameters_.downWeight * state_.growthFactor[down] * element.maxDx};
         const double total = weights[0] + weights[1] + weights[2] + weights[3] + weights[4];
         if (total != 0.0) {
             for (int i = 0; i < 5; ++i) {
                 const double g = add * weights[i] / total;
-                rootMass_[targets[i]] += g;
-                newRootLength_[targets[i]] += g / massPerLength_;
+                state_.rootMass[targets[i]] += g;
+                work_.newRootLength[targets[i]] += g / parameters_.massPerLength;
             }
             return;
         }
     }
-    rootMass_[k] += add;
-    newRootLength_[k] += add / massPerLength_;
+    state_.rootMass[k] += add;
+    work_.newRootLength[k] += add / parameters_.massPerLength;
 }
 
 void SoilRoots::ageRoots(const SoilGrid& grid, const RootInputs& inputs) {
@@ -311,23 +377,25 @@ void SoilRoots::ageRoots(const SoilGrid& grid, const RootInputs& inputs) {
     double totalMass = 0.0;
     for (int e = 0; e < context_.elementCount; ++e) {
         const double area = context_.elements[e].area;
-        youngRootLength_[e] =
-            (1.0 - maturationRate_ * dt) * youngRootLength_[e] + newRootLength_[e];
-        oldRootDensity_[e] += youngRootLength_[e] * maturationRate_ * dt / area;
-        context_.uptakeRate[e] = uptake_[e] / area;
-        totalMass += rootMass_[e];
+        state_.youngRootLength[e] =
+            (1.0 - parameters_.maturationRate * dt) * state_.youngRootLength[e] +
+            work_.newRootLength[e];
+        state_.oldRootDensity[e] +=
+            state_.youngRootLength[e] * parameters_.maturationRate * dt / area;
+        context_.uptakeRate[e] = work_.uptake[e] / area;
+        totalMass += state_.rootMass[e];
     }
-    rootWeight_ = 100.0 / inputs.plantsPerMetreOfRow * totalMass;
+    results_.rootWeight = kCentimetresPerMetre / inputs.plantsPerMetreOfRow * totalMass;
     if (context_.mirrored == 0)
-        rootWeight_ *= 2.0;
+        results_.rootWeight *= kSlabsPerRow;
 
-    maxRootDepth_ = 0.0;
+    results_.maxRootDepth = 0.0;
     for (int e = 0; e < context_.elementCount; ++e) {
-        if (!(youngRootLength_[e] > 1e-10 || oldRootDensity_[e] > 1e-10))
+        if (!(state_.youngRootLength[e] > kRooted || state_.oldRootDensity[e] > kRooted))
             continue;
         const SoilElement& element = context_.elements[e];
         for (int k = 0; k < cornerCount(element); ++k)
-            maxRootDepth_ = std::max(maxRootDepth_, -grid.nodeZ(element.corner[k]));
+            results_.maxRootDepth = std::max(results_.maxRootDepth, -grid.nodeZ(element.corner[k]));
     }
 }
 

@@ -46,29 +46,29 @@ public:
                               std::span<const double> key2);
 
     // Results read by the plant.
-    double potentialUptake() const { return potentialUptake_; }
-    double meanSoilPotential() const { return meanSoilPotential_; } // bar
-    double rootWeight() const { return rootWeight_; }               // g per plant
-    double maxRootDepth() const { return maxRootDepth_; }           // cm, positive
+    double potentialUptake() const { return results_.potentialUptake; }
+    double meanSoilPotential() const { return results_.meanSoilPotential; } // bar
+    double rootWeight() const { return results_.rootWeight; }               // g per plant
+    double maxRootDepth() const { return results_.maxRootDepth; }           // cm, positive
 
     // Per-element state read by the water, nitrate and output modules.
-    double rootMass(int element) const { return rootMass_[element]; }               // g
-    double oldRootDensity(int element) const { return oldRootDensity_[element]; }   // cm/cm2
-    double youngRootLength(int element) const { return youngRootLength_[element]; } // cm
-    double growthFactor(int element) const { return growthFactor_[element]; }
+    double rootMass(int element) const { return state_.rootMass[element]; }               // g
+    double oldRootDensity(int element) const { return state_.oldRootDensity[element]; }   // cm/cm2
+    double youngRootLength(int element) const { return state_.youngRootLength[element]; } // cm
+    double growthFactor(int element) const { return state_.growthFactor[element]; }
     double uptakeRate(int element) const { return context_.uptakeRate[element]; } // 1/day
     std::span<const double> uptakeRates() const {
         return {context_.uptakeRate.data(), static_cast<std::size_t>(context_.elementCount)};
     }
     std::span<const double> rootMasses() const {
-        return {rootMass_.data(), static_cast<std::size_t>(context_.elementCount)};
+        return {state_.rootMass.data(), static_cast<std::size_t>(context_.elementCount)};
     }
     std::span<const double> growthFactors() const {
-        return {growthFactor_.data(), static_cast<std::size_t>(context_.elementCount)};
+        return {state_.growthFactor.data(), static_cast<std::size_t>(context_.elementCount)};
     }
-    double transpirationDemand() const { return transpirationDemand_; }
-    double seedX() const { return seedX_; } // cm
-    double seedZ() const { return seedZ_; } // cm
+    double transpirationDemand() const { return results_.transpirationDemand; }
+    double seedX() const { return results_.seedX; } // cm
+    double seedZ() const { return results_.seedZ; } // cm
 
 private:
     using ElementArray = std::array<double, kMaxElements>;
@@ -81,52 +81,72 @@ private:
     void spread(int element, double amount);
     void ageRoots(const SoilGrid& grid, const RootInputs& inputs);
 
-    SoilContext& context_;
+    // Per element, carried from step to step.
+    struct State {
+        ElementArray rootMass{};        // g
+        ElementArray oldRootDensity{};  // cm/cm2
+        ElementArray youngRootLength{}; // cm
+        ElementArray growthFactor{};    // 0..1
+    };
+    // The root system's constants.
+    struct Parameters {
+        double oldRootResistance = 335.0;    // radial resistance of old roots
+        double youngRootResistance = 62.0;   // radial resistance of young roots
+        double resistancePerDistance = 0.73; // axial resistance per cm from the seed
+        double relativeGrowthRate = 0.3;     // 1/day
+        double maturationRate = 0.5;         // 1/day
+        double massPerLength = 9e-5;         // g per cm of young root
+        double spreadThreshold = 9e-12;      // g/cm2
+        // Weights of new roots spread to the neighbours (dimensionless).
+        double leftRightWeightNear = 1.0;
+        double upWeight = 1.0;
+        double leftRightWeightFar = 2.0;
+        double downWeight = 5.0;
+    };
+    // Fixed at initialisation: the lattice neighbours and the axial resistances.
+    struct Lattice {
+        std::array<int, kMaxElements> leftNeighbour{};
+        std::array<int, kMaxElements> upperNeighbour{};
+        std::array<int, kMaxElements> rightNeighbour{};
+        std::array<int, kMaxElements> lowerNeighbour{};
+        ElementArray axialResistance{};
+    };
+    // Results of the step read by the plant and the other soil modules. The uptake rate per
+    // element (1/day) is kept in the shared context for the water step.
+    struct Results {
+        double potentialUptake = 0.0;
+        double meanSoilPotential = 0.0;   // bar
+        double rootWeight = 0.12;         // g per plant
+        double transpirationDemand = 0.0; // water taken up by the slab per day
+        double maxRootDepth = 0.0;        // cm
+        double seedX = 0.0;               // cm
+        double seedZ = 0.0;               // cm
+    };
+    // Work arrays and sums, recomputed every step.
+    struct Work {
+        std::array<int, kMaxElements> order{};
+        ElementArray newRootLength{};   // cm
+        ElementArray potentialGrowth{}; // g
+        ElementArray meanPotential{};   // bar
+        ElementArray meanTemperature{}; // degrees C
+        ElementArray uptake{};
+        ElementArray conductancePotential{};
+        ElementArray conductance{};
+        ElementArray meanConductivity{}; // cm/day
+        ElementArray meanOxygen{};
+        ElementArray nitrateKey{};
+        double rootGrowthAvailable = 0.0; // g per cm of row in this sub-step
+        // Running sums of the uptake walk.
+        double conductanceSum = 0.0;
+        double conductancePotentialSum = 0.0;
+    };
 
-    ElementArray rootMass_{};        // g
-    ElementArray oldRootDensity_{};  // cm/cm2
-    ElementArray youngRootLength_{}; // cm
-    ElementArray growthFactor_{};    // 0..1
-    // The uptake rate per element (1/day) is kept in the shared context for the water step.
-    double potentialUptake_ = 0.0;
-    double meanSoilPotential_ = 0.0;   // bar
-    double rootWeight_ = 0.12;         // g per plant
-    double transpirationDemand_ = 0.0; // water taken up by the slab per day
-    double seedX_ = 0.0;               // cm
-    double seedZ_ = 0.0;               // cm
-    double maxRootDepth_ = 0.0;        // cm
-    std::array<int, kMaxElements> order_{};
-    std::array<int, kMaxElements> leftNeighbour_{};
-    std::array<int, kMaxElements> upperNeighbour_{};
-    std::array<int, kMaxElements> rightNeighbour_{};
-    std::array<int, kMaxElements> lowerNeighbour_{};
-    double rootGrowthAvailable_ = 0.0; // g per cm of row in this sub-step
-    double oldRootResistance_ = 335.0;
-    double youngRootResistance_ = 62.0;
-    double resistancePerDistance_ = 0.73;
-    double relativeGrowthRate_ = 0.3; // 1/day
-    double maturationRate_ = 0.5;     // 1/day
-    double massPerLength_ = 9e-5;     // g per cm of young root
-    double spreadThreshold_ = 9e-12;  // g/cm2
-    double leftRightWeightNear_ = 1.0;
-    double upWeight_ = 1.0;
-    double leftRightWeightFar_ = 2.0;
-    double downWeight_ = 5.0;
-    // Work arrays, recomputed every step (axialResistance is fixed at initialisation).
-    ElementArray newRootLength_{};   // cm
-    ElementArray potentialGrowth_{}; // g
-    ElementArray meanPotential_{};   // bar
-    ElementArray axialResistance_{};
-    ElementArray meanTemperature_{}; // degrees C
-    ElementArray uptake_{};
-    ElementArray conductancePotential_{};
-    ElementArray conductance_{};
-    ElementArray meanConductivity_{}; // cm/day
-    ElementArray meanOxygen_{};
-    ElementArray nitrateKey_{};
-    // Running sums of the uptake walk.
-    double conductanceSum_ = 0.0;
-    double conductancePotentialSum_ = 0.0;
+    SoilContext& context_;
+    State state_;
+    Parameters parameters_;
+    Lattice lattice_;
+    Results results_;
+    Work work_;
 };
 
 } // namespace tavo

@@ -30,7 +30,6 @@ void SoilWater::setEquilibrium(int n) {
 void SoilWater::initialise(int profilePairCount, const std::function<double(double)>& initialWater,
                            const std::function<void(std::string_view)>& addWarning) {
     SoilContext& s = context_;
-    s.water = this;
     // The closed-form functions are needed for the initial state; the tables come below.
     std::array<HydraulicFunctions, kMaxLayers> layers;
     for (int m = 0; m < s.materialCount; ++m)
@@ -123,20 +122,24 @@ void SoilWater::updateProperties(int count, bool lastChance) {
         } else {
             conductivity_[n] = saturatedConductivity_[m];
         }
-        const double hC = lastChance ? headOld_[n] : headNew_[n];
-        if (hC < hs) {
-            PropertyMemo& memo = storageMemo_[n];
-            if (!memo.valid || std::bit_cast<std::uint64_t>(hC) != memo.head) {
-                memo.valid = true;
-                memo.head = std::bit_cast<std::uint64_t>(hC);
-                tables_.lookupCapacityAndWaterContent(m, hC, memo.first, memo.second);
-            }
-            capacity_[n] = memo.first;
-            waterContentNew_[n] = memo.second;
-        } else {
-            capacity_[n] = 0.0;
-            waterContentNew_[n] = saturatedWaterContent_[m];
+        updateStorage(n, lastChance ? headOld_[n] : headNew_[n]);
+    }
+}
+
+void SoilWater::updateStorage(int n, double head) {
+    const int m = grid_.nodeLayer(n);
+    if (head < airEntryHead_[m]) {
+        PropertyMemo& memo = storageMemo_[n];
+        if (!memo.valid || std::bit_cast<std::uint64_t>(head) != memo.head) {
+            memo.valid = true;
+            memo.head = std::bit_cast<std::uint64_t>(head);
+            tables_.lookupCapacityAndWaterContent(m, head, memo.first, memo.second);
         }
+        capacity_[n] = memo.first;
+        waterContentNew_[n] = memo.second;
+    } else {
+        capacity_[n] = 0.0;
+        waterContentNew_[n] = saturatedWaterContent_[m];
     }
 }
 
@@ -303,6 +306,15 @@ void SoilWater::finishSubStep(double dt, bool lastChance) {
     ts.stepLength = dt;
     computeFluxes();
     updateProperties(equationCount_, lastChance);
+    // A node the reduced system left out keeps the head of the first solve, which moved it a
+    // little (a root sink in dry soil moves the head by less than the tolerance); its water
+    // content must follow, or the next sub-step starts from the content before that solve and
+    // the water the node gave up (or took in) is given back unbooked.
+    if (equationCount_ < nodeCount) {
+        for (int n = 0; n < nodeCount; ++n)
+            if (nodeEquation_[n] == kOutsideMark)
+                updateStorage(n, headNew_[n]);
+    }
     addStorageOfHeldNodes(dt);
     std::copy_n(headNew_.begin(), nodeCount, headPrevious_.begin());
 }

@@ -82,6 +82,8 @@ private:
     static constexpr int kMaxFailuresAtMinStep = 100;
 
     void setEquilibrium(int node);
+    // Capacity and water content of node n at head (saturated at or above the air-entry head).
+    void updateStorage(int n, double head);
     void buildReducedSystem();
     void assemble(int elementCount);
     void prescribedHeadFluxes(int equationCount, int bandWidth);

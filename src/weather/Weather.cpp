@@ -1,43 +1,38 @@
 #include "weather/Weather.hpp"
 
-#include "hub/Simulation.hpp"
-
 #include <memory>
 
 namespace tavo {
 
-Weather::Weather(Simulation& simulation, double co2Concentration)
-    : co2Concentration_(co2Concentration), simulation_(simulation),
-      table_(simulation.constants(), simulation.field().latitude(), simulation.clock().timeStep()) {
-    const RunList& files = simulation.runList();
+Weather::Weather(const Clock& clock, const PhysicalConstants& constants, double latitude,
+                 double co2Concentration, const WeatherSeason& season, WarningLog& warnings)
+    : co2Concentration_(co2Concentration), clock_(clock),
+      table_(constants, latitude, clock.timeStep()) {
     // The files are read with their own day count: lastDay stays before the start day, so that
     // the start day is prepared below.
-    lastDay_ = simulation.startDay() - 1;
+    lastDay_ = season.startDay - 1;
     int lastDayRead = lastDay_;
-    const int result = table_.load(
-        simulation.resolve(files.weatherFile()), files.weatherFile(),
-        simulation.resolve(files.secondWeatherFile()), files.secondWeatherFile(),
-        simulation.startDay(), simulation.emergenceDay(), simulation.endDay(), lastDayRead,
-        [&simulation](std::string_view text) { simulation.addWarning(text); });
-    if (result != 0) {
-        simulation.setResult(result);
+    loadResult_ =
+        table_.load(season.firstFile, season.firstName, season.secondFile, season.secondName,
+                    season.startDay, season.emergenceDay, season.endDay, lastDayRead,
+                    [&warnings](std::string_view text) { warnings.addWarning(text); });
+    if (loadResult_ != 0)
         return;
-    }
     // The start day is prepared now, for the objects built after the weather; the first pass of
     // the main loop prepares it again.
-    update(simulation.startDay());
+    update(season.startDay, true, false);
     lastDay_ = 0;
     current_ = &detached_;
 }
 
-void Weather::update(int day) {
+void Weather::update(int day, bool firstPass, bool emerged) {
     if (day > lastDay_) {
         hours_.clear();
-        table_.prepareDay(day, simulation_.firstPass(), simulation_.emerged());
+        table_.prepareDay(day, firstPass, emerged);
         lastDay_ = day;
         // One temperature per pass the clock makes in a day: it starts a new day once its
         // hour reaches 24.
-        const double timeStep = simulation_.clock().timeStep();
+        const double timeStep = clock_.timeStep();
         for (double t = 0.0; t < 24.0; t += timeStep)
             hours_.append(std::make_unique<HourlyTemperature>(table_.temperatureAt(t)));
         current_ = static_cast<const HourlyTemperature*>(hours_.head());
@@ -48,9 +43,9 @@ void Weather::update(int day) {
 }
 
 double Weather::radiation(double hour) const {
-    const double timeStep = simulation_.clock().timeStep();
+    const double timeStep = clock_.timeStep();
     if (timeStep == 24.0)
-        return table_.radiation(simulation_.clock().dayOfYear()) / 86400.0;
+        return table_.radiation(clock_.dayOfYear()) / 86400.0;
     return table_.hourlyRadiation(hour + timeStep / 2.0);
 }
 
@@ -59,21 +54,19 @@ double Weather::longwaveLoss() const {
 }
 
 double Weather::saturationVaporPressure() const {
-    return table_.saturationVaporPressure(simulation_.clock().hour());
+    return table_.saturationVaporPressure(clock_.hour());
 }
 
 double Weather::actualVaporPressure() const {
-    const Clock& clock = simulation_.clock();
+    const Clock& clock = clock_;
     return table_.actualVaporPressure(clock.dayOfYear(), clock.hour());
 }
 
 double Weather::vaporPressureDeficit() const {
-    const Clock& clock = simulation_.clock();
+    const Clock& clock = clock_;
     return table_.vaporPressureDeficit(clock.dayOfYear(), clock.hour());
 }
 
-double Weather::saturationSlope() const {
-    return table_.saturationSlope(simulation_.clock().hour());
-}
+double Weather::saturationSlope() const { return table_.saturationSlope(clock_.hour()); }
 
 } // namespace tavo

@@ -1,25 +1,42 @@
 #pragma once
 
+#include "foundation/Clock.hpp"
 #include "foundation/ObjectList.hpp"
+#include "foundation/WarningLog.hpp"
 #include "weather/DailyWeather.hpp"
 #include "weather/HourlyTemperature.hpp"
 
 namespace tavo {
 
-class Simulation;
+// The weather files of a run and the days of its season.
+struct WeatherSeason {
+    std::filesystem::path firstFile;
+    std::string firstName; // as the run list names it
+    std::filesystem::path secondFile;
+    std::string secondName;
+    int startDay = 0;
+    int emergenceDay = 0;
+    int endDay = 0;
+};
 
 // The weather of the run: loads the season's daily records when it is built and, once per pass
 // of the main loop, hands out the air temperature, radiation and humidity of the current step.
 class Weather {
 public:
-    // Loads the weather files named in the run list; a gap in the days sets the run result.
-    Weather(Simulation& simulation, double co2Concentration);
+    // Loads the season's weather files; a gap in the days gives a non-zero loadResult. The
+    // clock's step sets the step temperatures; warnings go to the log.
+    Weather(const Clock& clock, const PhysicalConstants& constants, double latitude,
+            double co2Concentration, const WeatherSeason& season, WarningLog& warnings);
     Weather(const Weather&) = delete;
     Weather& operator=(const Weather&) = delete;
 
     // Brings the weather to the clock's day: a new day is prepared and its step temperatures
-    // built, otherwise the next step's temperature is taken.
-    void update(int day);
+    // built, otherwise the next step's temperature is taken. firstPass and emerged tell the day
+    // preparation whether the main loop just began and whether the crop is up.
+    void update(int day, bool firstPass, bool emerged);
+
+    // 0 when the season's weather loaded; otherwise the run's result code.
+    int loadResult() const { return loadResult_; }
 
     double airTemperature() const { return airTemperature_; }     // degrees C, current step
     double radiation(double hour) const;                          // W/m2, step starting at hour
@@ -51,9 +68,10 @@ private:
     double co2Concentration_;     // ppm
     double airTemperature_ = 0.0; // degrees C
     int lastDay_ = 0;
+    int loadResult_ = 0;
     const HourlyTemperature* current_ = &detached_;
     HourlyTemperature detached_{0.0}; // stands for the current step until the first pass
-    Simulation& simulation_;
+    const Clock& clock_;
     DailyWeather table_;
 };
 

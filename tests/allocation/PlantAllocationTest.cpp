@@ -23,7 +23,8 @@ TEST(Plant, HourlyStepAllocatesNothing) {
     Clock& clock = simulation.clock();
     // The first day grows the tree; the day after is stepped hour by hour up to its daily step.
     for (int step = 0; step < 24; ++step) {
-        simulation.weather().update(clock.dayOfYear());
+        simulation.weather().update(clock.dayOfYear(), simulation.firstPass(),
+                                    simulation.emerged());
         plant.hourlyStep();
         if (step == 23) {
             plant.dailyStep();
@@ -33,7 +34,8 @@ TEST(Plant, HourlyStepAllocatesNothing) {
     }
     long during = 0;
     for (int step = 0; step < 23; ++step) {
-        simulation.weather().update(clock.dayOfYear());
+        simulation.weather().update(clock.dayOfYear(), simulation.firstPass(),
+                                    simulation.emerged());
         const long before = test::countedAllocations();
         plant.hourlyStep();
         during += test::countedAllocations() - before;

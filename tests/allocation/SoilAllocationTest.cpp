@@ -55,7 +55,8 @@ TEST(SoilModel, HourlyStepAllocatesNothing) {
     Simulation simulation(dir.path());
     std::FILE* console = std::tmpfile();
     ASSERT_NE(console, nullptr);
-    SoilModel soil(simulation, RunInputs::read(dir.path(), simulation.runList()), console);
+    SoilModel soil(simulation, simulation.soilSeason(),
+                   RunInputs::read(dir.path(), simulation.runList()), console);
     soil.hourlyStep();
     simulation.clock().advance();
     const long before = allocationCount;

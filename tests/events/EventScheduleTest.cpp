@@ -80,7 +80,8 @@ TEST(EventSchedule, ListsTheSortedSeasonFromTheStartDayInEventsTxt) {
     EXPECT_EQ(events.irrigationCount(), 2);
     EXPECT_EQ(events.irrigationValueCount(), 2);
     EXPECT_EQ(events.cultivationCount(), 2);
-    EXPECT_EQ(events.irrigationMethod(), "Sprinkler");
+    EXPECT_EQ(events.irrigationMethod(), IrrigationMethod::Sprinkler);
+    EXPECT_EQ(events.irrigationMethodWord(), "Sprinkler");
     EXPECT_DOUBLE_EQ(events.plantingDepth(), 1.5 * 2.54);
 }
 
@@ -261,15 +262,17 @@ struct MethodCase {
     const char* token;
     const char* method; // as kept
     bool known;
+    IrrigationMethod typed; // as the soil receives it
 };
-class IrrigationMethod : public testing::TestWithParam<MethodCase> {};
-TEST_P(IrrigationMethod, IsCutAtBlanksAndApostrophesAndChecked) {
+class IrrigationMethodWord : public testing::TestWithParam<MethodCase> {};
+TEST_P(IrrigationMethodWord, IsCutAtBlanksAndApostrophesAndChecked) {
     const MethodCase& c = GetParam();
     EventRun run;
     run.write("irrig.evt", std::string(c.token) + " 1 3\n4/16 1 0 0 1 2 3 5\n");
     const auto sim = run.build();
     const EventSchedule& events = sim->events();
-    EXPECT_EQ(events.irrigationMethod(), c.method);
+    EXPECT_EQ(events.irrigationMethodWord(), c.method);
+    EXPECT_EQ(events.irrigationMethod(), c.typed);
     EXPECT_EQ(events.irrigationValueCount(), 3); // reaches the soil either way
     EXPECT_EQ(events.irrigationCount(), 1);
     EXPECT_EQ(events.seasonEvents().count(), c.known ? 1 : 0);
@@ -277,26 +280,23 @@ TEST_P(IrrigationMethod, IsCutAtBlanksAndApostrophesAndChecked) {
               c.known ? "*** Warnings ***\n"
                       : "*** Warnings ***\nApril 15    irrigation method incorrectly defined\n");
 }
-INSTANTIATE_TEST_SUITE_P(EventSchedule, IrrigationMethod,
-                         testing::Values(MethodCase{"'Dripper'", "Dripper", true},
-                                         MethodCase{"Dripper", "Dripper", true},
-                                         MethodCase{"'Sprinkler", "Sprinkler", true},
-                                         MethodCase{"Furrow", "Furrow", true},
-                                         MethodCase{"'Flood'", "Flood", true},
-                                         MethodCase{"'Drip'", "Drip", false},
-                                         MethodCase{"dripper", "dripper", false},
-                                         MethodCase{"''", "", false}));
+INSTANTIATE_TEST_SUITE_P(
+    EventSchedule, IrrigationMethodWord,
+    testing::Values(MethodCase{"'Dripper'", "Dripper", true, IrrigationMethod::Dripper},
+                    MethodCase{"Dripper", "Dripper", true, IrrigationMethod::Dripper},
+                    MethodCase{"'Sprinkler", "Sprinkler", true, IrrigationMethod::Sprinkler},
+                    MethodCase{"Furrow", "Furrow", true, IrrigationMethod::Furrow},
+                    MethodCase{"'Flood'", "Flood", true, IrrigationMethod::Flood},
+                    MethodCase{"'Drip'", "Drip", false, IrrigationMethod::None},
+                    MethodCase{"dripper", "dripper", false, IrrigationMethod::None},
+                    MethodCase{"''", "", false, IrrigationMethod::None}));
 
 TEST(EventSchedule, IrrigationCarriesItsValuesInFileOrder) {
     EventRun run;
     run.write("irrig.evt", "Dripper 1 3\n4/16 1 4 6 0.5 2 3 5\n");
     const auto sim = run.build();
     const auto& irrigation = *sim->events().seasonEvents().atAs<IrrigationEvent>(1);
-    ASSERT_EQ(irrigation.concentrations().count(), 3);
-    EXPECT_EQ(irrigation.concentration(1)->value(), 0.5);
-    EXPECT_EQ(irrigation.concentration(3)->value(), 3.0);
-    EXPECT_EQ(irrigation.concentration(3)->code(), 33);
-    EXPECT_EQ(irrigation.concentration(4), nullptr);
+    EXPECT_EQ(irrigation.concentrations(), (std::vector<double>{0.5, 2.0, 3.0}));
     EXPECT_DOUBLE_EQ(irrigation.distance(), 4 * 2.54);
     EXPECT_DOUBLE_EQ(irrigation.depth(), 6 * 2.54);
     EXPECT_EQ(irrigation.costPerInch(), 5.0);

@@ -34,7 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{60, 1997, 3, 1, "03/01/97", "March 1 1997 "},
                     DateCase{31, 2012, 1, 31, "01/31/12", "January 31 2012 "},
                     DateCase{366, 2012, 12, 31, "12/31/12", "December 31 2012 "},
-                    DateCase{365, 1999, 12, 31, "12/31/99", "December 31 1999 "}));
+                    DateCase{365, 1999, 12, 31, "12/31/99", "December 31 1999 "},
+                    // Gregorian century years: 2000 is a leap year, 2100 is not.
+                    DateCase{60, 2000, 2, 29, "02/29/00", "February 29 2000 "},
+                    DateCase{60, 2100, 3, 1, "03/01/00", "March 1 2100 "},
+                    DateCase{365, 2100, 12, 31, "12/31/00", "December 31 2100 "},
+                    DateCase{60, 2400, 2, 29, "02/29/00", "February 29 2400 "}));
 
 TEST(CalendarDate, NextDayTurnsTheYear) {
     CalendarDate common(365, 1997);
@@ -50,6 +55,11 @@ TEST(CalendarDate, NextDayTurnsTheYear) {
     leap.nextDay();
     EXPECT_EQ(leap.dayOfYear(), 1);
     EXPECT_EQ(leap.year(), 1997);
+
+    CalendarDate century(365, 2100);
+    century.nextDay();
+    EXPECT_EQ(century.dayOfYear(), 1);
+    EXPECT_EQ(century.year(), 2101);
 }
 
 TEST(Clock, OneHourStepTurnsTheDayOnceIn24Steps) {

@@ -1,6 +1,6 @@
 // Reruns the stored reference seasons of tests/references and compares every output file byte
 // for byte with the stored one. A change meant to alter outputs regenerates them with
-// tools/update-references; the diff of the references then shows what changed.
+// maint/update-references; the diff of the references then shows what changed.
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ TEST_P(ReferenceSeason, WritesTheStoredOutputsByteForByte) {
         EXPECT_TRUE(expectedText == actualText)
             << GetParam() << "/" << name << " differs at "
             << firstDifference(expectedText, actualText)
-            << "\n(tools/update-references regenerates the references when the change is meant)";
+            << "\n(maint/update-references regenerates the references when the change is meant)";
     }
 }
 

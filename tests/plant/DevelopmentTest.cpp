@@ -37,7 +37,8 @@ protected:
         if (!weather.empty())
             dir_.write("weather.wth", weather);
         simulation_ = std::make_unique<Simulation>(dir_.path());
-        simulation_->weather().update(simulation_->clock().dayOfYear());
+        simulation_->weather().update(simulation_->clock().dayOfYear(), simulation_->firstPass(),
+                                      simulation_->emerged());
     }
 
     Plant& plant() { return simulation_->plant(); }

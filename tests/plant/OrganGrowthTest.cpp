@@ -33,7 +33,8 @@ protected:
     Organs() {
         test::writePlantRun(dir_, test::plantRunParameters());
         simulation_ = std::make_unique<Simulation>(dir_.path());
-        simulation_->weather().update(simulation_->clock().dayOfYear());
+        simulation_->weather().update(simulation_->clock().dayOfYear(), simulation_->firstPass(),
+                                      simulation_->emerged());
     }
 
     Plant& plant() { return simulation_->plant(); }
@@ -265,7 +266,8 @@ Increments secondDayIncrements(double mc) {
     RunDirectory dir;
     test::writePlantRun(dir, test::plantRunParameters());
     Simulation simulation(dir.path());
-    simulation.weather().update(simulation.clock().dayOfYear());
+    simulation.weather().update(simulation.clock().dayOfYear(), simulation.firstPass(),
+                                simulation.emerged());
     Plant& plant = simulation.plant();
     PlantTestAccess::mepiquatChlorideConcentration(plant) = mc;
     Node& node = *plant.mainStem().firstNode();

@@ -4,8 +4,8 @@
 #include "hub/EntryPoint.hpp"
 #include "hub/FrontEnd.hpp"
 #include "hub/Simulation.hpp"
+#include "soil/SoilBalance.hpp"
 #include "soil/SoilModel.hpp"
-#include "soil/SoilOutput.hpp"
 #include "support/PlantRun.hpp"
 #include "support/PlantTestAccess.hpp"
 #include "support/RunDirectory.hpp"
@@ -101,10 +101,10 @@ TEST(PlantReports, RunEndingBeforeEmergenceWritesOnlyHeadersAndTheSeasonSummary)
     simulation.addWarning("a warning of the run");
     EXPECT_EQ(simulation.runSeason(), 0);
     // The soil evaporates from the start day on, whether the crop has emerged or not.
-    ASSERT_GT(simulation.soil().output().rowEvaporation(), 0.0);
+    ASSERT_GT(simulation.soil().balance().rowEvaporation(), 0.0);
     // The evaporation of the half-row slab spread over its width (19 in), once.
     std::ostringstream evaporated;
-    evaporated << simulation.soil().output().cumulativeEvaporation() / (19 * 2.54) / 2.54;
+    evaporated << simulation.soil().balance().cumulativeEvaporation() / (19 * 2.54) / 2.54;
 
     EXPECT_EQ(dir.read("season.plt"), kPlantHeader);
     EXPECT_EQ(dir.read("season.wtr"), kWaterHeader);
@@ -183,7 +183,7 @@ TEST(PlantReports, ShortSeasonWritesEveryFileInItsStructure) {
     }
 
     // The last nitrogen line holds the soil's balance as the season ended, in pounds per acre.
-    const SoilOutput& soil = simulation.soil().output();
+    const SoilBalance& soil = simulation.soil().balance();
     std::ostringstream balance;
     balance << "117";
     for (const double value :

@@ -1,8 +1,6 @@
 #include "soil/SoilBoundary.hpp"
 
-#include "events/EventValue.hpp"
 #include "foundation/InputError.hpp"
-#include "foundation/ObjectList.hpp"
 #include "hub/Simulation.hpp"
 #include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"
@@ -16,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace tavo {
 namespace {
@@ -24,12 +23,10 @@ using test::SurfaceFixture;
 
 // Irrigation water carrying ammonium and nitrate (g per cm3 of water).
 struct IrrigationWater {
-    ObjectList concentrations;
-    IrrigationWater(double ammonium = 0.0, double nitrate = 0.0) {
-        concentrations.append(std::make_unique<EventValue>(ammonium));
-        concentrations.append(std::make_unique<EventValue>(nitrate));
-    }
-    DayWater day(double rain, const char* method, double amount, double distance = 0.0,
+    std::vector<double> concentrations;
+    IrrigationWater(double ammonium = 0.0, double nitrate = 0.0)
+        : concentrations{ammonium, nitrate} {}
+    DayWater day(double rain, IrrigationMethod method, double amount, double distance = 0.0,
                  double depth = 0.0) const {
         DayWater water;
         water.rain = rain;
@@ -38,7 +35,7 @@ struct IrrigationWater {
         water.amount = amount;
         water.distance = distance;
         water.depth = depth;
-        water.concentrations = &concentrations;
+        water.concentrations = concentrations;
         return water;
     }
 };
@@ -77,7 +74,7 @@ TEST(SoilBoundary, RainAboveFiveCentimetresIsCarriedOverToTheNextDay) {
 TEST(SoilBoundary, SprinklerAndRainGiveOneRateAllDay) {
     SurfaceFixture soil;
     const IrrigationWater irrigation;
-    const DayWater day = irrigation.day(1.0, "Sprinkler", 3.0);
+    const DayWater day = irrigation.day(1.0, IrrigationMethod::Sprinkler, 3.0);
     for (int h = 0; h < 24; ++h) {
         soil.hour(150, h, SurfaceFixture::stillNight(20, 20), day);
         for (int j = 0; j < soil.context->columnCount; ++j) {
@@ -93,7 +90,8 @@ TEST(SoilBoundary, SprinklerAndRainGiveOneRateAllDay) {
 TEST(SoilBoundary, LargeAmountIsWarnedAboutInInchesAndApplied) {
     SurfaceFixture soil;
     const IrrigationWater irrigation;
-    soil.hour(150, 0, SurfaceFixture::stillNight(20, 20), irrigation.day(0.0, "Flood", 10.16));
+    soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
+              irrigation.day(0.0, IrrigationMethod::Flood, 10.16));
     ASSERT_EQ(soil.warnings.size(), 1u);
     EXPECT_EQ(soil.warnings[0], "Inappropriate irrigation amount:  4.");
     EXPECT_DOUBLE_EQ(soil.boundary->dailyWater(0), 5.0);
@@ -103,7 +101,8 @@ TEST(SoilBoundary, LargeAmountIsWarnedAboutInInchesAndApplied) {
 TEST(SoilBoundary, UnknownMethodAddsNoWater) {
     SurfaceFixture soil;
     const IrrigationWater irrigation;
-    soil.hour(150, 0, SurfaceFixture::stillNight(20, 20), irrigation.day(0.5, "Bucket", 3.0));
+    soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
+              irrigation.day(0.5, IrrigationMethod::None, 3.0));
     EXPECT_DOUBLE_EQ(soil.boundary->dailyWater(2), 0.5);
     EXPECT_TRUE(soil.warnings.empty());
 }
@@ -112,7 +111,7 @@ TEST(SoilBoundary, IrrigationConcentrationsAreSetForTheDayAndClearedNextDay) {
     SurfaceFixture soil;
     const IrrigationWater irrigation(0.002, 0.003);
     const auto hour = SurfaceFixture::stillNight(20, 20);
-    soil.hour(150, 0, hour, irrigation.day(0.0, "Sprinkler", 1.0));
+    soil.hour(150, 0, hour, irrigation.day(0.0, IrrigationMethod::Sprinkler, 1.0));
     EXPECT_EQ(soil.boundary->irrigationAmmonium(), 0.002);
     EXPECT_EQ(soil.boundary->soluteIrrigationConcentration(0), 0.003);
     soil.hour(150, 5, hour, rainOnly(0.0));
@@ -129,7 +128,7 @@ TEST(SoilBoundary, SurfaceDripWetsTheColumnAtTheEmitter) {
     const SoilContext& c = *soil.context;
     const IrrigationWater irrigation;
     const auto hour = SurfaceFixture::stillNight(20, 20);
-    soil.hour(150, 0, hour, irrigation.day(0.0, "Dripper", 0.2, 25.0));
+    soil.hour(150, 0, hour, irrigation.day(0.0, IrrigationMethod::Dripper, 0.2, 25.0));
     double volume = 0.0;
     int wetted = -1;
     for (int j = 0; j < c.columnCount; ++j) {
@@ -142,14 +141,15 @@ TEST(SoilBoundary, SurfaceDripWetsTheColumnAtTheEmitter) {
     EXPECT_GE(std::abs(soil.grid->columnEdge(wetted)), 25.0);
     EXPECT_EQ(soil.boundary->dripOn(), 0);
 
-    soil.hour(151, 0, hour, irrigation.day(0.0, "Dripper", 0.2, 0.0));
+    soil.hour(151, 0, hour, irrigation.day(0.0, IrrigationMethod::Dripper, 0.2, 0.0));
     EXPECT_GT(soil.boundary->dailyWater(c.halfColumnCount - 1), 0.0);
 }
 
 TEST(SoilBoundary, FurrowWaterCoversTheColumnsFromTheMidRowEdge) {
     SurfaceFixture soil;
     const IrrigationWater irrigation;
-    soil.hour(150, 0, SurfaceFixture::stillNight(20, 20), irrigation.day(0.0, "Furrow", 1.0, 45.0));
+    soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
+              irrigation.day(0.0, IrrigationMethod::Furrow, 1.0, 45.0));
     EXPECT_GT(soil.boundary->dailyWater(0), 0.0);
     EXPECT_EQ(soil.boundary->dailyWater(0), soil.boundary->dailyWater(1));
     EXPECT_EQ(soil.boundary->dailyWater(soil.context->columnCount - 1), 0.0);
@@ -162,7 +162,8 @@ TEST(SoilBoundary, FurrowWaterCoversTheColumnsFromTheMidRowEdge) {
 TEST(SoilBoundary, FurrowOverTheWholeSlabStaysFinite) {
     SurfaceFixture soil;
     const IrrigationWater irrigation;
-    soil.hour(150, 0, SurfaceFixture::stillNight(20, 20), irrigation.day(0.0, "Furrow", 1.0, 0.0));
+    soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
+              irrigation.day(0.0, IrrigationMethod::Furrow, 1.0, 0.0));
     for (int j = 0; j < soil.context->columnCount; ++j)
         EXPECT_DOUBLE_EQ(soil.boundary->dailyWater(j), 1.0);
 }
@@ -210,7 +211,7 @@ TEST_P(FurrowVolume, IsTheAmountOverTheSlab) {
     hour.rowSpacing = rowSpacing;
     const IrrigationWater irrigation;
     const double amount = 2.0; // cm
-    soil.hour(150, 0, hour, irrigation.day(0.0, "Furrow", amount, distance));
+    soil.hour(150, 0, hour, irrigation.day(0.0, IrrigationMethod::Furrow, amount, distance));
     double volume = 0.0;
     for (int j = 0; j < c.columnCount; ++j) {
         EXPECT_LE(soil.boundary->dailyWater(j), 5.0);
@@ -242,7 +243,7 @@ TEST(SoilBoundary, OutOfRangeDripValuesAreWarnedAboutWithSixDigits) {
     SurfaceFixture soil;
     const IrrigationWater irrigation;
     soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
-              irrigation.day(0.0, "Dripper", 1.0, -0.127, 254.0));
+              irrigation.day(0.0, IrrigationMethod::Dripper, 1.0, -0.127, 254.0));
     ASSERT_EQ(soil.warnings.size(), 2u);
     EXPECT_EQ(soil.warnings[0], "Inappropriate irrigation distance:  -5.e-002");
     EXPECT_EQ(soil.warnings[1], "Inappropriate irrigation depth:  100.");
@@ -339,7 +340,7 @@ TEST(SoilBoundary, SubsurfaceDripHourPlacesTheDripRate) {
     std::vector<double> ammonium(soil.context->nodeCount, 0.0);
     soil.boundary->setSoluteTargets(nitrate, ammonium);
     const IrrigationWater irrigation(0.0005, 0.0);
-    const DayWater day = irrigation.day(0.0, "Dripper", 1.0, 10.0, 15.0);
+    const DayWater day = irrigation.day(0.0, IrrigationMethod::Dripper, 1.0, 10.0, 15.0);
     const auto hour = SurfaceFixture::stillNight(20, 20);
     std::vector<double> before(soil.context->nodeCount);
     for (int h = 0; h < 2; ++h) {
@@ -372,7 +373,7 @@ TEST(SoilBoundary, DripIntoWetSoilPlacesNothing) {
     soil.setWaterContent(0.45);
     const IrrigationWater irrigation;
     soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
-              irrigation.day(0.0, "Dripper", 1.0, 10.0, 15.0));
+              irrigation.day(0.0, IrrigationMethod::Dripper, 1.0, 10.0, 15.0));
     for (int n = 0; n < soil.context->nodeCount; ++n) {
         EXPECT_EQ(soil.water->waterContentNew(n), 0.45);
         EXPECT_TRUE(std::isfinite(soil.water->headNew(n)));
@@ -386,7 +387,7 @@ TEST(SoilBoundary, DripBeyondTheRingsCapacityStopsAtTheTarget) {
     soil.setWaterContent(0.2);
     const IrrigationWater irrigation;
     soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
-              irrigation.day(0.0, "Dripper", 500.0, 10.0, 15.0));
+              irrigation.day(0.0, IrrigationMethod::Dripper, 500.0, 10.0, 15.0));
     const SoilContext& c = *soil.context;
     const double target = soil.water->hydraulics(0).waterContentAt(-10.0);
     int wetted = 0;
@@ -403,7 +404,7 @@ TEST(SoilBoundary, MirroredSlabTakesDripOverTheWholeRowSpacing) {
     const SoilContext& c = *soil.context;
     const IrrigationWater irrigation;
     soil.hour(150, 0, SurfaceFixture::stillNight(20, 20),
-              irrigation.day(0.0, "Dripper", 0.2, 25.0));
+              irrigation.day(0.0, IrrigationMethod::Dripper, 0.2, 25.0));
     double volume = 0.0;
     for (int j = 0; j < c.columnCount; ++j)
         volume += soil.boundary->dailyWater(j) * soil.grid->boundaryWidth(j);

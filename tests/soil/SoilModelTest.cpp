@@ -103,11 +103,8 @@ std::vector<double> readTimes(std::FILE* file) {
 TEST(SoilModel, BuildsTheSoilOfTheRunAndWritesTheListing) {
     RunFixture run;
     const SoilModel& soil = run.simulation->soil();
-    EXPECT_EQ(&soil.owner(), run.simulation.get());
+    EXPECT_EQ(&soil.environment(), static_cast<SoilEnvironment*>(run.simulation.get()));
     EXPECT_EQ(soil.firstStep(), 1);
-    EXPECT_EQ(soil.context().model, &soil);
-    EXPECT_EQ(soil.context().grid, &soil.grid());
-    EXPECT_EQ(soil.context().water, &soil.water());
     EXPECT_EQ(soil.context().columnCount, 3);
     EXPECT_EQ(soil.context().rowCount, 9);
     EXPECT_DOUBLE_EQ(soil.context().slabWidth, 38 * 2.54 / 2);
@@ -119,8 +116,8 @@ TEST(SoilModel, HourlyStepRunsSubStepsToTheEndOfTheHourAndPrintsEach) {
     RunFixture run;
     std::FILE* console = std::tmpfile();
     ASSERT_NE(console, nullptr);
-    SoilModel soil(*run.simulation, RunInputs::read(run.dir.path(), run.simulation->runList()),
-                   console);
+    SoilModel soil(*run.simulation, run.simulation->soilSeason(),
+                   RunInputs::read(run.dir.path(), run.simulation->runList()), console);
     soil.hourlyStep();
     const double start = 105.0;
     EXPECT_EQ(soil.hourStart(), start);
@@ -151,7 +148,7 @@ double bareSoilEvaporation(const char* step, double& soilTime) {
                    " 0");
     EXPECT_EQ(run.simulation->runSeason(), 0);
     soilTime = run.simulation->soil().context().timeStep.soilTime;
-    return run.simulation->soil().output().cumulativeEvaporation();
+    return run.simulation->soil().balance().cumulativeEvaporation();
 }
 struct PassLengthCase {
     const char* step; // hours

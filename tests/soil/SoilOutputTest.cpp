@@ -39,6 +39,7 @@ struct OutputFixture {
     GridFixture mesh;
     std::array<std::array<double, kMaxNodes>, 9> nodeValues{};
     std::array<std::array<double, kMaxElements>, 4> elementValues{};
+    std::unique_ptr<SoilBalance> balance;
     std::unique_ptr<SoilOutput> output;
 
     enum Node {
@@ -80,15 +81,18 @@ struct OutputFixture {
     void start(const std::string& control) {
         if (!control.empty())
             mesh.dir.write("tout.txt", control);
-        output = std::make_unique<SoilOutput>(*mesh.context, *mesh.grid);
+        balance = std::make_unique<SoilBalance>(*mesh.context, *mesh.grid);
+        balance->start(inputs());
+        output = std::make_unique<SoilOutput>(*mesh.context, *mesh.grid, *balance);
         output->initialise([this](const std::string& name) { return mesh.dir.path() / name; },
-                           SoilOutputControl::read(mesh.dir.path() / "tout.txt"), inputs());
+                           SoilOutputControl::read(mesh.dir.path() / "tout.txt"));
     }
     // One sub-step ending at soilTime.
     void step(double soilTime, double stepLength = 0.01) {
         context().timeStep.soilTime = soilTime;
         context().timeStep.stepLength = stepLength;
         output->seriesStep(inputs());
+        balance->step(inputs());
         output->profileStep(inputs());
     }
     std::string read(const std::string& name) { return mesh.dir.read(name); }
@@ -388,10 +392,10 @@ TEST_P(Balances, AddTheSubStepAmountsAndTotals) {
     f.node(OutputFixture::kManure).fill(3e-5);
     f.node(OutputFixture::kAmmonium).fill(4e-6);
     f.start("150 151 0.5\n0\n");
-    EXPECT_NEAR(f.output->initialWaterTotal(), 0.25 * area, 1e-9 * area);
-    EXPECT_NEAR(f.output->initialNitrateTotal(), 0.75 * area, 1e-9 * area);
+    EXPECT_NEAR(f.balance->initialWaterTotal(), 0.25 * area, 1e-9 * area);
+    EXPECT_NEAR(f.balance->initialNitrateTotal(), 0.75 * area, 1e-9 * area);
     const double organic = (1e-4 + 2e-5 + 3e-5 + 4e-6) * area;
-    EXPECT_NEAR(f.output->initialNitrogenTotal(), 0.75 * 7 / 31 * area + organic, 1e-9 * area);
+    EXPECT_NEAR(f.balance->initialNitrogenTotal(), 0.75 * 7 / 31 * area + organic, 1e-9 * area);
 
     // Surface: evaporation on the first three columns, infiltration on the others; drainage
     // at the bottom with the nitrate concentration rising from 3 to 5.
@@ -407,25 +411,26 @@ TEST_P(Balances, AddTheSubStepAmountsAndTotals) {
     f.step(150.01, 0.01);
     f.step(150.02, 0.01);
 
-    EXPECT_NEAR(f.output->cumulativeEvaporation(), 2 * 3 * 0.5 * 0.01, 1e-12);
-    EXPECT_NEAR(f.output->rowEvaporation(), (sides == 1 ? 2 : 1) * 2 * 3 * 0.5 * 0.01, 1e-12);
-    EXPECT_NEAR(f.output->cumulativeWaterIn(), 2 * (columns - 3) * 1.0 * 0.01, 1e-12);
-    EXPECT_NEAR(f.output->cumulativeSeepage(), 2 * columns * 0.2 * 0.01, 1e-12);
+    EXPECT_NEAR(f.balance->cumulativeEvaporation(), 2 * 3 * 0.5 * 0.01, 1e-12);
+    EXPECT_NEAR(f.balance->rowEvaporation(), (sides == 1 ? 2 : 1) * 2 * 3 * 0.5 * 0.01, 1e-12);
+    EXPECT_NEAR(f.balance->cumulativeWaterIn(), 2 * (columns - 3) * 1.0 * 0.01, 1e-12);
+    EXPECT_NEAR(f.balance->cumulativeSeepage(), 2 * columns * 0.2 * 0.01, 1e-12);
     // Trapezoidal in time: (3 + 5) / 2 in the first sub-step, 5 in the second.
-    EXPECT_NEAR(f.output->cumulativeNitrateSeepage(), columns * 0.2 * 0.01 * (4.0 + 5.0), 1e-12);
-    EXPECT_NEAR(f.output->cumulativeWaterUptake(), 2 * area * 0.001 * 0.01, 1e-9);
-    EXPECT_NEAR(f.output->cumulativeNitrateUptake(), 2 * area * 1e-6 * 0.01, 1e-12);
-    EXPECT_NEAR(f.output->denitrifiedTotal(), 1e-6 * area, 1e-12 * area);
-    EXPECT_NEAR(f.output->seepageNitrogen(), f.output->cumulativeNitrateSeepage() * 7 / 31, 1e-12);
-    EXPECT_NEAR(f.output->uptakeNitrogen(), f.output->cumulativeNitrateUptake() * 7 / 31, 1e-12);
-    EXPECT_DOUBLE_EQ(f.output->allNitrogen(),
-                     f.output->nitrateNitrogenTotal() + f.output->humusNitrogenTotal() +
-                         f.output->litterNitrogenTotal() + f.output->manureNitrogenTotal() +
-                         f.output->ammoniumNitrogenTotal());
-    EXPECT_NEAR(f.output->nitrogenBalance(),
-                f.output->seepageNitrogen() + f.output->uptakeNitrogen() +
-                    (f.output->allNitrogen() - f.output->initialNitrogenTotal()) +
-                    f.output->denitrifiedTotal(),
+    EXPECT_NEAR(f.balance->cumulativeNitrateSeepage(), columns * 0.2 * 0.01 * (4.0 + 5.0), 1e-12);
+    EXPECT_NEAR(f.balance->cumulativeWaterUptake(), 2 * area * 0.001 * 0.01, 1e-9);
+    EXPECT_NEAR(f.balance->cumulativeNitrateUptake(), 2 * area * 1e-6 * 0.01, 1e-12);
+    EXPECT_NEAR(f.balance->denitrifiedTotal(), 1e-6 * area, 1e-12 * area);
+    EXPECT_NEAR(f.balance->seepageNitrogen(), f.balance->cumulativeNitrateSeepage() * 7 / 31,
+                1e-12);
+    EXPECT_NEAR(f.balance->uptakeNitrogen(), f.balance->cumulativeNitrateUptake() * 7 / 31, 1e-12);
+    EXPECT_DOUBLE_EQ(f.balance->allNitrogen(),
+                     f.balance->nitrateNitrogenTotal() + f.balance->humusNitrogenTotal() +
+                         f.balance->litterNitrogenTotal() + f.balance->manureNitrogenTotal() +
+                         f.balance->ammoniumNitrogenTotal());
+    EXPECT_NEAR(f.balance->nitrogenBalance(),
+                f.balance->seepageNitrogen() + f.balance->uptakeNitrogen() +
+                    (f.balance->allNitrogen() - f.balance->initialNitrogenTotal()) +
+                    f.balance->denitrifiedTotal(),
                 1e-12);
     f.output->finish();
     // At most seven columns in the profile tables.
@@ -567,7 +572,7 @@ TEST(SoilOutputSeason, WaterAndNitrogenBalancesClose) {
     simulation.runSeason();
     std::fflush(stdout);
     testing::internal::GetCapturedStdout();
-    const SoilOutput& output = simulation.soil().output();
+    const SoilBalance& output = simulation.soil().balance();
     EXPECT_GT(output.cumulativeWaterIn(), 0.5 * 2.1 * 2.54 * 38 * 2.54 / 2);
     EXPECT_GT(output.cumulativeEvaporation(), 0.0);
     EXPECT_GT(output.cumulativeSeepage(), 0.0);

@@ -16,7 +16,8 @@ void stepPlant(Simulation& simulation, int steps, AfterStep afterStep, AfterDay 
     Plant& plant = simulation.plant();
     plant.emerge(0.0);
     for (int step = 0; step < steps; ++step) {
-        simulation.weather().update(clock.dayOfYear());
+        simulation.weather().update(clock.dayOfYear(), simulation.firstPass(),
+                                    simulation.emerged());
         plant.hourlyStep();
         afterStep(plant);
         if (clock.hour() + clock.timeStep() == 24.0) {

@@ -35,30 +35,32 @@ public:
     static void updateVegetativeNitrogen(Plant& p) { p.updateVegetativeNitrogen(); }
 
     // Allocation.
-    static double& vegetativeNitrogenToday(Allocation& a) { return a.vegetativeNitrogenToday_; }
-    static double& fruitNitrogenToday(Allocation& a) { return a.fruitNitrogenToday_; }
-    static double& vegetativeSupplyRatio(Allocation& a) { return a.vegetativeSupplyRatio_; }
+    static double& vegetativeNitrogenToday(Allocation& a) {
+        return a.allocated_.vegetativeNitrogenToday;
+    }
+    static double& fruitNitrogenToday(Allocation& a) { return a.allocated_.fruitNitrogenToday; }
+    static double& vegetativeSupplyRatio(Allocation& a) { return a.ratios_.vegetativeSupplyRatio; }
 
     // Development.
-    static bool& fruitingStarted(Development& d) { return d.fruitingStarted_; }
-    static bool& firstFlowerSeen(Development& d) { return d.firstFlowerSeen_; }
-    static double& squareRate(Development& d) { return d.squareRate_; }
-    static double& bollRate(Development& d) { return d.bollRate_; }
+    static bool& fruitingStarted(Development& d) { return d.state_.fruitingStarted; }
+    static bool& firstFlowerSeen(Development& d) { return d.state_.firstFlowerSeen; }
+    static double& squareRate(Development& d) { return d.rates_.squareRate; }
+    static double& bollRate(Development& d) { return d.rates_.bollRate; }
 
     // Taproot.
     static double& depth(Taproot& t) { return t.depth_; }
     static double& dryWeight(Taproot& t) { return t.dryWeight_; }
 
     // Leaf physiology.
-    static double& turgorLimitedHours(LeafPhysiology& l) { return l.turgorLimitedHours_; }
+    static double& turgorLimitedHours(LeafPhysiology& l) { return l.today_.turgorLimitedHours; }
 
     // Organs.
     static double& age(Organ& o) { return o.age_; }
     static double& dryWeight(Organ& o) { return o.dryWeight_; }
     static double& cumulativePotential(Organ& o) { return o.cumulativePotential_; }
     static bool& growing(Organ& o) { return o.growing_; }
-    static double& bollAge(Fruit& f) { return f.bollAge_; }
-    static double& shortfallDays(Fruit& f) { return f.shortfallDays_; }
+    static double& bollAge(Fruit& f) { return f.state_.bollAge; }
+    static double& shortfallDays(Fruit& f) { return f.state_.shortfallDays; }
     static double& potentialGrowthToday(Fruit& f) { return f.potentialGrowthToday_; }
     static double& growthDuration(Internode& i) { return i.growthDuration_; }
     static double& growthDuration(Leaf& l) { return l.growthDuration_; }

@@ -51,12 +51,12 @@ TEST(Weather, ConstructionPreparesTheStartDayAndTheFirstPassPreparesItAgain) {
     EXPECT_EQ(weather.airTemperature(), table.temperatureAt(0.0));
     EXPECT_GT(weather.dayLength(), 13.0);
     // The first pass rebuilds the day and starts at its first step again.
-    weather.update(152);
+    weather.update(152, sim.firstPass(), sim.emerged());
     EXPECT_EQ(weather.lastDay(), 152);
     EXPECT_EQ(weather.airTemperature(), node(weather, 1).temperature());
     for (int position = 1; position <= 24; ++position)
         EXPECT_EQ(node(weather, position).temperature(), table.curveTemperature(position - 0.5));
-    weather.update(152);
+    weather.update(152, sim.firstPass(), sim.emerged());
     EXPECT_EQ(weather.airTemperature(), table.curveTemperature(1.5));
 }
 
@@ -89,10 +89,10 @@ TEST(Weather, BridgeQueriesForwardTheCurrentStep) {
     Weather& weather = sim.weather();
     const DailyWeather& table = weather.table();
     // Passes of the main loop up to the step that starts at noon.
-    weather.update(152);
+    weather.update(152, sim.firstPass(), sim.emerged());
     for (int hour = 1; hour <= 12; ++hour) {
         sim.clock().advance();
-        weather.update(152);
+        weather.update(152, sim.firstPass(), sim.emerged());
     }
     const double t = weather.airTemperature();
     EXPECT_EQ(t, table.temperatureAt(12.0));
@@ -209,7 +209,7 @@ TEST(RealWeather, LeapYearSeasonHasWeatherForEveryHour) {
     bool newDay = true;
     while (sim.clock().dayOfYear() <= sim.endDay()) {
         const int day = sim.clock().dayOfYear();
-        weather.update(day);
+        weather.update(day, sim.firstPass(), sim.emerged());
         if (newDay) {
             ASSERT_EQ(weather.hours().count(), 24) << day;
         }

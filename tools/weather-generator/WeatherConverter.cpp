@@ -87,7 +87,7 @@ int daysInMonth(int month, int year) {
     return kDays[month - 1] + (month == 2 && CalendarDate::isLeapYear(year) ? 1 : 0);
 }
 
-// Day of year of a date, in the simulator's calendar (every year divisible by 4 is a leap year).
+// Day of year of a date, in the simulator's calendar (Gregorian leap years).
 int dayOfYear(int year, int month, int dayOfMonth) {
     int day = dayOfMonth;
     for (int m = 1; m < month; ++m)

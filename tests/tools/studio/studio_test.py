@@ -7,7 +7,7 @@
                                      python3-selenium); skipped where they are missing, unless
                                      CI=true
 
-Each test copies examples/maricopa into a fresh root. Exit status 0 when every check passes,
+Each test copies the inputs of examples/maricopa into a fresh root. Exit status 0 when every check passes,
 77 when skipped, 1 otherwise.
 """
 
@@ -25,6 +25,8 @@ SKIP = 77
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.realpath(__file__)))))
 STUDIO = os.path.join(SOURCE, "tools", "tavo-studio")
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+from tavo_tools import rundir  # noqa: E402
 failures = []
 
 
@@ -296,7 +298,9 @@ def main():
     try:
         root = os.path.join(scratch, "root")
         os.makedirs(root)
-        shutil.copytree(os.path.join(SOURCE, "examples", "maricopa"), os.path.join(root, "field"))
+        # The example's inputs only: its outputs, when a season ran there, are not the test's.
+        rundir.copy_inputs(os.path.join(SOURCE, "examples", "maricopa"),
+                           os.path.join(root, "field"))
         log = api_test(root, tavo) if mode == "api" else browser_test(root, tavo, screenshot)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -377,7 +377,7 @@ TEST(WeatherGenerator, GeneratedFilesLoadAsWeatherFiles) {
     }
 }
 
-// The example's weather file is what tools/generate-example-weather makes.
+// The example's weather file is what maint/generate-example-weather makes.
 TEST(WeatherGenerator, ExampleWeatherFileIsReproducible) {
     const std::filesystem::path example =
         std::filesystem::path(TAVO_SOURCE_DIR) / "examples/maricopa/maricopa.wth";
