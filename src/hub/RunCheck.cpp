@@ -1,12 +1,14 @@
 #include "hub/RunCheck.hpp"
 
 #include "foundation/CalendarDate.hpp"
+#include "hub/Simulation.hpp"
 #include "input/EventTokens.hpp"
 #include "soil/SoilContext.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilOutput.hpp"
 #include "soil/SoilWater.hpp"
 #include "weather/WeatherReader.hpp"
+#include "weather/WeatherRecordCheck.hpp"
 
 #include <string_view>
 
@@ -85,6 +87,15 @@ RunCheck::RunCheck(const std::filesystem::path& runDirectory) : runDirectory_(ru
             checkObservationPoints();
         }
     }
+    // A season whose crop never emerges runs with bare soil, and says so as it starts.
+    if (parametersSound_) {
+        const std::string bareSoil = Simulation::bareSoilNotice(
+            parameters_.startDay, parameters_.emergenceDay, parameters_.endDay);
+        if (!bareSoil.empty()) {
+            notices_.push_back(bareSoil);
+            addWarning(bareSoil);
+        }
+    }
 }
 
 RunCheck::~RunCheck() = default;
@@ -106,6 +117,7 @@ void RunCheck::checkWeather() {
     const WeatherReader::WarningSink warn = [this](std::string_view text) {
         addWarning(std::string(text));
     };
+    const double latitude = parameters_.latitude;
     int lastDay = parameters_.startDay - 1;
     const auto readFile = [&](const std::string& name) {
         WeatherReader::Contents contents;
@@ -114,8 +126,12 @@ void RunCheck::checkWeather() {
                     WeatherReader::read(inRun(name), name, lastDay + 1, parameters_.endDay, warn);
             }))
             return std::optional<bool>();
-        if (!contents.records.empty())
-            lastDay = contents.records.back().day;
+        // Each record is checked as the site's weather, as the season checks it.
+        for (const WeatherRecord& record : contents.records) {
+            if (!problems_.attempt([&] { WeatherRecordCheck::check(record, name, latitude); }))
+                return std::optional<bool>();
+            lastDay = record.day;
+        }
         return std::optional<bool>(contents.complete);
     };
     const auto gap = [&](int file) {

@@ -160,6 +160,22 @@ void writeCultivar(std::ostream& out, const CultivarFile& cultivar) {
     out << "\n  },\n";
 }
 
+void writeCrop(std::ostream& out, const CropParameters& crop) {
+    out << "  \"crop\": {\n    \"file\": " << quoted(crop.source()) << ",\n    \"parameters\": ";
+    std::vector<std::string> parameters;
+    for (int i = 0; i < CropParameters::kCount; ++i) {
+        const CropParameters::Descriptor& d = CropParameters::descriptors()[i];
+        parameters.push_back(
+            "{\"name\": " + quoted(d.key) + ", \"unit\": " + quoted(d.unit) +
+            ", \"value\": " + number(crop.value(static_cast<CropParameters::Id>(i))) +
+            ", \"default\": " + number(d.defaultValue) + ", \"measured\": [" +
+            number(d.measuredLow) + ", " + number(d.measuredHigh) + "], \"accepted\": [" +
+            number(d.low) + ", " + number(d.high) + "], \"meaning\": " + quoted(d.meaning) + "}");
+    }
+    writeList(out, parameters, "      ");
+    out << "\n  },\n";
+}
+
 void writeSoilLayers(std::ostream& out, const SoilLayersFile& file) {
     out << "  \"soil_layers\": ";
     std::vector<std::string> layers;
@@ -268,6 +284,7 @@ void RunDescription::write(std::ostream& out, const RunCheck& check) {
 
     writeParameters(out, check.parameters());
     writeCultivar(out, inputs.cultivar);
+    writeCrop(out, inputs.cultivar.crop);
     writeSoilLayers(out, inputs.soilLayers);
     writeEvents(out, inputs, check.parameters());
 

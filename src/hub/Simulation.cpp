@@ -120,6 +120,25 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
     soil_ = std::make_unique<SoilModel>(*this, soilSeason(), inputs, console());
 
     clearDayEvents();
+    noticeBareSoilSeason();
+}
+
+// An emergence day outside the season leaves the crop unemerged: the season runs with bare
+// soil, and says so.
+void Simulation::noticeBareSoilSeason() {
+    const std::string text = bareSoilNotice(startDay_, emergenceDay_, endDay_);
+    if (text.empty())
+        return;
+    diagnostics() << "tavo: " << text << "\n";
+    addWarning(text);
+}
+
+std::string Simulation::bareSoilNotice(int startDay, int emergenceDay, int endDay) {
+    if (emergenceDay >= startDay && emergenceDay <= endDay)
+        return {};
+    return "the emergence day " + std::to_string(emergenceDay) + " is outside the season (days " +
+           std::to_string(startDay) + " to " + std::to_string(endDay) +
+           "): the crop does not emerge and the soil is simulated bare";
 }
 
 Simulation::~Simulation() {

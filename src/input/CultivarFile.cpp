@@ -27,6 +27,8 @@ constexpr double kMinFactor = 1.0e-6;
 
 bool isDuration(int i) { return i == 1 || i == 4; }
 
+constexpr const char* kCropExtension = ".crop";
+
 } // namespace
 
 CultivarFile CultivarFile::read(const std::filesystem::path& path, const std::string& displayName) {
@@ -55,6 +57,22 @@ CultivarFile CultivarFile::read(const std::filesystem::path& path, const std::st
                                    : reader.nextDouble(kFactorNames[i], kMinFactor, kMaxFactor);
         });
     }
+    // Whatever follows the factors on their line is skipped.
+    reader.restOfLine();
+    if (field.stopped() || reader.atEnd())
+        return cultivar;
+    std::string cropFile;
+    if (!field([&] {
+            cropFile = reader.next("the crop parameter file");
+            if (std::filesystem::path(cropFile).extension() != kCropExtension)
+                reader.fail("expected a crop parameter file name ending in \".crop\", found \"" +
+                            cropFile + "\"");
+            if (!reader.atEnd())
+                reader.fail("expected nothing after the crop parameter file");
+        }))
+        return cultivar;
+    problems.attempt(
+        [&] { cultivar.crop = CropParameters::read(path.parent_path() / cropFile, cropFile); });
     return cultivar;
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 // What a record may hold; the plausible amounts within are warned about where the soil applies
 // the water.
-constexpr double kMaxAmount = 100.0;         // inches, either sign
+// A negative amount would take water out of the soil: it is an input error.
+constexpr double kMaxAmount = 100.0;         // inches
 constexpr double kMaxPlacement = 1000.0;     // inches, distance and depth, either sign
 constexpr double kMaxConcentration = 1000.0; // g per cm3 of water
 constexpr double kMaxCostPerInch = 100000.0; // $ per acre-inch
@@ -34,7 +35,7 @@ IrrigationRecord readRecord(TokenReader& input, const std::string& record, int v
     using namespace event_tokens;
     IrrigationRecord r;
     r.day = readDate(input, record);
-    r.amount = readNumber(input, "amount (in)", record, -kMaxAmount, kMaxAmount) * kInchesToCm;
+    r.amount = readNumber(input, "amount (in)", record, 0.0, kMaxAmount) * kInchesToCm;
     r.distance =
         readNumber(input, "distance (in)", record, -kMaxPlacement, kMaxPlacement) * kInchesToCm;
     r.depth = readNumber(input, "depth (in)", record, -kMaxPlacement, kMaxPlacement) * kInchesToCm;

@@ -1,5 +1,6 @@
 #include "plant/Allocation.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Development.hpp"
 #include "plant/Fruit.hpp"
 #include "plant/LeafPhysiology.hpp"
@@ -13,9 +14,6 @@ namespace tavo {
 
 namespace {
 
-// Root dry matter holds 2 % nitrogen and costs 0.475 carbon per unit weight.
-constexpr double kRootNitrogenShare = 0.02;
-constexpr double kRootCarbonCost = 0.475;
 // Remainders at or below this are spent.
 constexpr double kSpent = 1e-8;
 // Boll ages (days after flowering) that separate young fruits, middle-aged and old bolls.
@@ -25,12 +23,16 @@ constexpr double kOldBoll = 14.0;
 // clock runs out; each turgor-limited hour adds the same share per hour of the day.
 constexpr double kYoungRootCarbonShare = 0.5;
 constexpr double kHoursPerDay = 24.0;
-// Nitrogen per unit of carbon on a day that uses no carbon (g N per g carbon).
-constexpr double kNitrogenPerCarbonWithoutGrowth = 0.03;
 
 } // namespace
 
-Allocation::Allocation(Plant& plant) : PlantProcess(plant) {}
+Allocation::Allocation(Plant& plant) : PlantProcess(plant) {
+    const CropParameters& crop = plant.crop();
+    rootNitrogenShare_ = crop.fraction(CropParameters::RootNitrogen);
+    rootCarbonCost_ = crop.value(CropParameters::RootCarbonCost);
+    nitrogenPerCarbonWithoutGrowth_ = crop.value(CropParameters::NitrogenPerCarbon);
+    ratios_.nitrogenPerUnitCarbon = nitrogenPerCarbonWithoutGrowth_;
+}
 
 void Allocation::give(Remainder& left, double carbon, double nitrogen) {
     left.carbon -= carbon;
@@ -88,7 +90,7 @@ void Allocation::allocate() {
     const double rootNitrogenTopUp = topUpRootNitrogen(left, rootNitrogen);
 
     ratios_.nitrogenPerUnitCarbon = supply_.carbonUsed <= 0.0
-                                        ? kNitrogenPerCarbonWithoutGrowth
+                                        ? nitrogenPerCarbonWithoutGrowth_
                                         : supply_.nitrogenUsed / supply_.carbonUsed;
 
     updateSupplyDemandRatios(fruits, rootNitrogen, rootNitrogenTopUp);
@@ -107,7 +109,7 @@ double Allocation::allocateToRoots(Remainder& left) {
     supply_.carbonUsed += allocated_.rootCarbonForWater;
     allocated_.carbonToRootsForWater = supply_.carbonUsed;
     const double rootNitrogen =
-        allocated_.rootCarbonForWater * kRootNitrogenShare / kRootCarbonCost;
+        allocated_.rootCarbonForWater * rootNitrogenShare_ / rootCarbonCost_;
     left.nitrogen -= rootNitrogen;
     supply_.nitrogenUsed += rootNitrogen;
     allocated_.nitrogenToRoots = supply_.nitrogenUsed;
@@ -255,7 +257,7 @@ void Allocation::fillPoolAndRoots(const Remainder& left) {
 // the nitrogen still left goes to the vegetative tissue. Returns the top-up.
 double Allocation::topUpRootNitrogen(const Remainder& left, double rootNitrogen) {
     const double rootNitrogenTopUp =
-        allocated_.rootCarbon * kRootNitrogenShare / kRootCarbonCost - rootNitrogen;
+        allocated_.rootCarbon * rootNitrogenShare_ / rootCarbonCost_ - rootNitrogen;
     supply_.nitrogenUsed += rootNitrogenTopUp;
     allocated_.nitrogenToRoots += rootNitrogenTopUp;
     allocated_.vegetativeNitrogenToday += rootNitrogenTopUp;

@@ -134,6 +134,11 @@ private:
         double nitrogenPerUnitCarbon = 0.03; // g N per g carbon used
     };
 
+    // The crop's constants, read once: root dry matter's nitrogen (g N per g) and carbon cost
+    // (g carbon per g), and the nitrogen per unit of carbon of a day that uses no carbon.
+    double rootNitrogenShare_;
+    double rootCarbonCost_;
+    double nitrogenPerCarbonWithoutGrowth_;
     Supply supply_;
     Demands demand_;
     Allocated allocated_;

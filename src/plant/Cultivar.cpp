@@ -5,9 +5,11 @@
 namespace tavo {
 
 Cultivar::Cultivar(const CultivarFile& file)
-    : Cultivar(file.name, file.cultivarSwitch, file.factors) {}
+    : Cultivar(file.name, file.cultivarSwitch, file.factors, file.crop) {}
 
-Cultivar::Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters)
-    : name_(std::move(name)), switch_(cultivarSwitch), parameters_(parameters) {}
+Cultivar::Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters,
+                   CropParameters crop)
+    : name_(std::move(name)), switch_(cultivarSwitch), parameters_(parameters),
+      crop_(std::move(crop)) {}
 
 } // namespace tavo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/CropParameters.hpp"
 #include "input/CultivarFile.hpp"
 
 #include <array>
@@ -14,9 +15,10 @@ public:
     static constexpr int kParameterCount = CultivarFile::kFactorCount;
     using Parameters = std::array<double, kParameterCount>;
 
-    // The cultivar of the cultivar file.
+    // The cultivar of the cultivar file, with its crop parameters.
     explicit Cultivar(const CultivarFile& file);
-    Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters);
+    Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters,
+             CropParameters crop = {});
 
     const std::string& name() const { return name_; }
     bool cultivarSwitch() const { return switch_; }
@@ -34,10 +36,14 @@ public:
     double photosynthesisFactor() const { return parameter(10); }
     double fruitGrowthFactor() const { return parameter(11); }
 
+    // The crop's constants: the crop file's, else the model's own.
+    const CropParameters& crop() const { return crop_; }
+
 private:
     std::string name_;
     bool switch_;
     Parameters parameters_;
+    CropParameters crop_;
 };
 
 } // namespace tavo

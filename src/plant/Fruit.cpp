@@ -1,5 +1,6 @@
 #include "plant/Fruit.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Burr.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
@@ -79,7 +80,8 @@ Fruit::~Fruit() {
 }
 
 double Fruit::fruitCarbonCost() const {
-    const double protein = kNitrogenPercent * kProteinPerNitrogen / kPercent;
+    const double protein =
+        plant().crop().value(CropParameters::FruitNitrogen) * kProteinPerNitrogen / kPercent;
     // A fruit on its first day holds no oil yet.
     const double oil = state_.stage == stageStart(FruitStage::Square) ? 0.0 : kOilShare;
     return (1.0 - oil - protein) * kCarbohydrateCarbonCost + protein * kProteinCarbonCost +
@@ -191,7 +193,8 @@ void Fruit::potentialGrowth() {
     if (growth < 0.0)
         growth = 0.0;
     potentialGrowthToday_ = growth;
-    setDemandsForGrowth(growth, fruitCarbonCost(), kNitrogenPercent);
+    setDemandsForGrowth(growth, fruitCarbonCost(),
+                        plant().crop().value(CropParameters::FruitNitrogen));
 }
 
 } // namespace tavo

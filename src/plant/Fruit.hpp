@@ -20,7 +20,6 @@ class Fruit : public Organ {
     friend class PlantTestAccess;
 
 public:
-    static constexpr double kNitrogenPercent = 3.25;
     // A fruit of this dry weight (g) or more stops growing.
     static constexpr double kFullWeight = 6.0;
 

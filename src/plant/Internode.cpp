@@ -1,5 +1,6 @@
 #include "plant/Internode.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Axis.hpp"
 #include "plant/Cultivar.hpp"
@@ -77,7 +78,8 @@ void Internode::potentialGrowth() {
     potentialWeightGrowth_ = (length_ + lengthIncrement_) * weightPerLength - dryWeight_;
     if (potentialWeightGrowth_ < 0.0)
         potentialWeightGrowth_ = 0.0;
-    setDemandsForGrowth(potentialWeightGrowth_, carbonCost(kNitrogenPercent), kNitrogenPercent);
+    const double nitrogenPercent = plant.crop().value(CropParameters::StemNitrogen);
+    setDemandsForGrowth(potentialWeightGrowth_, carbonCost(nitrogenPercent), nitrogenPercent);
 }
 
 double Internode::carriedLeafWeight() const {

@@ -12,8 +12,6 @@ class Internode : public Organ {
     friend class PlantTestAccess;
 
 public:
-    static constexpr double kNitrogenPercent = 2.0;
-
     explicit Internode(Node& node);
 
     void develop() override;

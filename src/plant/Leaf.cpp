@@ -1,5 +1,7 @@
 #include "plant/Leaf.hpp"
 
+#include "input/CropParameters.hpp"
+
 #include "plant/Cultivar.hpp"
 #include "plant/LeafBlade.hpp"
 #include "plant/Node.hpp"
@@ -51,7 +53,8 @@ void Leaf::potentialGrowth() {
 double Leaf::leafArea() const { return blade_->leafArea(); }
 
 double Leaf::bladeCarbonDemand() const {
-    return carbonCost(LeafBlade::kNitrogenPercent) * blade_->potentialWeightGrowth();
+    return carbonCost(plant().crop().value(CropParameters::LeafNitrogen)) *
+           blade_->potentialWeightGrowth();
 }
 
 double Leaf::bladePotentialGrowth() const { return blade_->potentialWeightGrowth(); }

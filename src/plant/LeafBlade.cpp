@@ -1,5 +1,6 @@
 #include "plant/LeafBlade.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
@@ -65,7 +66,8 @@ void LeafBlade::potentialGrowth() {
         areaIncrement_ = 0.0;
     previousPotentialArea_ = potentialArea;
     potentialWeightGrowth_ = weightForArea(areaIncrement_);
-    setDemandsForGrowth(potentialWeightGrowth_, carbonCost(kNitrogenPercent), kNitrogenPercent);
+    const double nitrogenPercent = plant().crop().value(CropParameters::LeafNitrogen);
+    setDemandsForGrowth(potentialWeightGrowth_, carbonCost(nitrogenPercent), nitrogenPercent);
 }
 
 void LeafBlade::actualGrowth() {

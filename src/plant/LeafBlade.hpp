@@ -9,8 +9,6 @@ class Leaf;
 // The blade of a leaf: its area and its weight.
 class LeafBlade : public Organ {
 public:
-    static constexpr double kNitrogenPercent = 3.5;
-
     explicit LeafBlade(Leaf& leaf);
 
     void potentialGrowth() override;

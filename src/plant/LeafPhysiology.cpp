@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.hpp"
 #include "foundation/Field.hpp"
+#include "input/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafBlade.hpp"
@@ -29,10 +30,6 @@ constexpr double kCentimetresPerMetre = 100.0;
 constexpr double kSquareCentimetresPerSquareMetre = 10000.0;
 // Share of global radiation that is photosynthetically active.
 constexpr double kActiveRadiationShare = 0.5;
-// Photosynthesis nitrogen factor: none at or below the threshold stress, then rising with the
-// slope to 1.
-constexpr double kPhotosynthesisNitrogenThreshold = 0.4;
-constexpr double kPhotosynthesisNitrogenSlope = 2.5;
 // Converts net photosynthesis at the air's CO2 into a stomatal conductance.
 constexpr double kCarbonDioxideFactor = 0.044;
 // Converts a vapour pressure deficit and a conductance into a transpiration rate.
@@ -59,7 +56,9 @@ constexpr double kTranspiredWaterScale = 0.0001;
 } // namespace
 
 LeafPhysiology::LeafPhysiology(Plant& plant)
-    : parameters_{plant.cultivar().photosynthesisFactor()},
+    : parameters_{plant.cultivar().photosynthesisFactor(),
+                  plant.crop().value(CropParameters::PhotosynthesisNitrogenThreshold),
+                  plant.crop().value(CropParameters::PhotosynthesisNitrogenSlope)},
       respiration_(std::make_unique<Respiration>(plant)),
       photosynthesis_(std::make_unique<Photosynthesis>(plant)), plant_(&plant),
       transpiration_(std::make_unique<Transpiration>(plant)) {}
@@ -73,9 +72,10 @@ double LeafPhysiology::canopyWidthFraction() const {
 
 double LeafPhysiology::nitrogenFactor() const {
     const double stress = plant_->vegetativeNitrogenStress();
-    if (stress <= kPhotosynthesisNitrogenThreshold)
+    // None at or below the threshold stress, then rising with the slope to 1.
+    if (stress <= parameters_.photosynthesisNitrogenThreshold)
         return 0.0;
-    return std::min(1.0, kPhotosynthesisNitrogenSlope * stress - 1.0);
+    return std::min(1.0, parameters_.photosynthesisNitrogenSlope * stress - 1.0);
 }
 
 void LeafPhysiology::updatePotentialTranspiration() {

@@ -95,7 +95,10 @@ private:
 
     // Fixed for the season: the cultivar's photosynthesis factor and the canopy's optics.
     struct Parameters {
-        double photosynthesisFactor;          // dimensionless
+        double photosynthesisFactor; // dimensionless
+        // Photosynthesis against the vegetative nitrogen stress (both dimensionless).
+        double photosynthesisNitrogenThreshold;
+        double photosynthesisNitrogenSlope;
         double albedo = 0.23;                 // dimensionless
         double extinctionCoefficient = 1.06;  // per unit of leaf area index
         double reflectionShare = 0.15;        // dimensionless

@@ -1,5 +1,6 @@
 #include "plant/Petiole.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafBlade.hpp"
@@ -17,7 +18,8 @@ void Petiole::potentialGrowth() {
     potentialWeightGrowth_ = target - dryWeight_;
     if (potentialWeightGrowth_ < 0.0)
         potentialWeightGrowth_ = 0.0;
-    setDemandsForGrowth(potentialWeightGrowth_, carbonCost(kNitrogenPercent), kNitrogenPercent);
+    const double nitrogenPercent = plant().crop().value(CropParameters::PetioleNitrogen);
+    setDemandsForGrowth(potentialWeightGrowth_, carbonCost(nitrogenPercent), nitrogenPercent);
 }
 
 void Petiole::actualGrowth() {

@@ -9,8 +9,6 @@ class Leaf;
 // The stalk of a leaf; its weight follows the blade's.
 class Petiole : public Organ {
 public:
-    static constexpr double kNitrogenPercent = 2.0;
-
     explicit Petiole(Leaf& leaf);
 
     void potentialGrowth() override;

@@ -1,5 +1,6 @@
 #include "plant/Plant.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
@@ -36,19 +37,6 @@ constexpr double kPoolKeptPerHour = 0.875;
 // that enters the pool.
 constexpr double kFixedToGrowth = 0.35;
 constexpr double kFixedToPool = 0.65;
-// Nitrogen per g of dry weight: shed leaves take away, shed fruits give back to the vegetative
-// tissue, shed fruits take from the plant and from the fruits' own nitrogen.
-constexpr double kShedLeafNitrogen = 0.014;
-constexpr double kShedFruitNitrogenReturned = 0.0195;
-constexpr double kShedFruitNitrogenLost = 0.013;
-constexpr double kShedFruitNitrogen = 0.0325;
-// Nitrogen capacity of the vegetative tissue per g of internode, leaf blade and root.
-constexpr double kInternodeNitrogenCapacity = 0.02;
-constexpr double kLeafBladeNitrogenCapacity = 0.035;
-constexpr double kRootNitrogenCapacity = 0.02;
-// The share of the capacity the tissue keeps and cannot give to growth.
-constexpr double kNitrogenFloorShare = 0.6;
-
 } // namespace
 
 Plant::Plant(PlantEnvironment& environment, Cultivar cultivar)
@@ -66,6 +54,7 @@ Plant::Plant(PlantEnvironment& environment, Cultivar cultivar)
     state_.carbonPool = reserveSwitch_ ? kReserveCarbonPool : 0.0;
     state_.initialNitrogenPool = reserveSwitch_ ? kReserveNitrogenPool : kSeedlingNitrogenPool;
     state_.nitrogenPool = state_.initialNitrogenPool;
+    state_.nitrogenPerUnitCarbon = crop().value(CropParameters::NitrogenPerCarbon);
     state_.nitrogenTakenUpInTotal = state_.vegetativeNitrogen + state_.nitrogenPool;
 }
 
@@ -304,16 +293,30 @@ void Plant::updateHourlyNitrogen() {
         today_.nitrogenUptakeToday + state_.nitrogenPool + state_.mobilisableVegetativeNitrogen;
 }
 
+const CropParameters& Plant::crop() const { return cultivar_->crop(); }
+
 void Plant::updateVegetativeNitrogen() {
-    state_.vegetativeNitrogen = allocation_->vegetativeNitrogenToday() +
-                                state_.vegetativeNitrogenFloor -
-                                kShedLeafNitrogen * census_.shedLeafWeightToday +
-                                kShedFruitNitrogenReturned * census_.shedFruitWeightToday;
-    state_.nitrogenLostByAbscission += kShedLeafNitrogen * census_.shedLeafWeightToday +
-                                       kShedFruitNitrogenLost * census_.shedFruitWeightToday;
-    const double capacity = kInternodeNitrogenCapacity * census_.internodeWeight +
-                            kLeafBladeNitrogenCapacity * census_.leafBladeWeight +
-                            kRootNitrogenCapacity * environment_->rootWeight();
+    using Id = CropParameters::Id;
+    const CropParameters& crop = this->crop();
+    // Nitrogen per g of dry weight: shed leaves take away, shed fruits give back to the
+    // vegetative tissue, shed fruits take from the plant and from the fruits' own nitrogen.
+    const double shedLeafNitrogen = crop.fraction(Id::ShedLeafNitrogen);
+    state_.vegetativeNitrogen =
+        allocation_->vegetativeNitrogenToday() + state_.vegetativeNitrogenFloor -
+        shedLeafNitrogen * census_.shedLeafWeightToday +
+        crop.fraction(Id::ShedFruitNitrogenReturned) * census_.shedFruitWeightToday;
+    state_.nitrogenLostByAbscission +=
+        shedLeafNitrogen * census_.shedLeafWeightToday +
+        crop.fraction(Id::ShedFruitNitrogenLost) * census_.shedFruitWeightToday;
+    double capacity = crop.fraction(Id::StemNitrogen) * census_.internodeWeight +
+                      crop.fraction(Id::LeafNitrogen) * census_.leafBladeWeight;
+    if (crop.rootsInShootStress()) {
+        capacity += crop.fraction(Id::RootNitrogen) * environment_->rootWeight();
+    } else {
+        // The roots keep the nitrogen they were given; the shoot's stress is the shoot's own.
+        state_.rootNitrogen += allocation_->nitrogenToRoots();
+        state_.vegetativeNitrogen -= allocation_->nitrogenToRoots();
+    }
     state_.vegetativeNitrogenStress = state_.vegetativeNitrogen / capacity;
     state_.nitrogenPool = 0.0;
     if (state_.vegetativeNitrogenStress <= 0.0) {
@@ -326,11 +329,11 @@ void Plant::updateVegetativeNitrogen() {
     }
     state_.vegetativeNitrogenDeficit = capacity - state_.vegetativeNitrogen;
     state_.vegetativeNitrogenFloor =
-        std::min(kNitrogenFloorShare * capacity, state_.vegetativeNitrogen);
+        std::min(crop.value(Id::VegetativeNitrogenFloor) * capacity, state_.vegetativeNitrogen);
     state_.mobilisableVegetativeNitrogen =
         state_.vegetativeNitrogen - state_.vegetativeNitrogenFloor;
-    state_.fruitNitrogen +=
-        allocation_->fruitNitrogenToday() - kShedFruitNitrogen * census_.shedFruitWeightToday;
+    state_.fruitNitrogen += allocation_->fruitNitrogenToday() -
+                            crop.fraction(Id::FruitNitrogen) * census_.shedFruitWeightToday;
 }
 
 } // namespace tavo

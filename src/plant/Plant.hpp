@@ -5,6 +5,8 @@
 
 namespace tavo {
 
+class CropParameters;
+
 class Allocation;
 class Clock;
 class Cultivar;
@@ -88,6 +90,11 @@ public:
     double nitrogenPerUnitCarbon() const { return state_.nitrogenPerUnitCarbon; }
     double fruitNitrogen() const { return state_.fruitNitrogen; }
     double vegetativeNitrogen() const { return state_.vegetativeNitrogen; }
+    // Nitrogen held by the roots apart from the vegetative tissue (g; 0 unless the crop keeps
+    // the roots out of the shoot's stress).
+    double rootNitrogen() const { return state_.rootNitrogen; }
+    // The crop's constants (the cultivar's crop file, else the model's own).
+    const CropParameters& crop() const;
     double vegetativeNitrogenDeficit() const { return state_.vegetativeNitrogenDeficit; }
     double vegetativeNitrogenStress() const { return state_.vegetativeNitrogenStress; }
     double vegetativeNitrogenFloor() const { return state_.vegetativeNitrogenFloor; }
@@ -180,6 +187,7 @@ private:
         double vegetativeNitrogenFloor = 0.0025;    // g, what the tissue keeps
         double mobilisableVegetativeNitrogen = 0.0; // g, content above the floor
         double nitrogenLostByAbscission = 0.0;      // g, season sum
+        double rootNitrogen = 0.0;                  // g, roots kept out of the shoot's stress
         double nitrogenTakenUpInTotal = 0.0;        // g, season sum
         double expansionFactor = 1.0;               // 0 to 1, the day's turgor limit on growth
         double lintPercentage = 29.0;               // % of the open boll weight

@@ -14,6 +14,7 @@
 #include "plant/Taproot.hpp"
 #include "weather/Weather.hpp"
 
+#include "input/CropParameters.hpp"
 #include "support/PlantRun.hpp"
 #include "support/PlantTestAccess.hpp"
 
@@ -113,7 +114,8 @@ TEST_F(Organs, AFruitOnItsFirstDayIsCostedWithoutOil) {
     Fruit& fruit = firstFruit();
     const double protein = 3.25 * 6.25 / 100.0;
     fruit.setStage(1.0);
-    EXPECT_DOUBLE_EQ(fruit.fruitCarbonCost(), Organ::carbonCost(Fruit::kNitrogenPercent));
+    EXPECT_DOUBLE_EQ(fruit.fruitCarbonCost(),
+                     Organ::carbonCost(CropParameters().value(CropParameters::FruitNitrogen)));
     EXPECT_DOUBLE_EQ(fruit.fruitCarbonCost(), (1.0 - protein) * 0.46 + protein * 0.58);
     const double withOil = (1.0 - 0.2 - protein) * 0.46 + protein * 0.58 + 0.2 * 0.95;
     for (double stage : {1.001, 1.9, 3.5, 5.0}) {

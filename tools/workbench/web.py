@@ -91,10 +91,14 @@ def create_blueprint(studio, repository):
 
     @blueprint.record_once
     def configure(state):
-        state.app.config.setdefault("STUDIO_TOKEN", secrets.token_urlsafe(24))
+        state.app.config.setdefault("TOKEN", secrets.token_urlsafe(24))
 
     @blueprint.before_request
     def guard():
+        """The checks of every request, unless the studio's application applies them to every
+        blueprint already (it then knows its allowed hosts)."""
+        if "ALLOWED_HOSTS" in flask.current_app.config:
+            return
         request = flask.request
         if not host_allowed(request, flask.current_app.config.get("STUDIO_PORT")):
             raise WorkbenchError(421, "this studio answers requests for 127.0.0.1, localhost "
@@ -103,8 +107,8 @@ def create_blueprint(studio, repository):
             if not same_origin(request):
                 raise WorkbenchError(403, "a request from another site is refused")
             token = request.headers.get(TOKEN_HEADER, "")
-            if not hmac.compare_digest(token.encode(), flask.current_app.config["STUDIO_TOKEN"]
-                                       .encode()):
+            if not hmac.compare_digest(token.encode("utf-8", "replace"),
+                                       flask.current_app.config["TOKEN"].encode()):
                 raise WorkbenchError(403, "the studio's token (header %s) is missing or wrong"
                                      % TOKEN_HEADER)
 
@@ -137,6 +141,11 @@ def create_blueprint(studio, repository):
             raise WorkbenchError(status, str(error))
         except (history.HistoryError, library.LibraryError, sweeps.SweepError) as error:
             raise WorkbenchError(error.status, str(error), getattr(error, "problems", None))
+
+    def problems_of(directory):
+        """The problems of tavo --check (the studio gives them alone, or with its warnings)."""
+        found = studio.check(directory)
+        return found[0] if isinstance(found, tuple) else found
 
     def idle_run(name):
         path = studio.existing_run(name)
@@ -273,7 +282,7 @@ def create_blueprint(studio, repository):
         with studio.lock:
             path = idle_run(name)
             kept = translated(lambda: history.restore(path, entry, library.copy_inputs,
-                                                      studio.check))
+                                                      problems_of))
         return flask.jsonify({"name": name, "restored": entry, "kept": kept})
 
     # -- sweeps ------------------------------------------------------------------------------
@@ -404,7 +413,7 @@ def create_blueprint(studio, repository):
     # -- pages -------------------------------------------------------------------------------
 
     def page(template, **values):
-        return flask.render_template(template, token=flask.current_app.config["STUDIO_TOKEN"],
+        return flask.render_template(template, token=flask.current_app.config["TOKEN"],
                                      **values)
 
     @blueprint.get("/workbench")

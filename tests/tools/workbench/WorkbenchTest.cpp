@@ -16,8 +16,8 @@ constexpr char kScript[] = "tests/tools/workbench/workbench_test.py";
 TEST(Workbench, ModulesOnSmallRunDirectories) { test::runPythonScript(kScript, "modules"); }
 
 TEST(Workbench, JsonInterface) {
-    test::runPythonScript(kScript, "api " + quoted(TAVO_EXECUTABLE) + " " +
-                                       quoted(TAVO_BATCH_EXECUTABLE));
+    test::runPythonScript(kScript,
+                          "api " + quoted(TAVO_EXECUTABLE) + " " + quoted(TAVO_BATCH_EXECUTABLE));
 }
 
 TEST(Workbench, PagesInHeadlessChromium) {

@@ -296,6 +296,18 @@ def modules_test(scratch):
 # The JSON interface
 
 
+def make_app(studio_module, studio):
+    """The studio's application with the workbench, on port 80 for the test client."""
+    import inspect
+
+    from workbench import web
+
+    if "blueprints" in inspect.signature(studio_module.create_app).parameters:
+        return studio_module.create_app(studio, 80, blueprints=(
+            web.create_blueprint(studio, SOURCE),))
+    return studio_module.create_app(studio)
+
+
 def season_line(path):
     return [float(x) for x in read(path).split()]
 
@@ -314,10 +326,11 @@ def api_test(scratch, tavo, batch):
     os.makedirs(root)
     shutil.copytree(os.path.join(SOURCE, "examples", "maricopa"), os.path.join(root, "field"))
     studio = studio_module.Studio(root, tavo)
-    app = studio_module.create_app(studio)
+    app = make_app(studio_module, studio)
     app.config["TAVO_BATCH"] = batch
     client = app.test_client()
-    token = {"X-Studio-Token": app.config["STUDIO_TOKEN"]}
+    # The test client's requests name localhost at port 80.
+    token = {"X-Studio-Token": app.config["TOKEN"], "Host": "localhost:80"}
 
     def call(method, url, body=None, headers=None, **options):
         response = client.open(url, method=method, json=body,
@@ -373,7 +386,8 @@ def api_test(scratch, tavo, batch):
           "an example outside the library")
 
     # Labels for every value --describe gives.
-    _, described = call("GET", "/api/runs/field/inputs")
+    response = client.get("/api/runs/field/inputs", headers=token)
+    described, version = response.get_json(), response.headers.get("ETag")
     _, all_labels = call("GET", "/api/labels")
     sections = all_labels["sections"]
     for section, keys in (("parameters", described["parameters"]),
@@ -430,7 +444,7 @@ def api_test(scratch, tavo, batch):
     check(status == 200 and height.get("n") == 3 and close(height.get("rmse"), 0.1, 1e-5)
           and close(height.get("mean_bias"), -0.1, 1e-5), "height statistics: %s" % height)
     check(table.get("first_square", {}).get("mean_bias") == -2, "first square: %s" % table)
-    response = client.get("/api/runs/field/statistics.png")
+    response = client.get("/api/runs/field/statistics.png", headers=token)
     check(response.status_code == 200 and response.data[:4] == b"\x89PNG", "statistics picture")
 
     # Compare: the figures of each summary, the daily series by date.
@@ -447,14 +461,14 @@ def api_test(scratch, tavo, batch):
     check(series["field"][0][0] == "2012-04-24" and series["early"][-1][0] == "2012-06-29"
           and close(series["field"][30][1], heights[emergence + 30], 1e-5),
           "height series: %s %s" % (series["field"][:2], series["early"][-1:]))
-    response = client.get("/api/compare.png?runs=field,early")
+    response = client.get("/api/compare.png?runs=field,early", headers=token)
     check(response.status_code == 200 and response.data[:4] == b"\x89PNG", "compare picture")
     for query, expected in (("runs=field,field", 400), ("runs=", 400), ("runs=field,nope", 404),
                             ("runs=field,..", 400)):
         check(call("GET", "/api/compare?" + query)[0] == expected, "compare %s" % query)
 
     # Export: the inputs as they are, and the daily table's rows as CSV.
-    response = client.get("/api/runs/field/export")
+    response = client.get("/api/runs/field/export", headers=token)
     archive = zipfile.ZipFile(io.BytesIO(response.data))
     check(archive.read("field/inputs/maricopa.par") ==
           open(os.path.join(root, "field", "maricopa.par"), "rb").read(), "exported inputs")
@@ -470,7 +484,8 @@ def api_test(scratch, tavo, batch):
     original = read(os.path.join(root, "field", "maricopa.par"))
     inputs = json.loads(json.dumps(described))
     inputs["parameters"]["end_date"] = "2012-09-30"
-    status, _ = call("PUT", "/api/runs/field/inputs", inputs)
+    status, _ = call("PUT", "/api/runs/field/inputs", inputs,
+                     {"If-Match": version} if version else {})
     check(status == 200 and read(os.path.join(root, "field", "maricopa.par")) != original,
           "studio save: %s" % status)
     status, answer = call("GET", "/api/runs/field/history")
@@ -509,7 +524,8 @@ def api_test(scratch, tavo, batch):
               and row["yield_bales_per_acre"] == line[8]
               and cultivar.split()[-2] == "%g" % factor,
               "sweep row %s: %s against %s" % (row.get("run"), row, line))
-    check(client.get("/api/sweeps/density/picture.png").data[:4] == b"\x89PNG", "sweep picture")
+    picture = client.get("/api/sweeps/density/picture.png", headers=token).data
+    check(picture[:4] == b"\x89PNG", "sweep picture")
     listed = call("GET", "/api/sweeps")[1]["sweeps"]
     check([s["name"] for s in listed] == ["density"], "sweeps: %s" % listed)
     check(all(r["name"] != ".sweeps" for r in call("GET", "/api/runs")[1]["runs"]),
@@ -534,8 +550,8 @@ def api_test(scratch, tavo, batch):
     # The pages answer.
     for url in ("/workbench", "/runs/field/workbench", "/compare?runs=field", "/sweeps/density",
                 "/help"):
-        response = client.get(url)
-        check(response.status_code == 200 and app.config["STUDIO_TOKEN"] in response.text,
+        response = client.get(url, headers=token)
+        check(response.status_code == 200 and app.config["TOKEN"] in response.text,
               "page %s: %s" % (url, response.status_code))
 
 
@@ -636,15 +652,23 @@ def browser_test(scratch, tavo, batch):
         browser.find_element(By.ID, "observations-save").click()
         wait.until(lambda b: "line 5: unknown variable" in text_of("observations-error"))
 
-        # History: a save, then its restore with a confirmation.
-        inputs = json.loads(subprocess.run([tavo, "--describe", os.path.join(root, "field")],
-                                           capture_output=True, text=True).stdout)
+        # History: a save (with this page's token and the inputs' version), then its
+        # restore with a confirmation.
+        page_token = browser.find_element(By.CSS_SELECTOR, "meta[name=studio-token]") \
+            .get_attribute("content")
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+        connection.request("GET", "/api/runs/field/inputs")
+        response = connection.getresponse()
+        inputs = json.loads(response.read())
+        version = response.getheader("ETag")
         original = read(os.path.join(root, "field", "maricopa.par"))
         inputs["parameters"]["co2"] = 420
-        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
-        connection.request("PUT", "/api/runs/field/inputs", json.dumps(inputs),
-                           {"Content-Type": "application/json"})
-        check(connection.getresponse().status == 200, "studio save")
+        headers = {"Content-Type": "application/json", "X-Studio-Token": page_token}
+        if version:
+            headers["If-Match"] = version
+        connection.request("PUT", "/api/runs/field/inputs", json.dumps(inputs), headers)
+        response = connection.getresponse()
+        check(response.status == 200, "studio save: %s %s" % (response.status, response.read()))
         browser.get(base + "/runs/field/workbench")
         restore = wait.until(lambda b: b.find_element(By.CSS_SELECTOR, "#history-table .restore"))
         restore.click()
