@@ -3,6 +3,7 @@
 #include "foundation/CalendarDate.hpp"
 #include "hub/Simulation.hpp"
 #include "input/EventTokens.hpp"
+#include "input/RunOutputs.hpp"
 #include "soil/SoilContext.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilOutput.hpp"
@@ -26,6 +27,10 @@ RunCheck::RunCheck(const std::filesystem::path& runDirectory) : runDirectory_(ru
     if (!problems_.attempt([&] { runList_ = RunList::read(runListPath, runListPath.string()); }))
         return;
     const RunList& files = *runList_;
+    // The output names, before anything is read.
+    for (const std::string& problem :
+         RunOutputs(files).problems(runDirectory, runListPath.string()))
+        problems_.add(problem);
     // Each reader goes on past what it can: the problems of every file are collected.
     const auto sound = [&](auto read) {
         const std::size_t before = problems_.size();
