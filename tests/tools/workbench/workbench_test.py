@@ -299,14 +299,9 @@ def modules_test(scratch):
 
 def make_app(studio_module, studio):
     """The studio's application with the workbench, on port 80 for the test client."""
-    import inspect
-
     from workbench import web
 
-    if "blueprints" in inspect.signature(studio_module.create_app).parameters:
-        return studio_module.create_app(studio, 80, blueprints=(
-            web.create_blueprint(studio, SOURCE),))
-    return studio_module.create_app(studio)
+    return studio_module.create_app(studio, 80, blueprints=(web.create_blueprint(studio, SOURCE),))
 
 
 def season_line(path):
@@ -538,8 +533,9 @@ def api_test(scratch, tavo, batch):
 
     # Rename and delete need the run's name as confirmation.
     check(call("POST", "/api/runs/early/rename", {"name": "late"})[0] == 400, "unconfirmed")
-    check(call("POST", "/api/runs/early/rename", {"name": "field", "confirm": "early"})[0] == 409,
-          "rename onto a run")
+    for new_name in ("field", "early"):
+        check(call("POST", "/api/runs/early/rename",
+                   {"name": new_name, "confirm": "early"})[0] == 409, "rename onto %s" % new_name)
     status, _ = call("POST", "/api/runs/early/rename", {"name": "late", "confirm": "early"})
     check(status == 200 and os.path.isdir(os.path.join(root, "late"))
           and not os.path.exists(early), "rename: %s" % status)
