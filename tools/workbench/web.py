@@ -47,6 +47,7 @@ def create_blueprint(studio, repository):
     examples = os.path.join(repository, "examples")
     sweep_threads = {}
     sweep_processes = {}
+    sweep_cancels = {}
     batch_lock = threading.Lock()  # one sweep at a time uses every core
 
     def translated(function):
@@ -264,11 +265,18 @@ def create_blueprint(studio, repository):
             os.makedirs(sweeps_root(), exist_ok=True)
             translated(lambda: sweeps.prepare(path, base_path, body))
 
+        cancelled = threading.Event()
+        sweep_cancels[name] = cancelled
+
+        def started(process):
+            sweep_processes[name] = process
+            if cancelled.is_set():  # cancelled while tavo-batch was being started
+                process.terminate()
+
         def work():
             with batch_lock:
                 try:
-                    sweeps.run(path, batch, started=lambda process:
-                               sweep_processes.__setitem__(name, process))
+                    sweeps.run(path, batch, started=started, cancelled=cancelled)
                 except Exception as error:  # the sweep says what happened
                     sweeps.write_json(os.path.join(path, sweeps.STATUS),
                                       {"state": "failed", "error": str(error)[:500]})
@@ -311,9 +319,10 @@ def create_blueprint(studio, repository):
         json_body()
         existing_sweep(name)
         thread = sweep_threads.get(name)
-        process = sweep_processes.get(name)
         if not (thread and thread.is_alive()):
             raise WorkbenchError(409, "sweep %s is not running" % name)
+        sweep_cancels[name].set()
+        process = sweep_processes.get(name)
         if process is not None and process.poll() is None:
             process.terminate()
         return flask.jsonify({"name": name, "state": "cancelling"}), 202

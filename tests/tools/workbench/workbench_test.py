@@ -526,6 +526,44 @@ def api_test(scratch, tavo, batch):
     check([s["name"] for s in listed] == ["density"], "sweeps: %s" % listed)
     check(all(r["name"] != ".sweeps" for r in call("GET", "/api/runs")[1]["runs"]),
           "the sweeps folder is listed as a run")
+    # A sweep left running by a studio that stopped is shown as interrupted.
+    stale = os.path.join(root, ".sweeps", "stale")
+    shutil.copytree(os.path.join(root, ".sweeps", "density"), stale)
+    write(os.path.join(stale, "status.json"), '{"state": "running"}')
+    check(call("GET", "/api/sweeps/stale")[1]["state"] == "interrupted", "a stale sweep")
+
+    # Cancel: of a running sweep (a tavo-batch that waits to be stopped) and of one waiting
+    # for it; both end cancelled.
+    waiting_batch = os.path.join(scratch, "waiting-batch")
+    write(waiting_batch, "#!/bin/sh\nexec sleep 300\n")
+    os.chmod(waiting_batch, 0o755)
+    app.config["TAVO_BATCH"] = waiting_batch
+
+    def state_of(name, leaving):
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            state = call("GET", "/api/sweeps/" + name)[1]["state"]
+            if state not in leaving:
+                return state
+            time.sleep(0.1)
+        return state
+
+    first = dict(sweep, name="first", factors=sweep["factors"][:1])
+    second = dict(first, name="second")
+    check(call("POST", "/api/sweeps", first)[0] == 202 and state_of("first", ["waiting"]) ==
+          "running", "the first sweep is not running")
+    check(call("POST", "/api/sweeps", second)[0] == 202
+          and call("GET", "/api/sweeps/second")[1]["state"] == "waiting", "the second waits")
+    check(call("POST", "/api/sweeps/second/cancel", {})[0] == 202, "cancel the waiting sweep")
+    check(call("POST", "/api/sweeps/first/cancel", {})[0] == 202, "cancel the running sweep")
+    for name in ("first", "second"):
+        check(state_of(name, ["waiting", "running"]) == "cancelled", "%s not cancelled" % name)
+    check(call("POST", "/api/sweeps/first/cancel", {})[0] == 409, "cancel of an ended sweep")
+    app.config["TAVO_BATCH"] = batch
+    check(call("DELETE", "/api/sweeps/first", {"confirm": "second"})[0] == 400
+          and call("DELETE", "/api/sweeps/first", {"confirm": "first"})[0] == 200
+          and not os.path.exists(os.path.join(root, ".sweeps", "first")), "delete a sweep")
+
     for body, expected in ((dict(sweep, name="x", base="nope"), 404),
                            (dict(sweep, name="y", factors=[{"factor": "colour",
                                                             "values": [1]}]), 400)):
