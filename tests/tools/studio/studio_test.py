@@ -214,6 +214,23 @@ def api_test(root, tavo):
         check(not os.path.exists(os.path.join(root, "field-2", "maricopa.sum")),
               "the copy holds outputs")
 
+        # Copy with the form's unsaved edits: the copy has them, the run keeps its files; edits
+        # that cannot be used make no copy.
+        original = open(os.path.join(root, "field", "maricopa.par")).read()
+        edited = json.loads(json.dumps(short))
+        edited["parameters"]["plants_per_foot"] = 2.75
+        status, _ = server.request("POST", "/api/runs/field/copy",
+                                   {"name": "field-3", "inputs": edited})
+        check(status == 201 and open(os.path.join(root, "field-3", "maricopa.par")).read()
+              .split()[2] == "2.75" and open(os.path.join(root, "field", "maricopa.par")).read()
+              == original, "copy with the form's edits: %s" % status)
+        edited["parameters"]["end_date"] = "2012-02-30"
+        status, body = server.request("POST", "/api/runs/field/copy",
+                                      {"name": "field-4", "inputs": edited})
+        check(status == 400 and body.get("problems")
+              and not os.path.exists(os.path.join(root, "field-4")),
+              "copy with edits that cannot be used: %s %s" % (status, body))
+
         # Names and paths outside the root are refused.
         outside = os.path.join(os.path.dirname(root), "outside")
         shutil.copytree(os.path.join(root, "field-2"), outside)
@@ -249,6 +266,20 @@ def api_test(root, tavo):
         check(run["state"] == "failed" and run["error"] == "cancelled", "cancelled: %s" % run)
     finally:
         log = server.stop()
+
+    # --examples copies the examples' inputs (and README) only, never outputs, whether or not
+    # a season ran in examples/.
+    fresh = os.path.join(os.path.dirname(root), "fresh")
+    server = Server(fresh, tavo, ["--examples"])
+    log += server.stop()
+    for name in rundir.run_directories(os.path.join(SOURCE, "examples")):
+        example = os.path.join(SOURCE, "examples", name)
+        copied = sorted(os.path.relpath(os.path.join(d, f), os.path.join(fresh, name))
+                        for d, _, files in os.walk(os.path.join(fresh, name)) for f in files)
+        expected = sorted(rundir.inputs_to_copy(example, extra=["README.md"]))
+        outputs = rundir.read_run_list(example).output_names()
+        check(copied == expected and not outputs & set(copied),
+              "--examples copied %s into %s (expected %s)" % (copied, name, expected))
     return log
 
 
@@ -331,8 +362,13 @@ def safety_test(root, tavo):
         results = []
 
         def save(plants):
+            # As the page sends it: the events without the keys the description adds.
             body = json.loads(json.dumps(inputs))
             body["parameters"]["plants_per_foot"] = plants
+            for kind in ("irrigation", "fertilization", "spray"):
+                for record in body["events"][kind]:
+                    record.pop("day_of_year", None)
+                    record.pop("calendar_date", None)
             results.append((plants, server.request("PUT", "/api/runs/field/inputs", body,
                                                    headers={"If-Match": version})[0]))
 
@@ -633,9 +669,6 @@ def browser_test(root, tavo, screenshot):
         browser.get("http://127.0.0.1:%d/runs/wet" % server.port)
         wait.until(lambda b: "Initial water content too high" in
                    b.find_element(By.ID, "warnings-parameters").text)
-        if screenshot:
-            browser.get("http://127.0.0.1:%d/runs/field" % server.port)
-            wait.until(lambda b: b.find_element(By.ID, "dashboard"))
 
         # A page of another origin tries a form POST, no-cors fetches and a forged token.
         before = tree(root)
@@ -673,6 +706,10 @@ Promise.allSettled([
             run = server.request("GET", "/api/runs/" + name)[1]
             check(run["state"] != "running", "a page of another origin started %s" % name)
         if screenshot:
+            browser.get("http://127.0.0.1:%d/runs/field" % server.port)
+            dashboard = wait.until(lambda b: b.find_element(By.ID, "dashboard"))
+            wait.until(lambda b: b.execute_script(
+                "return arguments[0].complete && arguments[0].naturalWidth > 0", dashboard))
             browser.execute_script("window.scrollTo(0, 0)")
             browser.save_screenshot(screenshot)
     finally:
