@@ -493,6 +493,22 @@ def wait_for(server, name, condition, seconds=300):
     return None
 
 
+def wait_for_record(path, phase, seconds=300):
+    """The run's status record once it shows phase with the process of that phase."""
+    deadline, record = time.time() + seconds, {}
+    while time.time() < deadline:
+        running = record.get("running", {})
+        if running.get("phase") == phase and "process" in running:
+            return record
+        time.sleep(0.02)
+        try:
+            with open(os.path.join(path, ".studio-status.json")) as f:
+                record = json.load(f)
+        except (OSError, ValueError):
+            pass
+    raise RuntimeError("the run did not reach the phase %s" % phase)
+
+
 def runs_test(root, tavo):
     """Seasons in a scratch copy: the figures as soon as the season ends, the pictures after;
     a cancelled re-run keeps the results; cancel while drawing; a studio killed during a run
@@ -549,6 +565,26 @@ def runs_test(root, tavo):
     finally:
         log = server.stop()
 
+    # A studio killed while it draws the pictures: after a restart the new results are
+    # shown, with a note that the pictures are not all drawn.
+    server = Server(root, tavo)
+    try:
+        server.request("POST", "/api/runs/field/start")
+        record = wait_for_record(field, "drawing the pictures")
+        server.process.kill()
+        server.process.wait()
+        os.killpg(record["running"]["process"], signal.SIGKILL)
+    finally:
+        log += server.stop()
+    server = Server(root, tavo)
+    try:
+        run = server.request("GET", "/api/runs/field")[1]
+        check(run["state"] == "simulated" and run["summary"] and run["figures"]
+              and "not all drawn" in (run["plot_note"] or "") and len(run["pictures"]) < 30,
+              "killed while drawing: %s" % {k: run.get(k) for k in ("state", "plot_note")})
+    finally:
+        log += server.stop()
+
     # A studio killed while tavo runs: after a restart the run is interrupted, its last
     # results kept, the scratch removed. The season is held back by a wrapper of tavo.
     wrapper = os.path.join(os.path.dirname(root), "slow-tavo")
@@ -560,14 +596,7 @@ def runs_test(root, tavo):
     server = Server(root, wrapper)
     try:
         server.request("POST", "/api/runs/field/start")
-        deadline, record = time.time() + 120, {}
-        while "process" not in record.get("running", {}) and time.time() < deadline:
-            time.sleep(0.05)
-            try:
-                with open(os.path.join(field, ".studio-status.json")) as f:
-                    record = json.load(f)
-            except (OSError, ValueError):
-                pass
+        record = wait_for_record(field, "simulating")
         server.process.kill()
         server.process.wait()
         os.killpg(record["running"]["process"], signal.SIGKILL)

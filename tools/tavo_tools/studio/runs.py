@@ -539,6 +539,7 @@ class Job:
                                   stdout=subprocess.PIPE, stderr=err)
             if process is None:
                 return "cancelled", "drawing the pictures was cancelled"
+            self.mark("drawing the pictures", process=process.pid)
             count = 0
             for line in process.stdout:
                 if line.startswith("wrote "):
