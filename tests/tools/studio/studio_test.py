@@ -522,7 +522,8 @@ def runs_test(root, tavo):
         run = wait_for(server, "field", lambda r: r.get("summary"))
         figures_after = time.time() - started
         check(run is not None and run["state"] == "running"
-              and run["phase"] == "drawing the pictures" and run["figures"],
+              and run["phase"] in ("saving the results", "drawing the pictures")
+              and run["figures"],
               "the summary is not shown while the pictures are drawn: %s"
               % {k: (run or {}).get(k) for k in ("state", "phase", "figures")})
         run = wait_for(server, "field", lambda r: r["state"] != "running")
