@@ -78,12 +78,8 @@ void EventSchedule::takeIrrigation(const IrrigationFile& file) {
         return;
     }
     irrigationMethod_ = file.method;
-    for (const IrrigationRecord& record : file.records) {
-        auto event = std::make_unique<IrrigationEvent>(*this, record);
-        if (isApplied(*event))
-            seasonIrrigation_ += event->amount();
-        seasonEvents_.append(std::move(event));
-    }
+    for (const IrrigationRecord& record : file.records)
+        seasonEvents_.append(std::make_unique<IrrigationEvent>(*this, record));
 }
 
 void EventSchedule::takeCultivation(const CultivationFile& file) {
