@@ -6,6 +6,7 @@
 #include "events/SprayEvent.hpp"
 #include "foundation/Capacities.hpp"
 #include "foundation/InputError.hpp"
+#include "foundation/OutputFile.hpp"
 #include "foundation/TokenReader.hpp"
 
 #include <algorithm>
@@ -187,6 +188,7 @@ void EventSchedule::writeListing() const {
         event.print(out);
         out << event.day() << "\n\n";
     }
+    OutputFile::close(out, kListingFile);
 }
 
 bool EventSchedule::collectToday(std::ostream* listing) {
@@ -202,6 +204,7 @@ bool EventSchedule::collectToday(std::ostream* listing) {
     }
     std::ofstream out(season_.directory.resolve(kListingFile), std::ios::app);
     out << day << " " << todayEvents_.count() << "\n";
+    OutputFile::close(out, kListingFile);
     return eventsToday_;
 }
 

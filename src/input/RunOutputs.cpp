@@ -81,9 +81,9 @@ std::string lineText(const std::string& runListName, int line) {
 RunOutputs::RunOutputs(const RunList& runList) {
     for (int line = kFirstOutputLine; line <= kRunListLines; ++line)
         outputs_.push_back({runList.line(line), line});
-    for (const std::string* derived : {&runList.plantFile(), &runList.carbonFile(),
-                                       &runList.nitrogenFile(), &runList.waterFile(),
-                                       &runList.warningsFile()})
+    for (const std::string* derived :
+         {&runList.plantFile(), &runList.carbonFile(), &runList.nitrogenFile(),
+          &runList.waterFile(), &runList.warningsFile()})
         outputs_.push_back({*derived, kDailyTableLine, true});
     for (const std::string& name : fixedOutputNames())
         outputs_.push_back({name, 0});
@@ -135,8 +135,9 @@ std::vector<std::string> RunOutputs::problems(const std::filesystem::path& runDi
         bool clash = false;
         for (const Input& input : inputs_) {
             if (sameFile(directory, input.name, output.name)) {
-                found.push_back(where + "expected an output name different from every input, "
-                                        "found " +
+                found.push_back(where +
+                                "expected an output name different from every input, "
+                                "found " +
                                 what + ", the input " +
                                 (input.line == 0 ? "\"" + input.name + "\" of every run"
                                                  : "of line " + std::to_string(input.line)));
@@ -148,8 +149,9 @@ std::vector<std::string> RunOutputs::problems(const std::filesystem::path& runDi
             continue;
         for (std::size_t j = 0; j < i; ++j) {
             if (!outputs_[j].name.empty() && sameFile(directory, outputs_[j].name, output.name)) {
-                found.push_back(where + "expected an output name different from every other "
-                                        "output, found " +
+                found.push_back(where +
+                                "expected an output name different from every other "
+                                "output, found " +
                                 what + ", also written as the output of line " +
                                 std::to_string(outputs_[j].line));
                 break;
@@ -157,8 +159,9 @@ std::vector<std::string> RunOutputs::problems(const std::filesystem::path& runDi
         }
         for (std::size_t j = i + 1; j < outputs_.size(); ++j) {
             if (outputs_[j].line == 0 && sameFile(directory, outputs_[j].name, output.name)) {
-                found.push_back(where + "expected an output name different from every other "
-                                        "output, found " +
+                found.push_back(where +
+                                "expected an output name different from every other "
+                                "output, found " +
                                 what + ", a file the run writes of itself");
                 break;
             }

@@ -35,7 +35,7 @@ struct NameCase {
     int line;
     const char* fileName; // "@" stands for a folder outside the run directory
     const char* expected; // after "Run.dat, line N: "
-    int reportedLine = 0;  // the line the message names, when not the line replaced
+    int reportedLine = 0; // the line the message names, when not the line replaced
 };
 class FaultyOutputName : public testing::TestWithParam<NameCase> {};
 TEST_P(FaultyOutputName, StopsTheRunBeforeAnythingIsWritten) {
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunOutputs, FailedRunLeavesNoOutputOfAnEarlierRun) {
     RunDirectory dir;
     test::writePlantRun(dir, test::plantRunParameters());
-    const std::vector<std::string> earlier = {"summary.out", "season.lin", "season.out",
-                                              "season.plt",  "Z04.txt",    "Target0.txt",
+    const std::vector<std::string> earlier = {"summary.out", "season.lin",  "season.out",
+                                              "season.plt",  "Z04.txt",     "Target0.txt",
                                               "events.txt",  "gridbldr.txt"};
     for (const std::string& name : earlier)
         dir.write(name, "complete output of an earlier run\n");
