@@ -294,9 +294,45 @@ def tree(path):
     return found
 
 
+def interrupted_saves(root, tavo):
+    """A save of two files stopped before its commit leaves both old files, one stopped after
+    it both new ones, once a studio starts on the root again."""
+    from tavo_tools.studio import runs
+    field = os.path.join(root, "field")
+    old = {name: open(os.path.join(field, name)).read() for name in ("maricopa.par",
+                                                                     "upland.cul")}
+    new = {name: text + "\n" for name, text in old.items()}
+    real_replace = runs.os.replace
+    for stop_after, expected in ((0, old), (2, new)):  # replaces done before the stop
+        done = []
+
+        def replace(source, target):
+            if len(done) == stop_after:
+                raise KeyboardInterrupt  # the studio stops here
+            done.append(target)
+            real_replace(source, target)
+
+        runs.os.replace = replace
+        try:
+            runs.save_files(field, new)
+        except KeyboardInterrupt:
+            pass
+        finally:
+            runs.os.replace = real_replace
+        runs.Studio(root, tavo)
+        found = {name: open(os.path.join(field, name)).read() for name in old}
+        check(found == expected and not os.path.exists(os.path.join(field, ".studio-staging")),
+              "a save stopped after %d renames: %s" % (stop_after, "old" if found == old else
+                                                       "new" if found == new else "mixed"))
+        for name, text in old.items():
+            with open(os.path.join(field, name), "w") as f:
+                f.write(text)
+
+
 def safety_test(root, tavo):
     """Requests from other origins or under other Host names change nothing; saves carry a
     version; malformed requests get JSON 4xx; paths are confined after resolving symlinks."""
+    interrupted_saves(root, tavo)
     outside = os.path.join(os.path.dirname(root), "outside")
     os.makedirs(outside)
     with open(os.path.join(outside, "secret.txt"), "w") as f:
@@ -493,6 +529,22 @@ def wait_for(server, name, condition, seconds=300):
     return None
 
 
+def wait_for_record(path, phase, seconds=300):
+    """The run's status record once it shows phase with the process of that phase."""
+    deadline, record = time.time() + seconds, {}
+    while time.time() < deadline:
+        running = record.get("running", {})
+        if running.get("phase") == phase and "process" in running:
+            return record
+        time.sleep(0.02)
+        try:
+            with open(os.path.join(path, ".studio-status.json")) as f:
+                record = json.load(f)
+        except (OSError, ValueError):
+            pass
+    raise RuntimeError("the run did not reach the phase %s" % phase)
+
+
 def runs_test(root, tavo):
     """Seasons in a scratch copy: the figures as soon as the season ends, the pictures after;
     a cancelled re-run keeps the results; cancel while drawing; a studio killed during a run
@@ -506,7 +558,8 @@ def runs_test(root, tavo):
         run = wait_for(server, "field", lambda r: r.get("summary"))
         figures_after = time.time() - started
         check(run is not None and run["state"] == "running"
-              and run["phase"] == "drawing the pictures" and run["figures"],
+              and run["phase"] in ("saving the results", "drawing the pictures")
+              and run["figures"],
               "the summary is not shown while the pictures are drawn: %s"
               % {k: (run or {}).get(k) for k in ("state", "phase", "figures")})
         run = wait_for(server, "field", lambda r: r["state"] != "running")
@@ -549,6 +602,26 @@ def runs_test(root, tavo):
     finally:
         log = server.stop()
 
+    # A studio killed while it draws the pictures: after a restart the new results are
+    # shown, with a note that the pictures are not all drawn.
+    server = Server(root, tavo)
+    try:
+        server.request("POST", "/api/runs/field/start")
+        record = wait_for_record(field, "drawing the pictures")
+        server.process.kill()
+        server.process.wait()
+        os.killpg(record["running"]["process"], signal.SIGKILL)
+    finally:
+        log += server.stop()
+    server = Server(root, tavo)
+    try:
+        run = server.request("GET", "/api/runs/field")[1]
+        check(run["state"] == "simulated" and run["summary"] and run["figures"]
+              and "not all drawn" in (run["plot_note"] or "") and len(run["pictures"]) < 30,
+              "killed while drawing: %s" % {k: run.get(k) for k in ("state", "plot_note")})
+    finally:
+        log += server.stop()
+
     # A studio killed while tavo runs: after a restart the run is interrupted, its last
     # results kept, the scratch removed. The season is held back by a wrapper of tavo.
     wrapper = os.path.join(os.path.dirname(root), "slow-tavo")
@@ -560,14 +633,7 @@ def runs_test(root, tavo):
     server = Server(root, wrapper)
     try:
         server.request("POST", "/api/runs/field/start")
-        deadline, record = time.time() + 120, {}
-        while "process" not in record.get("running", {}) and time.time() < deadline:
-            time.sleep(0.05)
-            try:
-                with open(os.path.join(field, ".studio-status.json")) as f:
-                    record = json.load(f)
-            except (OSError, ValueError):
-                pass
+        record = wait_for_record(field, "simulating")
         server.process.kill()
         server.process.wait()
         os.killpg(record["running"]["process"], signal.SIGKILL)

@@ -13,7 +13,9 @@ otherwise.
 """
 
 import csv
+import functools
 import http.client
+import http.server
 import io
 import json
 import math
@@ -23,6 +25,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zipfile
 
@@ -748,6 +751,22 @@ def browser_test(scratch, tavo, batch, screenshots=None):
         wait.until(lambda b: text_of("history-error") == "restored")
         check(read(os.path.join(root, "field", "maricopa.par")) == original, "restored file")
 
+        # The list of runs in both unit systems: the yield of the summary, 480-lb bales per
+        # acre, is 538.0 kg/ha of lint per bale.
+        browser.get(base + "/")
+        field_yield = float(summary_value(os.path.join(root, "field", "maricopa.sum"),
+                                          "Yield (bales/acre)"))
+        for system, text, heading in (("us", "%.2f" % field_yield, "Yield (bales/acre)"),
+                                      ("metric", "%.0f" % (field_yield * 538.0),
+                                       "Yield (kg/ha)")):
+            Select(wait.until(lambda b: b.find_element(By.ID, "units"))).select_by_value(system)
+            shown_yield = wait.until(lambda b: b.find_element(
+                By.XPATH, "//a[text()='field']/ancestor::tr/td[@data-figure="
+                "'yield_bales_per_acre']"))
+            head = browser.find_element(By.XPATH, "//table[@id='runs']//th[3]").text
+            check(shown_yield.text == text and head == heading, "list in %s units: %s %s"
+                  % (system, shown_yield.text, head))
+
         # Compare: the two runs side by side in the list's order, in metric units (chosen
         # above, kept).
         browser.get(base + "/workbench")
@@ -815,18 +834,29 @@ def browser_test(scratch, tavo, batch, screenshots=None):
         wait.until(lambda b: not b.find_elements(By.CSS_SELECTOR, "tr[data-name=dp77-b]"))
         check(not os.path.exists(os.path.join(root, "dp77-b")), "the run was not deleted")
 
-        # A page of another origin cannot change anything: its request lacks the token, and
-        # the browser names its origin.
-        browser.get("http://localhost:%d/help" % port)
-        status = browser.execute_script(
-            "const done = arguments[0];"
-            "fetch('http://127.0.0.1:%d/api/runs', {method: 'POST', mode: 'no-cors',"
-            " headers: {'Content-Type': 'text/plain'}, body: JSON.stringify({name: 'x',"
-            " example: 'maricopa'})}).then(r => done(r.type)).catch(e => done(String(e)));"
-            % port)
-        time.sleep(0.5)
-        check(not os.path.exists(os.path.join(root, "x")), "a foreign page made a run (%s)"
-              % status)
+        # A page of another origin (served here on another port) cannot change anything: its
+        # no-cors request reaches the studio without the token and names its origin.
+        site = os.path.join(scratch, "site")
+        write(os.path.join(site, "index.html"), "<p>another site</p>")
+        quiet = type("QuietHandler", (http.server.SimpleHTTPRequestHandler,),
+                     {"log_message": lambda *arguments: None})
+        other = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                functools.partial(quiet, directory=site))
+        threading.Thread(target=other.serve_forever, daemon=True).start()
+        try:
+            browser.get("http://127.0.0.1:%d/index.html" % other.server_address[1])
+            status = browser.execute_async_script(
+                "const done = arguments[0];"
+                "fetch('http://127.0.0.1:%d/api/runs', {method: 'POST', mode: 'no-cors',"
+                " headers: {'Content-Type': 'text/plain'}, body: JSON.stringify({name: 'x',"
+                " example: 'maricopa'})}).then(r => done(r.type)).catch(e => done(String(e)));"
+                % port)
+        finally:
+            other.shutdown()
+        log.seek(0)
+        check(status == "opaque" and '"POST /api/runs HTTP/1.1" 403' in log.read()
+              and not os.path.exists(os.path.join(root, "x")),
+              "a foreign page's request: %s" % status)
     finally:
         browser.quit()
         server.terminate()
