@@ -275,6 +275,22 @@ def modules_test(scratch):
         except library.LibraryError as error:
             check(error.status == status, "new run from %s: %s" % (example, error))
 
+    # Daily series of a comparison in US units: 0.5 m = 19.685 in, 1000 kg/ha = 892.18 lb/acre.
+    from workbench import compare
+
+    result = {"series": {v: {} for v in compare.SERIES}, "units": {v: "" for v in compare.SERIES}}
+    result["series"]["height_m"]["a"] = [["2012-06-01", 0.5]]
+    result["series"]["tops_kg_ha"]["a"] = [["2012-06-01", 1000.0]]
+    result["series"]["leaf_area_index"]["a"] = [["2012-06-01", 2.0]]
+    result["units"]["leaf_area_index"] = "m2/m2"
+    shown = compare.in_units(result, "us")
+    check(close(shown["height_m"][0]["a"][0][1], 0.5 / 0.0254, 1e-9)
+          and shown["height_m"][1] == "in", "height in US units: %s" % (shown["height_m"],))
+    check(close(shown["tops_kg_ha"][0]["a"][0][1], 1000 / 1.1208511, 1e-6)
+          and shown["tops_kg_ha"][1] == "lb/acre", "tops in US units: %s" % (shown["tops_kg_ha"],))
+    check(shown["leaf_area_index"] == ({"a": [["2012-06-01", 2.0]]}, "m2/m2"), "LAI unchanged")
+    check(compare.picture(result, "us")[:4] == b"\x89PNG", "compare picture in US units")
+
     # Sweep definitions that cannot be used.
     for body in ({"factors": []}, {"factors": [{"factor": "colour", "values": [1]}]},
                  {"factors": [{"factor": "plants_per_ft", "values": [2, 2]}]},
@@ -465,6 +481,7 @@ def api_test(scratch, tavo, batch):
     for query, expected in (("runs=field,field", 400), ("runs=", 400), ("runs=field,nope", 404),
                             ("runs=field,..", 400)):
         check(call("GET", "/api/compare?" + query)[0] == expected, "compare %s" % query)
+    check(call("GET", "/api/compare.png?runs=field&units=imperial")[0] == 400, "units=imperial")
 
     # Export: the inputs as they are, and the daily table's rows as CSV.
     response = client.get("/api/runs/field/export", headers=token)
