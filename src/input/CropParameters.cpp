@@ -1,4 +1,4 @@
-#include "plant/CropParameters.hpp"
+#include "input/CropParameters.hpp"
 
 #include "foundation/InputError.hpp"
 #include "foundation/TokenReader.hpp"
