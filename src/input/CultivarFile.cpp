@@ -71,8 +71,7 @@ CultivarFile CultivarFile::read(const std::filesystem::path& path, const std::st
                 reader.fail("expected nothing after the crop parameter file");
         }))
         return cultivar;
-    problems.attempt(
-        [&] { cultivar.crop = CropParameters::read(path.parent_path() / cropFile, cropFile); });
+    cultivar.crop = CropParameters::read(path.parent_path() / cropFile, cropFile, problems);
     return cultivar;
 }
 

@@ -1,6 +1,7 @@
 // The readers record a problem and go on where the rest of the file can still be read: every
 // problem of a file is found at once, the sound records around a faulty one are kept, and a
 // file that ends early or a header fault is reported once, not once per later field.
+#include "input/CropParameters.hpp"
 #include "input/CultivarFile.hpp"
 #include "input/FertilizationFile.hpp"
 #include "input/IrrigationFile.hpp"
@@ -108,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"f.in, line 2: expected 2 or more values in irrigation record 1 (ammonium, "
                    "then nitrate and any further solutes), found 1"},
                   ""},
+        // Two faulty lines of a crop file; the sound line between them is taken.
+        FaultCase{"TwoCropLines",
+                  "leaf_nitrogen 9\nstem_nitrogen 1.5 # lean\nroot_nitrogen x\n",
+                  [](const auto& path, InputProblems& problems) {
+                      const CropParameters crop = CropParameters::read(path, "f.in", problems);
+                      return std::to_string(crop.value(CropParameters::StemNitrogen));
+                  },
+                  {"f.in, line 1: expected leaf_nitrogen from 0.5 to 8, found \"9\"",
+                   "f.in, line 3: expected root_nitrogen from 0.2 to 6, found \"x\""},
+                  "1.500000"},
         // A file that ends inside a record: one problem, and nothing after it is asked for.
         FaultCase{"SprayFileEndingEarly",
                   "3\n7/1 'B' 'M' 0.3 8\n7/15 'B' 'M'\n",
