@@ -887,6 +887,34 @@ def browser_test(root, tavo, screenshot):
         wait.until(lambda b: "Initial water content too high" in
                    b.find_element(By.ID, "warnings-parameters").text)
 
+        # The crop parameters: read only until a crop file is attached, then edited; a value
+        # --check refuses shows next to its parameter.
+        crop_run = os.path.join(root, "cropped")
+        rundir.copy_inputs(os.path.join(root, "field"), crop_run)
+        browser.get("http://127.0.0.1:%d/runs/cropped" % server.port)
+        wait.until(lambda b: b.find_element(By.ID, "save-state").text == "inputs valid")
+        check(not browser.find_elements(By.ID, "crop-stem_nitrogen") and
+              "Stem nitrogen" in browser.find_element(By.ID, "crop").text,
+              "crop parameters before a crop file: %s" % browser.find_element(By.ID, "crop").text)
+        browser.find_element(By.ID, "crop-attach-button").click()
+        stem = wait.until(lambda b: b.find_element(By.ID, "crop-stem_nitrogen"))
+        check(os.path.isfile(os.path.join(crop_run, "cotton.crop")) and
+              not browser.find_element(By.ID, "crop-attach").is_displayed(),
+              "the crop file was not attached")
+        stem.clear()
+        stem.send_keys("9")
+        browser.execute_script("arguments[0].dispatchEvent(new Event('change'))", stem)
+        wait.until(lambda b: "expected stem_nitrogen" in
+                   b.find_element(By.ID, "crop-notes-stem_nitrogen").text)
+        stem.clear()
+        stem.send_keys("1.2")
+        browser.execute_script("arguments[0].dispatchEvent(new Event('change'))", stem)
+        wait.until(lambda b: b.find_element(By.ID, "save-state").text == "inputs valid")
+        browser.find_element(By.ID, "save").click()
+        wait.until(lambda b: b.find_element(By.ID, "save-state").text == "saved")
+        check("stem_nitrogen 1.2\n" in open(os.path.join(crop_run, "cotton.crop")).read(),
+              "the edited crop parameter was not saved")
+
         # A page of another origin tries a form POST, no-cors fetches and a forged token.
         before = tree(root)
         evil = tempfile.mkdtemp(prefix="tavo-evil-")
