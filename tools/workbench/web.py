@@ -10,7 +10,7 @@ import threading
 
 import flask
 from tavo_tools import rundir
-from tavo_tools.studio import safety
+from tavo_tools.studio import runs, safety
 from tavo_tools.studio.errors import RequestError as WorkbenchError
 
 from . import (compare, export, history, labels, library, observations, statistics, sweeps,
@@ -175,8 +175,11 @@ def create_blueprint(studio, repository):
 
     @blueprint.get("/api/compare.png")
     def api_compare_picture():
+        system = flask.request.args.get("units", "metric")
+        if system not in units.SYSTEMS:
+            raise WorkbenchError(400, "expected units=us or units=metric")
         result = compared()
-        return flask.Response(compare.picture(result), mimetype="image/png")
+        return flask.Response(compare.picture(result, system), mimetype="image/png")
 
     # -- export ------------------------------------------------------------------------------
 
@@ -203,7 +206,7 @@ def create_blueprint(studio, repository):
         with studio.run_lock(name):
             path = idle_run(name)
             kept = translated(lambda: history.restore(path, entry, library.copy_inputs,
-                                                      problems_of))
+                                                      problems_of, runs.save_files))
         return flask.jsonify({"name": name, "restored": entry, "kept": kept})
 
     # -- sweeps ------------------------------------------------------------------------------
