@@ -6,6 +6,7 @@
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
 #include "foundation/InputError.hpp"
+#include "foundation/OutputFile.hpp"
 #include "input/RunInputs.hpp"
 #include "input/RunOutputs.hpp"
 #include "plant/Allocation.hpp"
@@ -53,6 +54,8 @@ FertilizerApplication fertilizerApplication(const FertilizationEvent& event) {
 Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStreams& streams)
     : runDirectory_(runDirectory), streams_(streams),
       constants_(std::make_unique<PhysicalConstants>()) {
+    if (!streams.redirectedOutput.empty())
+        runDirectory_.redirect(streams.redirectedOutput, streams.redirectTarget);
     runList_ =
         std::make_unique<RunList>(RunList::read(resolve("Run.dat"), resolve("Run.dat").string()));
     // Nothing is written before every output name is known to be safe to write; then the files
@@ -72,6 +75,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
             throw InputError(resolve(runList_->warningsFile()).string() +
                              ": cannot create the warnings file");
         warnings << "*** Warnings ***\n";
+        OutputFile::close(warnings, runList_->warningsFile());
     }
 
     const RunParameters parameters =
@@ -297,6 +301,7 @@ void Simulation::addWarning(std::string_view text) {
     const Message& message = warningList_.append(std::make_unique<Message>(line));
     std::ofstream warnings(resolve(runList_->warningsFile()), std::ios::app);
     warnings << message.text() << "\n";
+    OutputFile::close(warnings, runList_->warningsFile());
 }
 
 void Simulation::writeErrors(std::FILE* file) {
