@@ -9,9 +9,10 @@ namespace {
 
 // What a record may hold; the plausible ranges within are warned about where the soil applies
 // the fertilizer.
-constexpr double kMaxAmount = 10000.0;   // lb/acre, either sign
+// A negative amount or share would take nitrogen out of the soil: they are input errors.
+constexpr double kMaxAmount = 10000.0;   // lb/acre
 constexpr double kMaxPlacement = 1000.0; // inches, distance and depth, either sign
-constexpr double kMaxPercent = 1000.0;   // %, either sign
+constexpr double kMaxPercent = 1000.0;   // %
 constexpr double kMaxCost = 100000.0;    // $/acre
 
 } // namespace
@@ -22,19 +23,19 @@ FertilizationEvent::FertilizationEvent(const EventSchedule& schedule)
 void FertilizationEvent::read(TokenReader& input, const std::string& record) {
     setDay(readDate(input, record));
     methodCode_ = readCode(input, "method code", record);
-    amount_ = readNumber(input, "amount (lb/acre)", record, -kMaxAmount, kMaxAmount) *
+    amount_ = readNumber(input, "amount (lb/acre)", record, 0.0, kMaxAmount) *
               kPoundsPerAcreToGramsPerSquareCm;
     distanceFromPlant_ =
         readNumber(input, "distance from the plant (in.)", record, -kMaxPlacement, kMaxPlacement) *
         kInchesToCm;
     depth_ = readNumber(input, "depth (in.)", record, -kMaxPlacement, kMaxPlacement) * kInchesToCm;
-    percentNitrate_ = readNumber(input, "percent nitrate", record, -kMaxPercent, kMaxPercent);
-    percentAmmonium_ = readNumber(input, "percent ammonium", record, -kMaxPercent, kMaxPercent);
+    percentNitrate_ = readNumber(input, "percent nitrate", record, 0.0, kMaxPercent);
+    percentAmmonium_ = readNumber(input, "percent ammonium", record, 0.0, kMaxPercent);
     percentOrganicNitrogen_ =
-        readNumber(input, "percent organic nitrogen", record, -kMaxPercent, kMaxPercent);
-    percentCarbon_ = readNumber(input, "percent carbon", record, -kMaxPercent, kMaxPercent);
-    percentPhosphate_ = readNumber(input, "percent phosphate", record, -kMaxPercent, kMaxPercent);
-    percentPotash_ = readNumber(input, "percent potash", record, -kMaxPercent, kMaxPercent);
+        readNumber(input, "percent organic nitrogen", record, 0.0, kMaxPercent);
+    percentCarbon_ = readNumber(input, "percent carbon", record, 0.0, kMaxPercent);
+    percentPhosphate_ = readNumber(input, "percent phosphate", record, 0.0, kMaxPercent);
+    percentPotash_ = readNumber(input, "percent potash", record, 0.0, kMaxPercent);
     cost_ = readNumber(input, "cost ($/acre)", record, 0.0, kMaxCost);
     skipRestOfLine(input);
 }

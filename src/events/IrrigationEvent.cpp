@@ -12,7 +12,8 @@ namespace {
 
 // What a record may hold; the plausible amounts within are warned about where the soil applies
 // the water.
-constexpr double kMaxAmount = 100.0;         // inches, either sign
+// A negative amount would take water out of the soil: it is an input error.
+constexpr double kMaxAmount = 100.0;         // inches
 constexpr double kMaxPlacement = 1000.0;     // inches, distance and depth, either sign
 constexpr double kMaxConcentration = 1000.0; // g per cm3 of water
 constexpr double kMaxCostPerInch = 100000.0; // $ per acre-inch
@@ -24,7 +25,7 @@ IrrigationEvent::IrrigationEvent(const EventSchedule& schedule)
 
 void IrrigationEvent::read(TokenReader& input, const std::string& record) {
     setDay(readDate(input, record));
-    amount_ = readNumber(input, "amount (in)", record, -kMaxAmount, kMaxAmount) * kInchesToCm;
+    amount_ = readNumber(input, "amount (in)", record, 0.0, kMaxAmount) * kInchesToCm;
     distance_ =
         readNumber(input, "distance (in)", record, -kMaxPlacement, kMaxPlacement) * kInchesToCm;
     depth_ = readNumber(input, "depth (in)", record, -kMaxPlacement, kMaxPlacement) * kInchesToCm;

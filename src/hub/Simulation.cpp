@@ -107,6 +107,20 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
     soil_ = std::make_unique<SoilModel>(*this, soilSeason(), console());
 
     clearDayEvents();
+    noticeBareSoilSeason();
+}
+
+// An emergence day outside the season leaves the crop unemerged: the season runs with bare
+// soil, and says so.
+void Simulation::noticeBareSoilSeason() {
+    if (emergenceDay_ >= startDay_ && emergenceDay_ <= endDay_)
+        return;
+    const std::string text = "the emergence day " + std::to_string(emergenceDay_) +
+                             " is outside the season (days " + std::to_string(startDay_) + " to " +
+                             std::to_string(endDay_) +
+                             "): the crop does not emerge and the soil is simulated bare";
+    diagnostics() << "tavo: " << text << "\n";
+    addWarning(text);
 }
 
 Simulation::~Simulation() {

@@ -114,7 +114,7 @@ public:
     int emergenceDay() const override { return emergenceDay_; }
     int endDay() const override { return endDay_; }
     int year() const { return year_; }
-    bool emerged() const { return emerged_; }
+    bool emerged() const override { return emerged_; }
     bool firstPass() const { return firstPass_; }
     bool emergenceHour() const { return emergenceHour_; }
     bool eventsToday() const { return eventsToday_; }
@@ -152,6 +152,7 @@ public:
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.
     void clearDayEvents();
+    void noticeBareSoilSeason();
     void dispatchDayEvents();
     void updateWeather();
     void advanceSoil();

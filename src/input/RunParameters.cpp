@@ -5,6 +5,8 @@
 #include "foundation/TokenReader.hpp"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace tavo {
 
@@ -20,13 +22,34 @@ constexpr double kMaxPlantsPerFoot = 1000.0; // plants/ft
 constexpr double kMaxFieldValue3 = 1.0e6;    // either sign, not used
 constexpr double kMaxPlantingDepth = 50.0;   // inches
 constexpr double kMaxLatitude = 90.0;        // degrees, either sign
-constexpr double kMaxCo2 = 10000.0;          // ppm
+// The photosynthesis divides by the CO2 concentration and its response is fitted for air of
+// today's and of enriched experiments: beyond this range the season is not physical.
+constexpr double kMinCo2 = 100.0;            // ppm
+constexpr double kMaxCo2 = 2000.0;           // ppm
 constexpr double kMaxProfileDepth = 10000.0; // inches
 // Relative slack for a time step typed with a few digits (0.1 h is 240 steps a day).
 constexpr double kStepsPerDayTolerance = 1e-9;
 
-int readDate(TokenReader& in, const char* what) {
+// The year field of a date token (two digits below 90 are 20xx, other two digits 19xx), or
+// nullopt when the token has none.
+std::optional<int> yearField(const std::string& token) {
+    const std::size_t first = token.find_first_of("'/");
+    const std::size_t second =
+        first == std::string::npos ? std::string::npos : token.find_first_of("'/", first + 1);
+    if (second == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> value = parseInt(std::string_view(token).substr(second + 1));
+    if (!value)
+        return std::nullopt;
+    if (*value >= 100)
+        return *value;
+    return *value < 90 ? 2000 + *value : 1900 + *value;
+}
+
+int readDate(TokenReader& in, const char* what, std::optional<int>* year = nullptr) {
     const std::string token = in.next(what);
+    if (year != nullptr)
+        *year = yearField(token);
     const std::optional<int> day = parseDayOfYear(token);
     if (!day)
         in.fail(std::string("expected ") + what + " as month/day[/year] (at most " +
@@ -56,15 +79,23 @@ RunParameters RunParameters::read(const std::filesystem::path& path,
     p.fieldValue3 = in.nextDouble("the third field value", -kMaxFieldValue3, kMaxFieldValue3);
     p.plantingDepth = in.nextDouble("the planting depth (inches)", 0.0, kMaxPlantingDepth);
     p.latitude = in.nextDouble("the latitude (degrees)", -kMaxLatitude, kMaxLatitude);
-    p.co2Concentration = in.nextDouble("the CO2 concentration (ppm)", 0.0, kMaxCo2);
+    p.co2Concentration = in.nextDouble("the CO2 concentration (ppm)", kMinCo2, kMaxCo2);
     p.deepSoilTemperature = in.nextDouble("the deep soil temperature (F)");
     // The soil water is liquid water throughout: beyond that range the soil heat goes to NaN.
     if (!(p.deepSoilTemperature >= kFreezingPointF && p.deepSoilTemperature <= kBoilingPointF))
         in.fail("expected a deep soil temperature from 32 to 212 F, found " +
                 std::to_string(p.deepSoilTemperature));
-    p.startDay = readDate(in, "the start date");
+    std::optional<int> startYear;
+    std::optional<int> endYear;
+    p.startDay = readDate(in, "the start date", &startYear);
     p.emergenceDay = readDate(in, "the emergence date");
-    p.endDay = readDate(in, "the end date");
+    p.endDay = readDate(in, "the end date", &endYear);
+    // The season runs within one calendar year: the days are counted in one year, and a start
+    // after the end would simulate nothing.
+    if ((startYear && endYear && *endYear > *startYear) || p.startDay > p.endDay)
+        in.fail("expected an end date on or after the start date in the same year (seasons across "
+                "the year end are not supported), found start day " +
+                std::to_string(p.startDay) + " and end day " + std::to_string(p.endDay));
     p.timeStep = in.nextDouble("the time step (hours)");
     // At most kMaxStepsPerDay steps a day keep the season's length bounded.
     if (!(p.timeStep >= 24.0 / kMaxStepsPerDay && p.timeStep <= 24.0))

@@ -439,11 +439,19 @@ void PlantReports::writeSeasonSummary() {
     const double evaporated = environment_.soil().balance().rowEvaporation() /
                               environment_.field().rowSpacing() / kInchesToCm;
     out << "\n";
-    out << "Date Emerged:  " << CalendarDate(environment_.emergenceDay(), year).longDate() << "\n";
-    out << "Date of First Square:  " << CalendarDate(plant_.firstSquareDay(), year).longDate()
-        << "\n";
-    out << "Date of First Flower:  " << CalendarDate(plant_.firstFlowerDay(), year).longDate()
-        << "\n";
+    if (environment_.emerged()) {
+        out << "Date Emerged:  " << CalendarDate(environment_.emergenceDay(), year).longDate()
+            << "\n";
+        out << "Date of First Square:  " << CalendarDate(plant_.firstSquareDay(), year).longDate()
+            << "\n";
+        out << "Date of First Flower:  " << CalendarDate(plant_.firstFlowerDay(), year).longDate()
+            << "\n";
+    } else {
+        // A bare-soil season: no crop dates to print.
+        out << "Date Emerged:  none (the crop did not emerge within the season)\n";
+        out << "Date of First Square:  none\n";
+        out << "Date of First Flower:  none\n";
+    }
     out << "Date of Harvest:  " << CalendarDate(environment_.endDay(), year).longDate() << "\n";
     out << "Solar Radiation Integral Over Season (Langleys):  "
         << records.seasonRadiation() / kLangleyToMegajoulesPerSquareMetre << "\n";

@@ -21,6 +21,7 @@ public:
     virtual const RunList& runList() const = 0;
     virtual const RunDirectory& runDirectory() const = 0;
     virtual int emergenceDay() const = 0;
+    virtual bool emerged() const = 0; // whether the crop has emerged
     virtual int endDay() const = 0;
     virtual double timeStep() const = 0; // hours
 

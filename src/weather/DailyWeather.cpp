@@ -22,12 +22,12 @@ DailyWeather::DailyWeather(const PhysicalConstants& constants, double latitude, 
 int DailyWeather::load(const std::filesystem::path& firstFile, const std::string& firstName,
                        const std::filesystem::path& secondFile, const std::string& secondName,
                        int startDay, int emergenceDay, int endDay, int& lastDay,
-                       const WarningSink& warn) {
+                       const WarningSink& warn, const RecordCheck& check) {
     lastDay = startDay - 1;
-    if (!loadFile(firstFile, firstName, lastDay, emergenceDay, endDay, warn))
+    if (!loadFile(firstFile, firstName, lastDay, emergenceDay, endDay, warn, check))
         return (lastDay + 1) * 256 + 1;
     if (lastDay < endDay) {
-        if (!loadFile(secondFile, secondName, lastDay, emergenceDay, endDay, warn) ||
+        if (!loadFile(secondFile, secondName, lastDay, emergenceDay, endDay, warn, check) ||
             lastDay < endDay)
             return (lastDay + 1) * 256 + 2;
     }
@@ -35,10 +35,13 @@ int DailyWeather::load(const std::filesystem::path& firstFile, const std::string
 }
 
 bool DailyWeather::loadFile(const std::filesystem::path& path, const std::string& displayName,
-                            int& lastDay, int emergenceDay, int endDay, const WarningSink& warn) {
+                            int& lastDay, int emergenceDay, int endDay, const WarningSink& warn,
+                            const RecordCheck& check) {
     const WeatherReader::Contents contents =
         WeatherReader::read(path, displayName, lastDay + 1, endDay, warn);
     for (const WeatherRecord& record : contents.records) {
+        if (check)
+            check(record, displayName);
         addRecord(record, emergenceDay, endDay);
         lastDay = record.day;
     }

@@ -20,6 +20,9 @@ namespace tavo {
 class DailyWeather {
 public:
     using WarningSink = WeatherReader::WarningSink;
+    // Checks a record against what the season's site allows, throwing InputError naming the file
+    // (second argument) and the record's line.
+    using RecordCheck = std::function<void(const WeatherRecord&, const std::string&)>;
 
     DailyWeather(const PhysicalConstants& constants, double latitude, double timeStep);
 
@@ -28,7 +31,8 @@ public:
     // code (first missing day x 256 + the number of the file, 1 or 2).
     int load(const std::filesystem::path& firstFile, const std::string& firstName,
              const std::filesystem::path& secondFile, const std::string& secondName, int startDay,
-             int emergenceDay, int endDay, int& lastDay, const WarningSink& warn);
+             int emergenceDay, int endDay, int& lastDay, const WarningSink& warn,
+             const RecordCheck& check = {});
 
     // Enters one day's record: its values in model units, and the season's radiation and rain
     // when the day lies from emergenceDay to endDay.
@@ -93,7 +97,7 @@ private:
     // Reads one weather file from day lastDay + 1 on and enters its records; lastDay ends as the
     // last day entered. False when a day is missing or the file cannot be opened.
     bool loadFile(const std::filesystem::path& path, const std::string& displayName, int& lastDay,
-                  int emergenceDay, int endDay, const WarningSink& warn);
+                  int emergenceDay, int endDay, const WarningSink& warn, const RecordCheck& check);
 
     // The steps of prepareDay, in their order.
     void updateSunCourse(int day);

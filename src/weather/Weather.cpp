@@ -1,5 +1,7 @@
 #include "weather/Weather.hpp"
 
+#include "weather/WeatherRecordCheck.hpp"
+
 #include <memory>
 
 namespace tavo {
@@ -12,10 +14,13 @@ Weather::Weather(const Clock& clock, const PhysicalConstants& constants, double 
     // the start day is prepared below.
     lastDay_ = season.startDay - 1;
     int lastDayRead = lastDay_;
-    loadResult_ =
-        table_.load(season.firstFile, season.firstName, season.secondFile, season.secondName,
-                    season.startDay, season.emergenceDay, season.endDay, lastDayRead,
-                    [&warnings](std::string_view text) { warnings.addWarning(text); });
+    loadResult_ = table_.load(
+        season.firstFile, season.firstName, season.secondFile, season.secondName, season.startDay,
+        season.emergenceDay, season.endDay, lastDayRead,
+        [&warnings](std::string_view text) { warnings.addWarning(text); },
+        [latitude](const WeatherRecord& record, const std::string& file) {
+            WeatherRecordCheck::check(record, file, latitude);
+        });
     if (loadResult_ != 0)
         return;
     // The start day is prepared now, for the objects built after the weather; the first pass of

@@ -11,9 +11,9 @@ namespace tavo {
 
 namespace {
 
-// Air temperatures beyond the records measured on Earth, with a margin: the vapour pressure
-// curve has its pole at -395 F, and far above the records the soil's evaporation goes to NaN.
-constexpr double kLowestTemperatureF = -130.0;
+// Air temperatures beyond the records measured on Earth, -60 to 60 C: far beyond them the vapour
+// pressure curve reaches its pole and the soil's evaporation goes to NaN.
+constexpr double kLowestTemperatureF = -76.0;
 constexpr double kHighestTemperatureF = 140.0;
 // What a day's record may hold besides its temperatures.
 constexpr double kMaxRadiation = 2000.0; // Langley/day
@@ -111,6 +111,7 @@ bool WeatherReader::nextLine() {
 WeatherRecord WeatherReader::record(int day, HumiditySwitch humidity) const {
     WeatherRecord record;
     record.day = day;
+    record.line = lineNumber_;
     record.humidity = humidity;
     record.radiation = ranged(2, "the solar radiation (Langley/day)", 0.0, kMaxRadiation);
     record.maxTemperature = temperature(3, "the maximum temperature (F)");

@@ -15,6 +15,7 @@ enum class HumiditySwitch { WetAndDryBulb, DewPoint, RelativeHumidity, NoData, U
 // One day's record of a weather file, in the file's units.
 struct WeatherRecord {
     int day = 0;                                            // day of year
+    int line = 0;                                           // of the file, for messages
     HumiditySwitch humidity = HumiditySwitch::Unrecognised; // of the file
     double radiation = 0.0;                                 // Langley per day
     double maxTemperature = 0.0;                            // degrees F

@@ -252,8 +252,10 @@ TEST(EventSchedule, MissingEventFilesGiveNoEventsAndAreNamedOnStandardError) {
     EXPECT_TRUE(sim->events().seasonEvents().isEmpty());
     for (const char* name : {"fert.evt", "spray.evt", "irrig.evt", "cult.evt"})
         EXPECT_NE(err.find(std::string("\"") + name + "\" not found"), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4) << err;
-    EXPECT_EQ(run.read("season.wrn"), "*** Warnings ***\n");
+    // The four files and the notice of the bare-soil season.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 5) << err;
+    EXPECT_EQ(run.read("season.wrn"),
+              std::string("*** Warnings ***\n") + EventRun::kBareSoilWarning);
     EXPECT_EQ(run.read("events.txt"), "");
     EXPECT_DOUBLE_EQ(sim->events().costs().fertilizerCost(), 0.0);
 }
@@ -277,8 +279,9 @@ TEST_P(IrrigationMethodWord, IsCutAtBlanksAndApostrophesAndChecked) {
     EXPECT_EQ(events.irrigationCount(), 1);
     EXPECT_EQ(events.seasonEvents().count(), c.known ? 1 : 0);
     EXPECT_EQ(run.read("season.wrn"),
-              c.known ? "*** Warnings ***\n"
-                      : "*** Warnings ***\nApril 15    irrigation method incorrectly defined\n");
+              std::string("*** Warnings ***\n") +
+                  (c.known ? "" : "April 15    irrigation method incorrectly defined\n") +
+                  EventRun::kBareSoilWarning);
 }
 INSTANTIATE_TEST_SUITE_P(
     EventSchedule, IrrigationMethodWord,

@@ -65,7 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "spray.evt, line 2: expected the amount (oz a.i./acre) of spray record 1"},
         RangeCase{"FertilizerAmountHuge", "fert.evt", "1\n4/20/97 'B' 1e308 0 0 100 0 0 0 0 0 10\n",
                   "fert.evt, line 2: expected the amount (lb/acre) of fertilization record 1 from "
-                  "-10000 to 10000, found \"1e308\""},
+                  "0 to 10000, found \"1e308\""},
+        // Negative amounts took nitrogen or water out of the soil, with only a warning.
+        RangeCase{"FertilizerAmountNegative", "fert.evt",
+                  "1\n4/20/97 'B' -9950 0 0 100 0 0 0 0 0 10\n",
+                  "fert.evt, line 2: expected the amount (lb/acre) of fertilization record 1 from "
+                  "0 to 10000, found \"-9950\""},
+        RangeCase{"FertilizerShareNegative", "fert.evt",
+                  "1\n4/20/97 'B' 100 0 0 -50 0 0 0 0 0 10\n",
+                  "fert.evt, line 2: expected the percent nitrate of fertilization record 1 from 0 "
+                  "to 1000, found \"-50\""},
+        RangeCase{"IrrigationAmountNegative", "irrig.evt", "Furrow 1 2\n4/20/97 -2 0 0 0 0 1\n",
+                  "irrig.evt, line 2: expected the amount (in) of irrigation record 1 from 0 to "
+                  "100, found \"-2\""},
+        RangeCase{"SprayAmountNegative", "spray.evt", "1\n4/20/97 'B' 'M' -3 5\n",
+                  "spray.evt, line 2: expected the amount (oz a.i./acre) of spray record 1 from 0 "
+                  "to 1000, found \"-3\""},
         RangeCase{
             "CultivationDepthHuge", "cult.evt", "1\n110 H 10 1e308\n",
             "cult.evt, line 2: expected the depth of cultivation record 1 from -1000 to 1000"},

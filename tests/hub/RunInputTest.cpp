@@ -171,17 +171,6 @@ TEST(Simulation, SeasonEndingOnDecember31OfACommonYearStopsThere) {
     EXPECT_EQ(events, "363 0\n364 0\n365 0\n");
 }
 
-TEST(Simulation, StartAfterEndRunsNoPass) {
-    RunDirectory dir;
-    dir.write("Run.dat", runListText());
-    dir.write("run.par", "1997 38 3.5 0 1.5 33 330 70 5/1 5/2 4/1 1 0");
-    test::writeRunInputs(dir);
-    Simulation sim(dir.path());
-    EXPECT_EQ(sim.runSeason(), 0);
-    EXPECT_TRUE(sim.firstPass());
-    EXPECT_EQ(sim.clock().dayOfYear(), 121);
-}
-
 // Bad inputs: one message on the error stream naming the file and what was expected, status 2.
 struct BadInputCase {
     const char* name;
@@ -208,46 +197,66 @@ const std::string kList = runListText();
 const std::string kLongName = std::string(120, 'n') + "\n" + kList.substr(kList.find('\n') + 1);
 INSTANTIATE_TEST_SUITE_P(
     Run, BadInput,
-    testing::Values(BadInputCase{"NoRunList", nullptr, nullptr, "Run.dat"},
-                    BadInputCase{"ShortRunList", "a\nb\nrun.par\n", kParameters, "line 4"},
-                    BadInputCase{"LongName", kLongName.c_str(), kParameters, "at most 119"},
-                    BadInputCase{"NoParameters", kList.c_str(), nullptr, "run.par: cannot open"},
-                    BadInputCase{"MissingToken", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25", "expected the end date"},
-                    BadInputCase{"NonNumeric", kList.c_str(), "1997 38 3.5x", "found \"3.5x\""},
-                    BadInputCase{"TooManyPairs", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 11", "0 to 10"},
-                    BadInputCase{"NegativePairs", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 -1", "0 to 10"},
-                    BadInputCase{"ShortPairs", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 2 1 0.2 3", "pair"},
-                    BadInputCase{"BadMonth", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 13/15 4/25 4/30", "\"13/15\""},
-                    BadInputCase{"NoSuchDay", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/31 4/30", "\"4/31\""},
-                    BadInputCase{"LongDate", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 4/15/1997000 4/25 4/30",
-                                 "at most 11"},
-                    BadInputCase{"ZeroTimeStep", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0 0", "time step"},
-                    // Found by fuzzing whole runs: a week of steps of 1e-6 hours ran for hours; the
-                    // soil temperatures went to NaN.
-                    BadInputCase{"TinyTimeStep", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1e-06 0",
-                                 "run.par, line 1: expected a time step of at least one minute"},
-                    // A step that does not fill the day never reached the plant's daily step.
-                    BadInputCase{"StepOfFiveHours", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 5 0",
-                                 "run.par, line 1: expected a time step that divides 24 hours"},
-                    BadInputCase{"StepOfSevenTenths", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0.7 0",
-                                 "run.par, line 1: expected a time step that divides 24 hours"},
-                    BadInputCase{"DeepSoilBelowAbsoluteZero", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 -1000 4/15 4/25 4/30 1 0",
-                                 "deep soil temperature from 32 to 212 F"},
-                    BadInputCase{"DeepSoilOfMillionsOfDegrees", kList.c_str(),
-                                 "1997 38 3.5 0 1.5 33 330 80000000.0 4/15 4/25 4/30 1 0",
-                                 "run.par, line 1: expected a deep soil temperature"}),
+    testing::Values(
+        BadInputCase{"NoRunList", nullptr, nullptr, "Run.dat"},
+        BadInputCase{"ShortRunList", "a\nb\nrun.par\n", kParameters, "line 4"},
+        BadInputCase{"LongName", kLongName.c_str(), kParameters, "at most 119"},
+        BadInputCase{"NoParameters", kList.c_str(), nullptr, "run.par: cannot open"},
+        BadInputCase{"MissingToken", kList.c_str(), "1997 38 3.5 0 1.5 33 330 70 4/15 4/25",
+                     "expected the end date"},
+        BadInputCase{"NonNumeric", kList.c_str(), "1997 38 3.5x", "found \"3.5x\""},
+        BadInputCase{"TooManyPairs", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 11", "0 to 10"},
+        BadInputCase{"NegativePairs", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 -1", "0 to 10"},
+        BadInputCase{"ShortPairs", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1 2 1 0.2 3", "pair"},
+        BadInputCase{"BadMonth", kList.c_str(), "1997 38 3.5 0 1.5 33 330 70 13/15 4/25 4/30",
+                     "\"13/15\""},
+        BadInputCase{"NoSuchDay", kList.c_str(), "1997 38 3.5 0 1.5 33 330 70 4/15 4/31 4/30",
+                     "\"4/31\""},
+        BadInputCase{"LongDate", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 4/15/1997000 4/25 4/30", "at most 11"},
+        // A start after the end simulated nothing and said the season ran.
+        BadInputCase{"StartAfterEnd", kList.c_str(), "1997 38 3.5 0 1.5 33 330 70 5/1 5/2 4/1 1 0",
+                     "run.par, line 1: expected an end date on or after the start date "
+                     "in the same year (seasons across the year end are not "
+                     "supported), found start day 121 and end day 91"},
+        BadInputCase{"AcrossTheYearEnd", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 10/1/97 10/15/97 3/1/98 1 0",
+                     "seasons across the year end are not supported"},
+        BadInputCase{"AcrossTheYearEndByYearFields", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 4/1/97 4/15/97 5/1/98 1 0",
+                     "seasons across the year end are not supported"},
+        // The photosynthesis divides by the CO2 concentration: 0 ppm gave NaN, 1 ppm
+        // no yield.
+        BadInputCase{"NoCo2", kList.c_str(), "1997 38 3.5 0 1.5 33 0 70 4/15 4/25 4/30 1 0",
+                     "run.par, line 1: expected the CO2 concentration (ppm) from 100 "
+                     "to 2000, found \"0\""},
+        BadInputCase{"TraceOfCo2", kList.c_str(), "1997 38 3.5 0 1.5 33 1e-9 70 4/15 4/25 4/30 1 0",
+                     "expected the CO2 concentration (ppm) from 100 to 2000"},
+        BadInputCase{"TooMuchCo2", kList.c_str(), "1997 38 3.5 0 1.5 33 2001 70 4/15 4/25 4/30 1 0",
+                     "expected the CO2 concentration (ppm) from 100 to 2000"},
+        BadInputCase{"ZeroTimeStep", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0 0", "time step"},
+        // Found by fuzzing whole runs: a week of steps of 1e-6 hours ran for hours; the
+        // soil temperatures went to NaN.
+        BadInputCase{"TinyTimeStep", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 1e-06 0",
+                     "run.par, line 1: expected a time step of at least one minute"},
+        // A step that does not fill the day never reached the plant's daily step.
+        BadInputCase{"StepOfFiveHours", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 5 0",
+                     "run.par, line 1: expected a time step that divides 24 hours"},
+        BadInputCase{"StepOfSevenTenths", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 70 4/15 4/25 4/30 0.7 0",
+                     "run.par, line 1: expected a time step that divides 24 hours"},
+        BadInputCase{"DeepSoilBelowAbsoluteZero", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 -1000 4/15 4/25 4/30 1 0",
+                     "deep soil temperature from 32 to 212 F"},
+        BadInputCase{"DeepSoilOfMillionsOfDegrees", kList.c_str(),
+                     "1997 38 3.5 0 1.5 33 330 80000000.0 4/15 4/25 4/30 1 0",
+                     "run.par, line 1: expected a deep soil temperature"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A front end that records what would be posted to its window.

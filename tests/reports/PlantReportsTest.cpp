@@ -112,12 +112,14 @@ TEST(PlantReports, RunEndingBeforeEmergenceWritesOnlyHeadersAndTheSeasonSummary)
     EXPECT_EQ(dir.read("season.car"), kCarbonHeader);
     EXPECT_EQ(dir.read("plant.out"), "");
     EXPECT_EQ(dir.read("season.out"), kTableTop + kTableHeader + "\n");
-    // No square and no flower: their dates are day 0 of the year. The return is gross.
+    // No crop: no crop dates, and the notice of the bare-soil season among the warnings. The
+    // return is gross.
     EXPECT_EQ(dir.read("summary.out"), kSummaryHeader +
                                            "\n"
-                                           "Date Emerged:  May 10 1997 \n"
-                                           "Date of First Square:  January 0 1997 \n"
-                                           "Date of First Flower:  January 0 1997 \n"
+                                           "Date Emerged:  none (the crop did not emerge within "
+                                           "the season)\n"
+                                           "Date of First Square:  none\n"
+                                           "Date of First Flower:  none\n"
                                            "Date of Harvest:  April 17 1997 \n"
                                            "Solar Radiation Integral Over Season (Langleys):  0\n"
                                            "Solar Radiation Intercepted by Plants (Langleys):  0\n"
@@ -137,6 +139,9 @@ TEST(PlantReports, RunEndingBeforeEmergenceWritesOnlyHeadersAndTheSeasonSummary)
                                            "Cost of Pest Consultant/acre:  12.5\n\n"
                                            "Return on Lint (per acre) at $0.65/lb: $0\n\n"
                                            "*** Warnings ***\n"
+                                           "April 15    the emergence day 130 is outside the "
+                                           "season (days 105 to 107): the crop does not emerge "
+                                           "and the soil is simulated bare\n"
                                            "April 15    a warning of the run\n");
     EXPECT_EQ(dir.read("season.lin"), "38  3.5  0  0  0  " + evaporated.str() + "  0  0  0  \n");
 }

@@ -15,6 +15,10 @@ class EventRun {
 public:
     static constexpr const char* kParameters =
         "1997 38 3.5 0 1.5 33 330 70 4/15/97 12/1/97 4/20/97 1 0\n";
+    // The warning of a run of kParameters once it is built: the notice of the bare-soil season.
+    static constexpr const char* kBareSoilWarning =
+        "April 15    the emergence day 335 is outside the season (days 105 to 110): the crop does "
+        "not emerge and the soil is simulated bare\n";
     // The same season ending on December 1 (day 335), for records dated after April 20 that the
     // season must apply; meant to be built, not run.
     static constexpr const char* kLongSeasonParameters =

@@ -45,14 +45,16 @@ inline std::string runListText(const std::string& dailyTable = "season.out") {
 }
 
 // A weather file ("dew_point" columns) with the same plausible record on every day from firstDay
-// to lastDay: 500 Ly, 90 F / 60 F, no rain, 100 miles of wind, dew point 55 F.
+// to lastDay: 500 Ly, 90 F / 60 F, no rain, 100 miles of wind, dew point 55 F. From mid-November
+// to early February the radiation is 400 Ly, below the extraterrestrial radiation at 33 degrees.
 inline std::string weatherText(int firstDay = 1, int lastDay = 366,
                                const std::string& humiditySwitch = "dew_point") {
     std::string text = humiditySwitch;
     text += " synthetic site\n";
     for (int day = firstDay; day <= lastDay; ++day) {
         text += std::to_string(day);
-        text += " 1/1 500.0 90.0 60.0 0.000 100.0 65.0 75.0 55.0 50.0\n";
+        text += day < 35 || day > 315 ? " 1/1 400.0" : " 1/1 500.0";
+        text += " 90.0 60.0 0.000 100.0 65.0 75.0 55.0 50.0\n";
     }
     return text;
 }

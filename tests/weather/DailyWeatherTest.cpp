@@ -171,12 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRecordCase{"MaximumOfThousandsOfDegrees",
                                   "101 4/3/2012 553.88 84780.0 40.85 0.000 122.9 48.32 62.81 "
                                   "32.49 31.9\n",
-                                  "the maximum temperature (F) from -130 to 140 F, found 84780"},
+                                  "the maximum temperature (F) from -76 to 140 F, found 84780"},
                     BadRecordCase{"MinimumBelowTheVaporPressurePole",
                                   "101 6/2 600 95 -400 0 120 62 80 50 35\n",
-                                  "the minimum temperature (F) from -130 to 140 F, found -400"},
+                                  "the minimum temperature (F) from -76 to 140 F, found -400"},
                     BadRecordCase{"DewPointOutOfRange", "101 6/2 600 95 65 0 120 62 80 -400 35\n",
-                                  "the dew point (F) from -130"}),
+                                  "the dew point (F) from -76"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeatherFiles, EmptyFileIsAnInputError) {

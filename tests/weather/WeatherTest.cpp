@@ -162,7 +162,12 @@ TEST(WeatherCommand, GapReportsTheResultCodeAndExits3) {
 
 TEST(WeatherCommand, NegativeTransmissivityStopsWithStatus4NamingTheDay) {
     RunDirectory dir;
-    writeRun(dir, parameters("1", "6/5", "-89", "1/1"));
+    // No radiation at all: a record that is possible on every day at the pole.
+    std::string weather = test::weatherText();
+    for (std::size_t at = weather.find(" 1/1 "); at != std::string::npos;
+         at = weather.find(" 1/1 ", at + 1))
+        weather.replace(at + 5, 5, "000.0");
+    writeRun(dir, parameters("1", "6/5", "-89", "1/1"), weather);
     const CommandResult result = runTavo(dir);
     EXPECT_EQ(result.status, 4);
     EXPECT_NE(result.err.find("day 1 "), std::string::npos) << result.err;

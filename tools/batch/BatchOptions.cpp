@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -31,7 +32,34 @@ void readRunList(const std::filesystem::path& listFile, std::vector<std::filesys
     }
 }
 
+// Two runs in one directory would write the same files at the same time.
+void refuseRepeatedRuns(const std::vector<std::filesystem::path>& runs) {
+    std::map<std::filesystem::path, std::size_t> seen;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::filesystem::path resolved = BatchOptions::resolved(runs[i]);
+        const auto [first, added] = seen.emplace(resolved, i);
+        if (!added)
+            throw InputError("tavo-batch: \"" + runs[i].string() + "\" (run " +
+                             std::to_string(i + 1) + ") and \"" + runs[first->second].string() +
+                             "\" (run " + std::to_string(first->second + 1) +
+                             ") are the same run directory, " + resolved.string() +
+                             ": a directory can be run only once");
+    }
+}
+
 } // namespace
+
+std::filesystem::path BatchOptions::resolved(const std::filesystem::path& run) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(run, error);
+    std::filesystem::path path = std::filesystem::weakly_canonical(absolute, error);
+    if (error)
+        path = absolute;
+    path = path.lexically_normal();
+    if (path.has_filename() || path == path.root_path())
+        return path;
+    return path.parent_path(); // "dir/" is "dir"
+}
 
 BatchOptions BatchOptions::parse(const std::vector<std::string>& arguments) {
     BatchOptions options;
@@ -75,6 +103,8 @@ BatchOptions BatchOptions::parse(const std::vector<std::string>& arguments) {
             options.keepConsole = false;
         } else if (argument == "--mpi") {
             options.mpi = true;
+        } else if (argument == "--resume") {
+            options.resume = true;
         } else {
             throw InputError("tavo-batch: unknown option \"" + argument +
                              "\" (see tavo-batch --help)");
@@ -87,14 +117,18 @@ BatchOptions BatchOptions::parse(const std::vector<std::string>& arguments) {
                          "season at a time (start one rank per core)");
     if (options.runs.empty())
         throw InputError("tavo-batch: no run directory given (see tavo-batch --help)");
+    if (options.resume && options.output.empty())
+        throw InputError("tavo-batch: --resume needs --out: the finished rows are kept beside "
+                         "the results file");
+    refuseRepeatedRuns(options.runs);
     if (options.jobs == 0)
         options.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     return options;
 }
 
 const char* BatchOptions::usage() {
-    return R"(Usage: tavo-batch [-j N] [--out RESULTS.csv] [--no-console] RUN...
-       mpirun -n K tavo-batch --mpi [--out RESULTS.csv] [--no-console] RUN...
+    return R"(Usage: tavo-batch [-j N] [--out RESULTS.csv [--resume]] [--no-console] RUN...
+       mpirun -n K tavo-batch --mpi [--out RESULTS.csv [--resume]] [--no-console] RUN...
        tavo-batch --help
 
 Runs the season of every run directory with the model of tavo, in this process, N seasons at
@@ -110,6 +144,13 @@ exactly as tavo does; what tavo would print on standard output (the soil times) 
 
 Progress is shown on standard error: a bar on a terminal, one line per run otherwise.
 
+With --out, each run's row also goes to RESULTS.csv.journal as soon as its season ends;
+the table is written at the end in one step, then RESULTS.csv.complete marks it whole.
+--resume keeps the rows of the journal whose seasons were simulated and whose directories
+are unchanged since, and runs the others. A directory given twice is refused. SIGINT or
+SIGTERM stops the batch: no season starts any more, the finished rows are kept, and the
+seasons still running are cut short.
+
 With --mpi, rank 0 hands the run directories one at a time to the other ranks, each of which
 runs one season at a time, and writes the table; the run directories must be reachable under
 the same names on every node (a shared file system).
@@ -117,7 +158,8 @@ the same names on every node (a shared file system).
 Exit status:
   0  every season was simulated (every run's status is 0)
   1  at least one run failed (its row tells how)
-  2  the command line could not be used, or the results file could not be written
+  2  the command line could not be used, or the results could not be written
+  130, 143  stopped by SIGINT or SIGTERM (run again with --resume for the rest)
 )";
 }
 

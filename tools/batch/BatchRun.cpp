@@ -1,5 +1,7 @@
 #include "batch/BatchRun.hpp"
 
+#include "batch/RunFingerprint.hpp"
+
 #include "hub/EntryPoint.hpp"
 #include "hub/FrontEnd.hpp"
 
@@ -69,15 +71,25 @@ int runSeason(const std::filesystem::path& runDirectory, bool keepConsole, RunRe
 
 } // namespace
 
-RunRecord BatchRun::run(const std::filesystem::path& runDirectory, bool keepConsole) {
+RunRecord BatchRun::run(const std::filesystem::path& runDirectory, bool keepConsole,
+                        const std::vector<std::filesystem::path>& ownFiles) {
     const auto start = std::chrono::steady_clock::now();
     RunRecord record;
     record.directory = runDirectory.string();
     try {
         record.status = runSeason(runDirectory, keepConsole, record);
         // Only a season that ran to its end has written its season line afresh.
-        if (record.status == kExitOk)
+        if (record.status == kExitOk) {
             record.seasonLine = SeasonLine::read(runDirectory);
+            if (!record.seasonLine) {
+                record.status = kExitUnexpected;
+                record.error = runDirectory.string() +
+                               ": the season ended but its season line cannot be read (a full "
+                               "disk?)";
+            } else {
+                record.outputs = RunFingerprint::of(runDirectory, ownFiles);
+            }
+        }
     } catch (const std::exception& error) {
         record.status = kExitUnexpected;
         record.error = std::string("internal error: ") + error.what();

@@ -3,6 +3,7 @@
 #include "batch/RunRecord.hpp"
 
 #include <filesystem>
+#include <vector>
 
 namespace tavo {
 
@@ -16,8 +17,11 @@ public:
     static constexpr const char* kMessagesFile = "tavo-messages.txt";
 
     // Runs the season of runDirectory; keepConsole false suppresses the soil time lines. Never
-    // throws: every failure is in the record.
-    static RunRecord run(const std::filesystem::path& runDirectory, bool keepConsole);
+    // throws: every failure is in the record. A simulated season's record carries the
+    // fingerprint of the directory (the files of ownFiles left out); a season that reports
+    // success without a readable season line is a failure.
+    static RunRecord run(const std::filesystem::path& runDirectory, bool keepConsole,
+                         const std::vector<std::filesystem::path>& ownFiles = {});
 };
 
 } // namespace tavo

@@ -4,6 +4,7 @@
 #include "batch/BatchRun.hpp"
 #include "batch/BatchTool.hpp"
 #include "batch/LocalBatch.hpp"
+#include "batch/StopSignals.hpp"
 #include "foundation/InputError.hpp"
 #include "foundation/TokenReader.hpp"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -56,46 +58,62 @@ std::optional<std::pair<int, std::string>> splitIndex(const std::string& message
     return std::make_pair(*index, message.substr(end + 1));
 }
 
-// Rank 0: answers every free worker with the next run, or with the end once none is left,
-// until every worker has ended. Without a table it only ends the workers.
-void serve(const BatchOptions& options, int workerCount, ResultsTable* table,
-           BatchProgress* progress) {
-    const int total = table ? static_cast<int>(options.runs.size()) : 0;
-    int next = 0;
+// Rank 0: answers every free worker with the next pending run, or with the end once none is
+// left or the batch stops, until every worker has ended. Without a ledger it only ends the
+// workers. Returns whether seasons were still running when the batch stopped (their ranks are
+// then not waited for).
+bool serve(int workerCount, BatchLedger* ledger) {
+    const std::vector<int> none;
+    const std::vector<int>& pending = ledger ? ledger->pending() : none;
+    const int total = ledger ? static_cast<int>(ledger->options().runs.size()) : 0;
+    std::size_t next = 0;
+    int running = 0;
     for (int active = workerCount; active > 0;) {
+        const bool stopping = ledger && ledger->stopping();
+        if (stopping && running > 0)
+            return true;
         int found = 0;
         MPI_Status status;
         MPI_Iprobe(MPI_ANY_SOURCE, MPI_ANY_TAG, MPI_COMM_WORLD, &found, &status);
         if (!found) {
-            if (progress)
-                progress->tick();
+            if (ledger)
+                ledger->progressTick();
             std::this_thread::sleep_for(kPollPause);
             continue;
         }
         const std::string message = receive(status);
-        if (status.MPI_TAG == kTagResult && table) {
+        if (status.MPI_TAG == kTagResult && ledger) {
+            --running;
             const auto indexed = splitIndex(message);
             std::optional<RunRecord> record;
             if (indexed && indexed->first >= 0 && indexed->first < total)
                 record = RunRecord::decode(indexed->second);
-            if (record) {
-                progress->finished(*record);
-                table->add(indexed->first, std::move(*record));
-            }
+            if (record)
+                ledger->finished(indexed->first, std::move(*record));
         }
-        if (next < total) {
-            send(withIndex(next, options.runs[static_cast<std::size_t>(next)].string()),
+        if (next < pending.size() && !stopping && !(ledger && ledger->stopping())) {
+            const int index = pending[next++];
+            send(withIndex(index, ledger->options().runs[static_cast<std::size_t>(index)].string()),
                  status.MPI_SOURCE, kTagWork);
-            ++next;
+            ++running;
         } else {
             send("", status.MPI_SOURCE, kTagStop);
             --active;
         }
     }
+    return false;
 }
 
-// Every other rank: runs what rank 0 hands out until it says there is no more.
-void work(bool keepConsole) {
+// Every other rank: runs what rank 0 hands out until it says there is no more. A stop signal
+// is left to rank 0, which ends the job.
+void work(const std::vector<std::string>& arguments) {
+    const bool keepConsole =
+        std::find(arguments.begin(), arguments.end(), "--no-console") == arguments.end();
+    std::vector<std::filesystem::path> ownFiles;
+    const auto out = std::find_if(arguments.begin(), arguments.end(),
+                                  [](const std::string& a) { return a == "--out" || a == "-o"; });
+    if (out != arguments.end() && out + 1 != arguments.end())
+        ownFiles = BatchTool::ownFilesFor(*(out + 1));
     send("", kMaster, kTagReady);
     for (;;) {
         MPI_Status status;
@@ -106,7 +124,7 @@ void work(bool keepConsole) {
         const auto indexed = splitIndex(message);
         if (!indexed)
             continue; // not a run: nothing to answer
-        const RunRecord record = BatchRun::run(indexed->second, keepConsole);
+        const RunRecord record = BatchRun::run(indexed->second, keepConsole, ownFiles);
         send(withIndex(indexed->first, record.encode()), kMaster, kTagResult);
     }
 }
@@ -115,6 +133,9 @@ void work(bool keepConsole) {
 
 int MpiBatch::run(int& argc, char**& argv, const std::vector<std::string>& arguments,
                   std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    // Held back before MPI starts its own threads, so that a stop signal reaches no thread
+    // that would die of it: rank 0 answers it, the other ranks end with the job.
+    const StopSignals heldBack;
     MPI_Init(&argc, &argv);
     int rank = 0;
     int size = 1;
@@ -123,41 +144,45 @@ int MpiBatch::run(int& argc, char**& argv, const std::vector<std::string>& argum
 
     // The other ranks only run what rank 0 hands out: they need no list of runs of their own.
     if (rank != kMaster) {
-        work(std::find(arguments.begin(), arguments.end(), "--no-console") == arguments.end());
+        work(arguments);
         MPI_Finalize();
         return BatchTool::kExitOk;
     }
 
     BatchOptions options;
-    int status = BatchTool::kExitOk;
+    BatchTool::Outcome outcome;
     bool served = false;
     try {
         options = BatchOptions::parse(arguments);
     } catch (const InputError& error) {
         err << error.what() << "\n";
-        status = BatchTool::kExitUsage;
+        outcome.status = BatchTool::kExitUsage;
     }
-    if (status == BatchTool::kExitOk && options.help) {
+    if (outcome.status == BatchTool::kExitOk && options.help) {
         out << BatchOptions::usage();
-    } else if (status == BatchTool::kExitOk && size == 1) {
+    } else if (outcome.status == BatchTool::kExitOk && size == 1) {
         options.jobs = 1;
-        status = BatchTool::runTable(options, out, err, errIsTerminal,
-                                     [&options](ResultsTable& table, BatchProgress& progress) {
-                                         LocalBatch::run(options, table, progress);
-                                     });
-    } else if (status == BatchTool::kExitOk) {
-        status = BatchTool::runTable(options, out, err, errIsTerminal,
-                                     [&](ResultsTable& table, BatchProgress& progress) {
-                                         serve(options, size - 1, &table, &progress);
-                                         served = true;
-                                     });
+        outcome = BatchTool::runTable(options, out, err, errIsTerminal,
+                                      [](BatchLedger& ledger) { return LocalBatch::run(ledger); });
+    } else if (outcome.status == BatchTool::kExitOk) {
+        outcome = BatchTool::runTable(options, out, err, errIsTerminal, [&](BatchLedger& ledger) {
+            served = true;
+            return serve(size - 1, &ledger);
+        });
+    }
+    // Ranks still in a season when the batch stopped are ended with the job; the rows they
+    // finished are kept already.
+    if (outcome.seasonsLeftRunning) {
+        out.flush();
+        err.flush();
+        MPI_Abort(MPI_COMM_WORLD, outcome.status);
     }
     // Without runs handed out (help, a bad command line, a results file that could not be
     // created) the workers still wait to be told to end.
     if (!served)
-        serve(options, size - 1, nullptr, nullptr);
+        serve(size - 1, nullptr);
     MPI_Finalize();
-    return status;
+    return outcome.status;
 }
 
 } // namespace tavo

@@ -43,6 +43,7 @@ std::string RunRecord::encode() const {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.17g", wallSeconds);
     appendField(out, seconds);
+    appendField(out, outputs);
     if (seasonLine) {
         for (const std::string& value : seasonLine->values())
             appendField(out, value);
@@ -52,7 +53,8 @@ std::string RunRecord::encode() const {
 
 std::optional<RunRecord> RunRecord::decode(std::string_view text) {
     const std::optional<std::vector<std::string>> fields = splitFields(text);
-    if (!fields || (fields->size() != 4 && fields->size() != 4 + SeasonLine::kValueCount))
+    constexpr std::size_t kFixed = 5;
+    if (!fields || (fields->size() != kFixed && fields->size() != kFixed + SeasonLine::kValueCount))
         return std::nullopt;
     const std::vector<std::string>& f = *fields;
     const std::optional<int> status = parseInt(f[1]);
@@ -64,9 +66,10 @@ std::optional<RunRecord> RunRecord::decode(std::string_view text) {
     record.status = *status;
     record.error = f[2];
     record.wallSeconds = *seconds;
-    if (f.size() > 4) {
+    record.outputs = f[4];
+    if (f.size() > kFixed) {
         std::string line;
-        for (std::size_t i = 4; i < f.size(); ++i)
+        for (std::size_t i = kFixed; i < f.size(); ++i)
             line += f[i] + " ";
         record.seasonLine = SeasonLine::parse(line);
         if (!record.seasonLine)

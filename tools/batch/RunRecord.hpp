@@ -16,6 +16,9 @@ struct RunRecord {
     std::string error; // empty for a run that ended with status 0
     std::optional<SeasonLine> seasonLine;
     double wallSeconds = 0.0;
+    // What the run directory held when the season ended (RunFingerprint), for telling later
+    // whether its outputs are still intact.
+    std::string outputs;
 
     // A flat text form of the record, for handing it between processes, and its inverse
     // (none for a text that is not one).

@@ -4,6 +4,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -16,5 +17,14 @@ int main(int argc, char** argv) {
     if (std::find(arguments.begin(), arguments.end(), "--mpi") != arguments.end())
         return tavo::MpiBatch::run(argc, argv, arguments, std::cout, std::cerr, errIsTerminal);
 #endif
-    return tavo::BatchTool::run(arguments, std::cout, std::cerr, errIsTerminal);
+    const tavo::BatchTool::Outcome outcome =
+        tavo::BatchTool::run(arguments, std::cout, std::cerr, errIsTerminal);
+    if (outcome.seasonsLeftRunning) {
+        // Seasons cut short by a stop signal cannot be waited for: the process ends here, its
+        // results already written.
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(outcome.status);
+    }
+    return outcome.status;
 }

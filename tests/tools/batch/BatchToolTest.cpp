@@ -122,6 +122,8 @@ TEST(Batch, RecordSurvivesItsTextForm) {
     ASSERT_TRUE(back);
     EXPECT_EQ(ResultsTable::row(*back), ResultsTable::row(record));
     EXPECT_EQ(back->error, record.error);
+    record.outputs = "Run.dat 120 00000000075bcd15/";
+    EXPECT_EQ(RunRecord::decode(record.encode())->outputs, record.outputs);
     EXPECT_FALSE(RunRecord::decode("3:abc2:0"));
     EXPECT_FALSE(RunRecord::decode("99:abc"));
 }
@@ -144,9 +146,10 @@ TEST(Batch, CommandLineAndListsOfRunDirectories) {
     EXPECT_EQ(BatchOptions::parse({"-j", "2", "a"}).jobs, 2);
 
     const std::vector<std::vector<std::string>> bad = {
-        {},           {"-j", "0", "a"},     {"-j"},
-        {"-jx", "a"}, {"-j2", "-j3", "a"},  {"--frobnicate", "a"},
-        {"--out"},    {"--mpi", "-j2", "a"}};
+        {},           {"-j", "0", "a"},      {"-j"},
+        {"-jx", "a"}, {"-j2", "-j3", "a"},   {"--frobnicate", "a"},
+        {"--out"},    {"--mpi", "-j2", "a"}, {"--resume", "a"},
+        {"a", "./a"}, {"b", "a", "b/"},      {"a", "x/../a"}};
     for (const auto& arguments : bad)
         EXPECT_THROW(BatchOptions::parse(arguments), InputError)
             << testing::PrintToString(arguments);
