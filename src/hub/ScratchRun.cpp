@@ -1,6 +1,7 @@
 #include "hub/ScratchRun.hpp"
 
 #include "foundation/InputError.hpp"
+#include "plant/Cultivar.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +12,7 @@ namespace tavo {
 namespace {
 
 constexpr const char* kSoilOutputControlFile = "tout.txt";
+constexpr int kCultivarLine = 6;
 
 // Output names of the scratch run list (lines 14 to 17): kept apart from any input name.
 constexpr const char* kScratchOutputs[] = {"scratch-plant.txt", "scratch-season.out",
@@ -70,6 +72,18 @@ ScratchRun::ScratchRun(const std::filesystem::path& runDirectory, const RunList&
         std::filesystem::create_directories(target.parent_path(), error);
         std::filesystem::copy_file(source, target,
                                    std::filesystem::copy_options::overwrite_existing, error);
+    }
+    // The crop parameter file a relative cultivar file names sits next to it.
+    const std::string cultivar = runList.line(kCultivarLine);
+    if (!cultivar.empty() && !std::filesystem::path(cultivar).is_absolute()) {
+        const std::string crop = Cultivar::namedCropFile(realDirectory_ / cultivar);
+        if (!crop.empty()) {
+            std::error_code error;
+            const std::filesystem::path target = scratchName(cultivar).parent_path() / crop;
+            std::filesystem::create_directories(target.parent_path(), error);
+            std::filesystem::copy_file((realDirectory_ / cultivar).parent_path() / crop, target,
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        }
     }
     std::ofstream out(path_ / "Run.dat", std::ios::trunc);
     for (const std::string& line : lines)

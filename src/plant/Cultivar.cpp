@@ -1,5 +1,6 @@
 #include "plant/Cultivar.hpp"
 
+#include "foundation/InputError.hpp"
 #include "foundation/TokenReader.hpp"
 
 #include <utility>
@@ -53,6 +54,20 @@ Cultivar Cultivar::read(const std::filesystem::path& path, const std::string& di
     const std::filesystem::path cropPath = path.parent_path() / cropFile;
     return Cultivar(std::move(name), cultivarSwitch, parameters,
                     CropParameters::read(cropPath, cropFile));
+}
+
+std::string Cultivar::namedCropFile(const std::filesystem::path& path) {
+    try {
+        TokenReader reader(path, path.string());
+        reader.next("the cultivar name");
+        reader.restOfLine();
+        for (int i = 0; i <= kParameterCount; ++i)
+            reader.next("a cultivar value");
+        reader.restOfLine();
+        return reader.atEnd() ? std::string() : reader.next("the crop parameter file");
+    } catch (const InputError&) {
+        return {};
+    }
 }
 
 Cultivar::Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters,

@@ -21,6 +21,10 @@ public:
     // displayName (or the crop file) when a file is missing, short or malformed.
     static Cultivar read(const std::filesystem::path& path, const std::string& displayName);
 
+    // The crop parameter file a cultivar file names, as written; empty when it names none or
+    // cannot be read (read() then reports the problem).
+    static std::string namedCropFile(const std::filesystem::path& path);
+
     Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters,
              CropParameters crop = {});
 

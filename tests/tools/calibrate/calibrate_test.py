@@ -300,6 +300,88 @@ def fit_tests(tool_path, tavo, batch, example):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def seasons_tests(tool_path, tavo, batch, example):
+    """Two short seasons sharing one crop file, each with its own cultivar: the true set checks
+    to its six digits, a fit of a crop parameter recovers its true value, and a range beyond the
+    one measured on cotton is refused."""
+    work = tempfile.mkdtemp(prefix="calibrate-seasons-")
+    try:
+        seasons = []
+        for number, photosynthesis in ((1, "0.861716"), (2, "0.95")):
+            base = os.path.join(work, f"base-{number}")
+            shutil.copytree(example, base)
+            parameters = os.path.join(base, "maricopa.par")
+            with open(parameters) as f:
+                text = f.read()
+            write(parameters, text.replace("10/15/12", "6/24/12"))
+            with open(os.path.join(base, "upland.cul")) as f:
+                lines = f.read().splitlines()[:3]
+            factors = lines[2].split()
+            factors[9] = photosynthesis
+            write(os.path.join(base, "upland.cul"),
+                  "\n".join(lines[:2] + [" ".join(factors), "lean.crop"]) + "\n")
+            truth = os.path.join(work, f"truth-{number}")
+            shutil.copytree(base, truth)
+            write(os.path.join(truth, "lean.crop"), "stem_nitrogen 1.2\n")
+            subprocess.run([tavo, truth], check=True, stdout=subprocess.DEVNULL)
+            with open(os.path.join(truth, "maricopa.plt")) as f:
+                rows = [line.split() for line in f.read().splitlines()[1:]]
+            header, rows = rows[0], rows[1:]
+            column = {name: header.index(name) for name in header}
+            observed = ["days_after_emergence,variable,value"]
+            for day in (20, 30, 40, 50, 60):
+                stem = sum(float(rows[day][column[n]])
+                           for n in ("internode_dry_weight", "petiole_dry_weight"))
+                leaf = float(rows[day][column["leaf_blade_dry_weight"]])
+                observed += [f"{day},stem_g_per_plant,{stem:.6g}",
+                             f"{day},leaf_g_per_plant,{leaf:.6g}"]
+            observations = os.path.join(work, f"observed-{number}.csv")
+            write(observations, "\n".join(observed) + "\n")
+            seasons += ["--season", base, observations]
+        true_crop = os.path.join(work, "true.crop")
+        write(true_crop, "stem_nitrogen 1.2\n")
+        start_crop = os.path.join(work, "lean.crop")
+        write(start_crop, "stem_nitrogen 2.0\n")
+        common = [sys.executable, tool_path, "--batch", batch] + seasons
+
+        out = os.path.join(work, "check")
+        result = subprocess.run(common + ["--check", "--crop", true_crop, "--out", out],
+                                capture_output=True, text=True)
+        if check(result.returncode == 0, f"check: {result.stdout}{result.stderr}"):
+            for number in (1, 2):
+                for row in read_csv(os.path.join(out, f"statistics-{number}.csv")):
+                    check(float(row["rmse"]) <= 1e-5 * float(row["observed_mean"]),
+                          f"check season {number}: {row}")
+            scores = read_csv(os.path.join(out, "seasons.csv"))
+            check(len(scores) == 2 and all(float(r["objective"]) < 1e-4 for r in scores),
+                  f"seasons.csv {scores}")
+
+        out = os.path.join(work, "fit")
+        result = subprocess.run(
+            common + ["--crop", start_crop, "--crop-parameter", "stem_nitrogen=0.8:2.0",
+                      "--seed", "3", "--generations", "8", "--population", "6", "-j", "4",
+                      "--out", out], capture_output=True, text=True)
+        if check(result.returncode == 0, f"fit: {result.stdout}{result.stderr}"):
+            with open(os.path.join(out, "fitted.crop")) as f:
+                values = dict(line.split()[:2] for line in f if not line.startswith("#"))
+            value = float(values["stem_nitrogen"])
+            check(abs(value - 1.2) <= 0.05 * 1.2, f"fitted stem_nitrogen {value}, true 1.2")
+            check(values["leaf_nitrogen"] == "3.5", f"the other parameters are kept: {values}")
+            for number in (1, 2):
+                with open(os.path.join(out, f"fitted-{number}.cul")) as f:
+                    cultivar = f.read().splitlines()
+                check(cultivar[3] == "fitted.crop", f"fitted-{number}.cul names the crop file")
+
+        result = subprocess.run(
+            common + ["--crop", start_crop, "--crop-parameter", "stem_nitrogen=0.4:2.0"],
+            capture_output=True, text=True)
+        check(result.returncode == 2 and "measured on cotton" in result.stderr,
+              f"a range beyond the measured one: {result.returncode} {result.stderr}")
+    finally:
+        if not os.environ.get("KEEP"):
+            shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     try:
         import matplotlib  # noqa: F401
@@ -310,6 +392,8 @@ def main():
     tool = sys.argv[1]
     if sys.argv[2] == "parse":
         parse_tests(tool)
+    elif sys.argv[2] == "seasons":
+        seasons_tests(tool, *sys.argv[3:6])
     else:
         fit_tests(tool, *sys.argv[3:6])
     for failure in failures:
