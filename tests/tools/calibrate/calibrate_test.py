@@ -6,9 +6,13 @@
         written here, against hand-computed values; bad observations are exit 2 naming the line
     calibrate_test.py CALIBRATE fit TAVO TAVO_BATCH EXAMPLE_DIR
         a short season of the example (60 days after emergence) run with a photosynthesis factor
-        of 0.9 gives the observations; compared with that cultivar they fit exactly, and a fit
-        of the factor from 1.0 within 0.6 to 1.4 recovers 0.9 within 2 %; the same seed repeats
-        the same generations at another -j
+        of 1.05 gives the observations; compared with that cultivar they fit exactly, and a fit
+        of the factor from the example's 0.896312 within 0.6 to 1.4 recovers 1.05 within 2 %; the
+        same seed repeats the same generations at another -j
+    calibrate_test.py CALIBRATE seasons TAVO TAVO_BATCH EXAMPLE_DIR
+        two short seasons with their own cultivars and one crop file: the true set checks to its
+        six digits, a fit of stem_nitrogen recovers its true 1.2 within 5 %, and bounds beyond the
+        range measured on cotton are refused
 
 Exit status 0 when every check passes, 77 when scipy or matplotlib is missing, 1 otherwise.
 """
@@ -224,11 +228,13 @@ def fit_tests(tool_path, tavo, batch, example):
         with open(cultivar) as f:
             lines = f.read().splitlines()
         factors = lines[2].split()
-        check(factors[9] == "0.861716", f"the example's photosynthesis factor {factors[9]}")
-        factors[9] = "0.9"
+        check(factors[9] == "0.896312", f"the example's photosynthesis factor {factors[9]}")
+        factors[9] = "1.05"
         true_cultivar = os.path.join(work, "true.cul")
-        write(true_cultivar, "\n".join(lines[:2] + [" ".join(factors)]) + "\n")
+        write(true_cultivar, "\n".join(lines[:2] + [" ".join(factors)] + lines[3:]) + "\n")
         shutil.copy(true_cultivar, os.path.join(truth, "upland.cul"))
+        if len(lines) > 3:  # the crop file it names, beside it
+            shutil.copy(os.path.join(base, lines[3]), work)
         subprocess.run([tavo, truth], check=True, stdout=subprocess.DEVNULL)
 
         # Observations from the plant file of the true season, every tenth day, in g per plant.
@@ -265,7 +271,7 @@ def fit_tests(tool_path, tavo, batch, example):
             check(os.path.getsize(os.path.join(out, "observed-vs-simulated.png")) > 10000,
                   "compare picture")
 
-        # A fit of the photosynthesis factor from the example's 0.861716; then its first two
+        # A fit of the photosynthesis factor from the example's 0.896312; then its first two
         # generations again at another -j, which must repeat them.
         history = []
         for jobs, generations, name in (("4", "6", "fit"), ("3", "2", "fit-again")):
@@ -288,7 +294,7 @@ def fit_tests(tool_path, tavo, batch, example):
                 text = f.read()
             values = text.splitlines()[2].split()
             value = float(values[9])
-            check(abs(value - 0.9) <= 0.02 * 0.9, f"fitted photosynthesis {value}, true 0.9")
+            check(abs(value - 1.05) <= 0.02 * 1.05, f"fitted photosynthesis {value}, true 1.05")
             check(values[:9] + values[10:] == factors[:9] + factors[10:],
                   f"the other factors are kept: {values}")
             check(text.splitlines()[1] == lines[1], "the switch is kept")
