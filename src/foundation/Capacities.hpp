@@ -15,14 +15,12 @@ constexpr int kIrrigationMethodLength = 26;  // characters of the irrigation met
 constexpr int kWeatherDays = 368;
 constexpr int kMaxStepsPerDay = 1440; // time steps of a day: one minute at least
 
-constexpr int kMaxNodes = 600;
-constexpr int kMaxElements = 600;
-constexpr int kMaxRows = 20;
-constexpr int kMaxColumns = 21;
+// The soil mesh: what the grid builder accepts. Every soil array is sized from the built mesh.
+constexpr int kMaxNodes = 10000;
+constexpr int kMaxElements = 10000;
+constexpr int kMaxRows = 200;
+constexpr int kMaxColumns = 200;
 constexpr int kMaxLayers = 10;
-constexpr int kMaxBandWidth = 300;
-constexpr int kMaxBandColumns = 2 * kMaxBandWidth; // columns of the soil band matrix
-constexpr int kMaxBoundaryNodes = 2 * kMaxColumns; // surface and bottom node of each column
 constexpr int kMaxSeepageFaces = 1;
 constexpr int kMaxSolutes = 3;            // mobile solutes in the soil water
 constexpr int kMaxObservationPoints = 10; // soil output points of "tout.txt"

@@ -4,6 +4,7 @@
 #include "foundation/ModelStop.hpp"
 #include "hub/ScratchRun.hpp"
 #include "hub/Simulation.hpp"
+#include "input/RunOutputs.hpp"
 #include "input/RunParameters.hpp"
 #include "plant/Cultivar.hpp"
 
@@ -42,6 +43,10 @@ RunCheck::RunCheck(const std::filesystem::path& runDirectory) {
         addProblem(error.what());
         return;
     }
+    // The output names, before anything is built.
+    for (const std::string& problem :
+         RunOutputs(*runList_).problems(runDirectory, runListPath.string()))
+        addProblem(problem);
     // The files every other one depends on, and the cultivar, read on their own first.
     try {
         const RunParameters parameters = RunParameters::read(

@@ -6,6 +6,7 @@
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
 #include "foundation/InputError.hpp"
+#include "input/RunOutputs.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/LeafPhysiology.hpp"
@@ -53,6 +54,14 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
       constants_(std::make_unique<PhysicalConstants>()) {
     runList_ =
         std::make_unique<RunList>(RunList::read(resolve("Run.dat"), resolve("Run.dat").string()));
+    // Nothing is written before every output name is known to be safe to write; then the files
+    // of an earlier run under those names go, so that the directory never mixes two runs.
+    const RunOutputs outputs(*runList_);
+    const std::vector<std::string> outputProblems =
+        outputs.problems(runDirectory_.path(), resolve("Run.dat").string());
+    if (!outputProblems.empty())
+        throw InputError(outputProblems.front());
+    outputs.removeEarlierOutputs(runDirectory_.path());
     runResult_ = 0;
 
     // The warnings file starts afresh with its title line.

@@ -1,7 +1,5 @@
 #include "soil/BandMatrix.hpp"
 
-#include "foundation/Capacities.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +17,12 @@ inline void subtractMultiple(double* __restrict target, const double* __restrict
 }
 } // namespace
 
-BandMatrix::BandMatrix() : entries_(static_cast<std::size_t>(kMaxNodes) * kMaxBandColumns, 0.0) {}
+void BandMatrix::resize(int rowCount, int columnCount) {
+    rowCount_ = rowCount;
+    columnCount_ = static_cast<std::size_t>(columnCount);
+    entries_.assign(static_cast<std::size_t>(rowCount) * columnCount_, 0.0);
+    work_.assign(2 * columnCount_, 0.0);
+}
 
 void BandMatrix::clear(int rowCount, int columnCount) {
     for (int r = 0; r < rowCount; ++r) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "foundation/Capacities.hpp"
-
 #include <span>
 #include <vector>
 
@@ -18,13 +16,21 @@
 
 namespace tavo {
 
-// The global coefficient matrix shared by the soil solvers, allocated once at its full
-// capacity. Row n belongs to equation n. The water solver stores the upper band of a
-// symmetric matrix (entry (n, m), m >= n, at column m - n); the other solvers store a
-// non-symmetric band with the diagonal at column bandWidth - 1.
+// The global coefficient matrix shared by the soil solvers, allocated once for the mesh: a row
+// per node and the columns the mesh's band needs. Row n belongs to equation n. The water solver
+// stores the upper band of a symmetric matrix (entry (n, m), m >= n, at column m - n); the other
+// solvers store a non-symmetric band with the diagonal at column bandWidth - 1.
 class BandMatrix {
 public:
-    BandMatrix();
+    BandMatrix() = default;
+    BandMatrix(int rowCount, int columnCount) { resize(rowCount, columnCount); }
+
+    // Holds rowCount rows of columnCount entries, all zero; the solvers' work rows hold as many.
+    void resize(int rowCount, int columnCount);
+    int rowCount() const { return rowCount_; }
+    int columnCount() const { return columnCount_; }
+    // Work storage of the solvers: two rows of columnCount entries.
+    double* workRow(int k) { return work_.data() + static_cast<std::size_t>(k) * columnCount_; }
 
     double& operator()(int row, int column) { return entries_[index(row, column)]; }
     double operator()(int row, int column) const { return entries_[index(row, column)]; }
@@ -47,11 +53,14 @@ public:
 
 private:
     // Inline: every assembly and solve goes through it.
-    static std::size_t index(int row, int column) {
-        return static_cast<std::size_t>(row) * kMaxBandColumns + static_cast<std::size_t>(column);
+    std::size_t index(int row, int column) const {
+        return static_cast<std::size_t>(row) * columnCount_ + static_cast<std::size_t>(column);
     }
 
+    std::size_t columnCount_ = 0;
+    int rowCount_ = 0;
     std::vector<double> entries_;
+    std::vector<double> work_;
 };
 
 } // namespace tavo

@@ -54,8 +54,9 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int fil
         addMultiple(rowI + k + 1, pivotRow + k + 1, f, lastColumn - k);
     };
 
-    std::array<double, kMaxBandWidth> first{};
-    std::array<double, kMaxBandWidth> second{};
+    // The multipliers of a pivot pair, by row offset from the first pivot (at most b - 1).
+    double* first = matrix_.workRow(0);
+    double* second = matrix_.workRow(1);
     int k = 0;
     for (; k + 2 < n && b >= 3; k += 2) {
         // Pivots k and k + 1. Row k + 1 is the second pivot row: the first pivot updates it alone.

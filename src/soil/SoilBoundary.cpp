@@ -47,6 +47,12 @@ void SoilBoundary::initialise(WarningSink addWarning) {
     gasCoefficient_.assign(static_cast<std::size_t>(context_.gasCount) * context_.boundaryNodeCount,
                            0.0);
     gasSurfaceFlux_.assign(gasCoefficient_.size(), 0.0);
+    const auto positions = static_cast<std::size_t>(context_.boundaryNodeCount);
+    for (std::vector<double>* values : {&waterInput_, &potentialEvaporation_, &boundaryTemperature_,
+                                        &heatCoefficient_, &heatFlux_})
+        values->assign(positions, 0.0);
+    emitterDistance_.assign(static_cast<std::size_t>(context_.nodeCount), 0.0);
+    emitterOrder_.assign(static_cast<std::size_t>(context_.nodeCount), 0);
     if (context_.gasCount > 0)
         atmosphericConcentration_[0] = kAtmosphericOxygen;
     context_.dripOn = 0;

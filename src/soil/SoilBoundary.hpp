@@ -135,18 +135,18 @@ private:
     std::vector<double> segmentRight_;
     std::vector<double> dailyWater_;
     std::vector<double> carryOver_;
-    std::array<double, kMaxBoundaryNodes> waterInput_{};
-    std::array<double, kMaxBoundaryNodes> potentialEvaporation_{};
-    std::array<double, kMaxBoundaryNodes> boundaryTemperature_{};
-    std::array<double, kMaxBoundaryNodes> heatCoefficient_{};
-    std::array<double, kMaxBoundaryNodes> heatFlux_{};
+    std::vector<double> waterInput_;
+    std::vector<double> potentialEvaporation_;
+    std::vector<double> boundaryTemperature_;
+    std::vector<double> heatCoefficient_;
+    std::vector<double> heatFlux_;
     std::vector<double> soluteBoundaryConcentration_;
     std::vector<double> gasCoefficient_;
     std::vector<double> gasSurfaceFlux_;
     double dripRate_ = 0.0;
     double irrigationAmmonium_ = 0.0;
-    std::array<double, kMaxNodes> emitterDistance_{};
-    std::array<int, kMaxNodes> emitterOrder_{};
+    std::vector<double> emitterDistance_;
+    std::vector<int> emitterOrder_;
 };
 
 } // namespace tavo

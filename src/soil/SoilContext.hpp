@@ -30,7 +30,12 @@ struct SoilTimeStep {
 // the solver storage and the time-step record. One instance is owned by the SoilModel and
 // handed to every module; nothing of it is process-wide.
 struct SoilContext {
-    SoilContext();
+    // Sizes the per-node and per-boundary-position arrays for nodeCount and columnCount, all
+    // zero and without codes.
+    void sizeNodeArrays();
+    // Sizes the per-element arrays for elementCount and the band matrix for nodeCount rows of
+    // 2 x bandWidth - 1 entries.
+    void sizeElementArrays();
 
     // Mesh sizes and counts (set by the grid builder).
     int nodeCount = 0;
@@ -53,23 +58,23 @@ struct SoilContext {
     double slabWidth = 0.0;  // cm
 
     // Surface nodes (one per column, left to right), then bottom nodes.
-    std::array<int, kMaxBoundaryNodes> boundaryNodes{};
+    std::vector<int> boundaryNodes;
     std::array<LayerHydraulicValues, kMaxLayers> layerHydraulics{};
-    std::vector<SoilElement> elements; // kMaxElements records
+    std::vector<SoilElement> elements;
 
     // Per-node boundary codes (BoundaryCodes.hpp). The gas solver treats every boundary node
     // as a flux node: it needs no codes.
-    std::array<WaterCode, kMaxNodes> waterCode{};
-    std::array<NitrateCode, kMaxNodes> nitrateCode{};
-    std::array<HeatCode, kMaxNodes> heatCode{};
+    std::vector<WaterCode> waterCode;
+    std::vector<NitrateCode> nitrateCode;
+    std::vector<HeatCode> heatCode;
 
     // Solver storage shared by the modules.
     BandMatrix bandMatrix;
-    std::array<double, kMaxNodes> rightHandSide{};
-    std::array<double, kMaxNodes> nodalFlux{}; // cm2/day per cm of row, positive into the soil
-    std::array<double, kMaxNodes> sinkRate{};  // root water uptake, 1/day
-    std::array<double, kMaxNodes> nodalSink{};
-    std::array<double, kMaxNodes> lumpedArea{};
+    std::vector<double> rightHandSide;
+    std::vector<double> nodalFlux; // cm2/day per cm of row, positive into the soil
+    std::vector<double> sinkRate;  // root water uptake, 1/day
+    std::vector<double> nodalSink;
+    std::vector<double> lumpedArea;
 
     SoilTimeStep timeStep;
 
@@ -77,9 +82,9 @@ struct SoilContext {
     // boundary position (potential evaporation minus water input, cm/day) and its drip
     // switch, and the roots' water uptake rate per element (1/day). They stay zero until
     // the modules that set them take part.
-    std::array<double, kMaxBoundaryNodes> netSurfaceFlux{};
+    std::vector<double> netSurfaceFlux;
     int dripOn = 0;
-    std::array<double, kMaxElements> uptakeRate{};
+    std::vector<double> uptakeRate;
 };
 
 } // namespace tavo

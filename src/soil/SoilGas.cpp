@@ -34,7 +34,10 @@ void SoilGas::initialise() {
         airMinimum_[l] = 0.04;
     }
     airDiffusion_.assign(context_.gasCount, 0.0);
-    gasConcentration_.assign(context_.gasCount, std::array<double, kMaxNodes>{});
+    const auto nodes = static_cast<std::size_t>(context_.nodeCount);
+    gasConcentration_.assign(context_.gasCount, std::vector<double>(nodes, 0.0));
+    for (std::vector<double>* values : {&airContent_, &airContentOld_, &diffusivity_})
+        values->assign(nodes, 0.0);
     if (context_.gasCount > 0) {
         airDiffusion_[0] = kOxygenAirDiffusion;
         std::fill_n(gasConcentration_[0].begin(), context_.nodeCount, kAtmosphericOxygen);

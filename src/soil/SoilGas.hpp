@@ -46,8 +46,8 @@ private:
     SoilContext& context_;
     const SoilGrid& grid_;
 
-    std::array<double, kMaxNodes> airContent_{};
-    std::array<double, kMaxNodes> airContentOld_{};
+    std::vector<double> airContent_;
+    std::vector<double> airContentOld_;
     std::array<double, kMaxLayers> layerSaturation_{};
     std::array<double, kMaxLayers> airThreshold_{};
     std::array<double, kMaxLayers> tortuositySlope_{};
@@ -55,8 +55,8 @@ private:
     std::vector<double> airDiffusion_; // per gas, cm2/day in free air
     double explicitWeight_ = 0.5;
     double implicitWeight_ = 0.5;
-    std::vector<std::array<double, kMaxNodes>> gasConcentration_;
-    std::array<double, kMaxNodes> diffusivity_{};
+    std::vector<std::vector<double>> gasConcentration_;
+    std::vector<double> diffusivity_;
     int passCount_ = 2;
 };
 

@@ -101,7 +101,7 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irr
     setNodeCodes();
     SoilGridListing::write(files.listingFile, s, *this);
     s.timeStep.maxStepByProcess.fill(1e30);
-    computeNodeAreas(files);
+    computeNodeAreas();
     s.atmosphericNodeCount = 0;
     for (int j = 0; j < s.boundaryNodeCount; ++j) {
         if (isSurface(s.waterCode[s.boundaryNodes[j]]))
@@ -234,6 +234,8 @@ void SoilGrid::layOutColumns(const SoilGridFiles& files) {
                         : std::to_string(s.columnCount)) +
                    " node columns; at most " + std::to_string(kMaxColumns) + " fit");
 
+    columnX_.assign(static_cast<std::size_t>(s.columnCount), 0.0);
+    columnEdge_.assign(static_cast<std::size_t>(s.columnCount) + 1, 0.0);
     int c = 0;
     columnX_[c] = x0;
     auto addColumns = [&](int count, double step) {
@@ -294,6 +296,8 @@ void SoilGrid::layOutRows(const SoilGridFiles& files) {
         r = ((n - 1) * t - (q - 1)) / (n * t / previous - q);
     }
 
+    rowZ_.assign(static_cast<std::size_t>(s.rowCount), 0.0);
+    rowLayer_.assign(static_cast<std::size_t>(s.rowCount), 0);
     int row = 0;
     rowZ_[row] = g.bedHeight;
     for (int i = 0; i < bedCells_; ++i, ++row)
@@ -360,14 +364,20 @@ void SoilGrid::numberNodes(const SoilGridFiles& files) {
         reject(files.gridFileName, "the geometry needs " + std::to_string(s.nodeCount) +
                                        " nodes; at most " + std::to_string(kMaxNodes) + " fit");
 
+    s.sizeNodeArrays();
+    for (std::vector<double>* values : {&nodeX_, &nodeZ_, &nodeArea_})
+        values->assign(static_cast<std::size_t>(s.nodeCount), 0.0);
+    nodeLayer_.assign(static_cast<std::size_t>(s.nodeCount), 0);
+    nodeTriangles_.assign(static_cast<std::size_t>(s.nodeCount), 0);
+    nodeAt_.assign(static_cast<std::size_t>(s.rowCount) * s.columnCount, -1);
+    boundaryWidth_.assign(2 * static_cast<std::size_t>(s.columnCount), 0.0);
+
     int node = 0;
     for (int r = 0; r < s.rowCount; ++r) {
         for (int c = 0; c < s.columnCount; ++c) {
-            if (!nodeExists(r, c)) {
-                nodeAt_[r][c] = -1;
+            if (!nodeExists(r, c))
                 continue;
-            }
-            nodeAt_[r][c] = node;
+            nodeAt_[lattice(r, c)] = node;
             nodeX_[node] = columnX_[c];
             nodeZ_[node] = rowZ_[r];
             nodeLayer_[node] = rowLayer_[r];
@@ -380,10 +390,10 @@ void SoilGrid::setBoundaryNodes() {
     SoilContext& s = context_;
     for (int c = 0; c < s.columnCount; ++c) {
         int r = 0;
-        while (nodeAt_[r][c] < 0)
+        while (nodeAt(r, c) < 0)
             ++r;
-        s.boundaryNodes[c] = nodeAt_[r][c];
-        s.boundaryNodes[s.columnCount + c] = nodeAt_[s.rowCount - 1][c];
+        s.boundaryNodes[c] = nodeAt(r, c);
+        s.boundaryNodes[s.columnCount + c] = nodeAt(s.rowCount - 1, c);
     }
     s.boundaryNodeCount = 2 * s.columnCount;
 
@@ -407,13 +417,16 @@ void SoilGrid::setBoundaryNodes() {
 
 void SoilGrid::buildElements(const SoilGridFiles& files) {
     SoilContext& s = context_;
+    const auto cells = static_cast<std::size_t>(s.rowCount - 1) * (s.columnCount - 1);
+    elementAt_.assign(cells, -1);
+    s.elements.assign(cells, SoilElement{});
     int count = 0;
     for (int r = 0; r + 1 < s.rowCount; ++r) {
         for (int c = 0; c + 1 < s.columnCount; ++c) {
-            const int bottomLeft = nodeAt_[r + 1][c];
-            const int bottomRight = nodeAt_[r + 1][c + 1];
-            const int topRight = nodeAt_[r][c + 1];
-            const int topLeft = nodeAt_[r][c];
+            const int bottomLeft = nodeAt(r + 1, c);
+            const int bottomRight = nodeAt(r + 1, c + 1);
+            const int topRight = nodeAt(r, c + 1);
+            const int topLeft = nodeAt(r, c);
             int corners[4];
             if (bottomRight >= 0 && topRight >= 0) {
                 corners[0] = bottomLeft;
@@ -428,13 +441,12 @@ void SoilGrid::buildElements(const SoilGridFiles& files) {
                 corners[2] = topLeft;
                 corners[3] = topLeft;
             } else {
-                elementAt_[r][c] = -1;
                 continue;
             }
             if (count >= kMaxElements)
                 reject(files.gridFileName, "the geometry needs more than " +
                                                std::to_string(kMaxElements) + " elements");
-            elementAt_[r][c] = count;
+            elementAt_[static_cast<std::size_t>(r) * (s.columnCount - 1) + c] = count;
             SoilElement& element = s.elements[count];
             std::copy(corners, corners + 4, element.corner);
             element.layer = std::max(nodeLayer_[corners[1]], nodeLayer_[corners[2]]);
@@ -456,6 +468,7 @@ void SoilGrid::buildElements(const SoilGridFiles& files) {
         }
     }
     s.elementCount = count;
+    s.elements.resize(static_cast<std::size_t>(count));
 }
 
 void SoilGrid::setNodeCodes() {
@@ -481,7 +494,7 @@ void SoilGrid::setNodeCodes() {
     s.seepageNodeCount[0] = s.boundaryNodeCount - s.columnCount;
 }
 
-void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
+void SoilGrid::computeNodeAreas() {
     SoilContext& s = context_;
     std::fill_n(nodeArea_.begin(), s.nodeCount, 0.0);
     std::fill_n(nodeTriangles_.begin(), s.nodeCount, 0);
@@ -501,9 +514,7 @@ void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
     }
     s.bandWidth = 1 + largestSpan;
     s.filledBandWidth = 1 + largestTriangleSpan;
-    if (s.bandWidth > kMaxBandWidth)
-        reject(files.gridFileName, "the mesh has a band width of " + std::to_string(s.bandWidth) +
-                                       "; at most " + std::to_string(kMaxBandWidth) + " fit");
+    s.sizeElementArrays();
 }
 
 void SoilGrid::elementToNodeAverage(std::span<const double> elementValues,

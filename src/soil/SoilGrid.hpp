@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tavo {
 
@@ -47,8 +48,10 @@ public:
     double rowZ(int row) const { return rowZ_[row]; }               // cm
     int rowLayer(int row) const { return rowLayer_[row]; }
     double boundaryWidth(int position) const { return boundaryWidth_[position]; } // cm
-    int nodeAt(int row, int column) const { return nodeAt_[row][column]; }
-    int elementAt(int row, int column) const { return elementAt_[row][column]; }
+    int nodeAt(int row, int column) const { return nodeAt_[lattice(row, column)]; }
+    int elementAt(int row, int column) const {
+        return elementAt_[static_cast<std::size_t>(row) * (context_.columnCount - 1) + column];
+    }
     int layerCount() const { return layerCount_; }
     double layerBulkDensity(int layer) const { return layerBulkDensity_[layer]; } // g/cm3
     double layerFractionA(int layer) const { return layerFractionA_[layer]; }
@@ -78,8 +81,11 @@ private:
     void setBoundaryNodes();
     void buildElements(const SoilGridFiles& files);
     void setNodeCodes();
-    void computeNodeAreas(const SoilGridFiles& files);
+    void computeNodeAreas();
     bool nodeExists(int row, int column) const;
+    std::size_t lattice(int row, int column) const {
+        return static_cast<std::size_t>(row) * context_.columnCount + column;
+    }
 
     SoilContext& context_;
     Geometry geometry_;
@@ -92,23 +98,23 @@ private:
     double furrowStep_ = 0.0; // cm
     double bedStep_ = 0.0;    // cm
 
-    std::array<double, kMaxNodes> nodeZ_{};
-    std::array<double, kMaxColumns> columnX_{};
-    std::array<double, kMaxRows> rowZ_{};
-    std::array<double, kMaxNodes> nodeArea_{};
-    std::array<double, kMaxColumns + 1> columnEdge_{};
+    std::vector<double> nodeZ_;
+    std::vector<double> columnX_;
+    std::vector<double> rowZ_;
+    std::vector<double> nodeArea_;
+    std::vector<double> columnEdge_;
     int layerCount_ = 0;
     std::array<double, kMaxLayers> layerBulkDensity_{};
     std::array<double, kMaxLayers> layerFractionA_{};
     std::array<double, kMaxLayers> layerFractionB_{};
     std::array<double, kMaxLayers> layerBottom_{};
-    std::array<double, kMaxNodes> nodeX_{};
-    std::array<double, kMaxBoundaryNodes> boundaryWidth_{};
-    std::array<int, kMaxNodes> nodeLayer_{};
-    std::array<int, kMaxRows> rowLayer_{};
-    std::array<int, kMaxNodes> nodeTriangles_{};
-    std::array<std::array<int, kMaxColumns>, kMaxRows> nodeAt_{};
-    std::array<std::array<int, kMaxColumns - 1>, kMaxRows - 1> elementAt_{};
+    std::vector<double> nodeX_;
+    std::vector<double> boundaryWidth_;
+    std::vector<int> nodeLayer_;
+    std::vector<int> rowLayer_;
+    std::vector<int> nodeTriangles_;
+    std::vector<int> nodeAt_;    // per lattice point, row by row: the node there, or -1
+    std::vector<int> elementAt_; // per lattice cell, row by row: the element there, or -1
 };
 
 } // namespace tavo

@@ -34,6 +34,11 @@ double weighting(double k, double ga, double gc, double kw) {
 } // namespace
 
 void SoilHeat::initialise(std::span<const double> organicMatter, double deepSoilTemperature) {
+    for (std::vector<double>* values :
+         {&temperature_, &temperatureOld_, &heatCapacity_, &spreadX_, &spreadZ_, &conductivityX_,
+          &conductivityZ_, &solidHeatCapacity_, &porosity_, &fractionOther_, &fractionQuartz_,
+          &fractionOrganic_})
+        values->assign(static_cast<std::size_t>(context_.nodeCount), 0.0);
     for (int n = 0; n < context_.nodeCount; ++n) {
         const int l = grid_.nodeLayer(n);
         const double organic = organicMatter.empty() ? 0.0 : organicMatter[n];

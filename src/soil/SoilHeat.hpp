@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace tavo {
 
@@ -49,19 +50,19 @@ private:
     SoilContext& context_;
     const SoilGrid& grid_;
 
-    std::array<double, kMaxNodes> temperature_{};
-    std::array<double, kMaxNodes> temperatureOld_{};
+    std::vector<double> temperature_;
+    std::vector<double> temperatureOld_;
     int passCount_ = 2;
-    std::array<double, kMaxNodes> heatCapacity_{};
-    std::array<double, kMaxNodes> spreadX_{}; // conductivity plus the flux-dependent term
-    std::array<double, kMaxNodes> spreadZ_{};
-    std::array<double, kMaxNodes> conductivityX_{};
-    std::array<double, kMaxNodes> conductivityZ_{};
-    std::array<double, kMaxNodes> solidHeatCapacity_{};
-    std::array<double, kMaxNodes> porosity_{};
-    std::array<double, kMaxNodes> fractionOther_{};
-    std::array<double, kMaxNodes> fractionQuartz_{};
-    std::array<double, kMaxNodes> fractionOrganic_{};
+    std::vector<double> heatCapacity_;
+    std::vector<double> spreadX_; // conductivity plus the flux-dependent term
+    std::vector<double> spreadZ_;
+    std::vector<double> conductivityX_;
+    std::vector<double> conductivityZ_;
+    std::vector<double> solidHeatCapacity_;
+    std::vector<double> porosity_;
+    std::vector<double> fractionOther_;
+    std::vector<double> fractionQuartz_;
+    std::vector<double> fractionOrganic_;
     double implicitWeight_ = 0.5; // weight of the new time level
 };
 

@@ -24,6 +24,17 @@ void SoilNitrate::initialise(const std::filesystem::path& uptakeFile) {
                          std::to_string(kMaxSolutes + 1) + " expected");
     transport_.initialise();
     nitrateUptake_ = 0.0;
+    const auto nodes = static_cast<std::size_t>(context_.nodeCount);
+    const auto elements = static_cast<std::size_t>(context_.elementCount);
+    for (NodeArray& c : concentration_)
+        c.assign(nodes, 0.0);
+    for (ElementArray& uptake : elementUptake_)
+        uptake.assign(elements, 0.0);
+    for (NodeArray* values : {&holdingRatio_, &neighbourRatio_})
+        values->assign(nodes, 0.0);
+    for (ElementArray* values : {&activeCoefficient_, &maxActiveUptake_, &elementConcentration_})
+        values->assign(elements, 0.0);
+    elementOrder_.assign(elements, 0);
 
     output_.reset(std::fopen(uptakeFile.string().c_str(), "w"));
     if (!output_)
@@ -44,7 +55,7 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
     nitrateUptake_ = 0.0;
     if (context_.mirrored == 0)
         demand *= 0.5;
-    std::array<double, kMaxNodes>& c = concentration_[0];
+    NodeArray& c = concentration_[0];
     ElementArray& uptake = elementUptake_[0];
 
     double passive = 0.0;
@@ -153,7 +164,7 @@ void SoilNitrate::limitUptakeToHoldings(const SoilGrid& grid, const SoilWaterSta
     const int nodeCount = ctx.nodeCount;
     const double dt = ctx.timeStep.stepLength;
     ElementArray& uptake = elementUptake_[0];
-    const std::array<double, kMaxNodes>& c = concentration_[0];
+    const NodeArray& c = concentration_[0];
     std::span<double> sink(holdingRatio_.data(), nodeCount);
     grid.elementToNodeAverage(std::span<const double>(uptake.data(), ctx.elementCount), sink);
 

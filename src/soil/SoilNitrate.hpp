@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace tavo {
 
@@ -62,8 +63,8 @@ public:
     }
 
 private:
-    using NodeArray = std::array<double, kMaxNodes>;
-    using ElementArray = std::array<double, kMaxElements>;
+    using NodeArray = std::vector<double>;
+    using ElementArray = std::vector<double>;
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
@@ -77,7 +78,7 @@ private:
     ElementArray activeCoefficient_{};
     ElementArray maxActiveUptake_{};
     ElementArray elementConcentration_{};
-    std::array<int, kMaxElements> elementOrder_{};
+    std::vector<int> elementOrder_;
     double nitrateUptake_ = 0.0; // g per day per cm of row
     std::array<NodeArray, kMaxSolutes> concentration_{};
     std::array<ElementArray, kMaxSolutes> elementUptake_{}; // g per cm3 of soil per day

@@ -116,6 +116,11 @@ void SoilNitrogen::initialise(const SoilGrid& grid, const std::filesystem::path&
     warn_ = std::move(warn);
     const int nodeCount = context_.nodeCount;
     const int elementCount = context_.elementCount;
+    for (NodeArray* values :
+         {&humusNitrogen_, &manureNitrogen_, &ammonium_, &denitrifiedNitrogen_, &organicMatter_,
+          &litterNitrogen_, &humusCarbon_, &litterCarbon_, &manureCarbon_})
+        values->assign(static_cast<std::size_t>(nodeCount), 0.0);
+    fertilizerNodes_.assign(static_cast<std::size_t>(nodeCount), 0);
 
     for (int l = 0; l < context_.materialCount; ++l) {
         humusRate_[l] = 7e-05;

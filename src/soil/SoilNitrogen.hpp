@@ -95,7 +95,7 @@ public:
     std::span<const double> denitrifiedNitrogens() const { return nodeView(denitrifiedNitrogen_); }
 
 private:
-    using NodeArray = std::array<double, kMaxNodes>;
+    using NodeArray = std::vector<double>;
     using LayerArray = std::array<double, kMaxLayers>;
     std::span<const double> nodeView(const NodeArray& values) const {
         return {values.data(), static_cast<std::size_t>(context_.nodeCount)};
@@ -157,7 +157,7 @@ private:
     NodeArray humusCarbon_{};
     NodeArray litterCarbon_{};
     NodeArray manureCarbon_{};
-    std::array<int, kMaxNodes> fertilizerNodes_{};
+    std::vector<int> fertilizerNodes_;
     LayerArray humusRate_{};           // 1/day
     LayerArray litterRate_{};          // 1/day
     LayerArray denitrificationRate_{}; // 1/day

@@ -100,6 +100,17 @@ void SoilRoots::initialise(const SoilGrid& grid, double plantingDepth) {
     results_.seedX = 0.0;
     results_.seedZ = -plantingDepth;
 
+    const auto elements = static_cast<std::size_t>(c.elementCount);
+    for (ElementArray* values :
+         {&state_.rootMass, &state_.oldRootDensity, &state_.youngRootLength, &state_.growthFactor,
+          &lattice_.axialResistance, &work_.newRootLength, &work_.potentialGrowth,
+          &work_.meanPotential, &work_.meanTemperature, &work_.uptake, &work_.conductancePotential,
+          &work_.conductance, &work_.meanConductivity, &work_.meanOxygen, &work_.nitrateKey})
+        values->assign(elements, 0.0);
+    for (std::vector<int>* values :
+         {&lattice_.leftNeighbour, &lattice_.upperNeighbour, &lattice_.rightNeighbour,
+          &lattice_.lowerNeighbour, &work_.order})
+        values->assign(elements, 0);
     for (int e = 0; e < c.elementCount; ++e) {
         state_.rootMass[e] = 0.0;
         state_.oldRootDensity[e] = 0.0;

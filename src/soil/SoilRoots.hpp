@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace tavo {
 
@@ -71,7 +72,7 @@ public:
     double seedZ() const { return results_.seedZ; } // cm
 
 private:
-    using ElementArray = std::array<double, kMaxElements>;
+    using ElementArray = std::vector<double>;
 
     void averageOverElements(const RootInputs& inputs);
     void computeGrowthFactors(const SoilGrid& grid);
@@ -105,10 +106,10 @@ private:
     };
     // Fixed at initialisation: the lattice neighbours and the axial resistances.
     struct Lattice {
-        std::array<int, kMaxElements> leftNeighbour{};
-        std::array<int, kMaxElements> upperNeighbour{};
-        std::array<int, kMaxElements> rightNeighbour{};
-        std::array<int, kMaxElements> lowerNeighbour{};
+        std::vector<int> leftNeighbour;
+        std::vector<int> upperNeighbour;
+        std::vector<int> rightNeighbour;
+        std::vector<int> lowerNeighbour;
         ElementArray axialResistance{};
     };
     // Results of the step read by the plant and the other soil modules. The uptake rate per
@@ -124,7 +125,7 @@ private:
     };
     // Work arrays and sums, recomputed every step.
     struct Work {
-        std::array<int, kMaxElements> order{};
+        std::vector<int> order;
         ElementArray newRootLength{};   // cm
         ElementArray potentialGrowth{}; // g
         ElementArray meanPotential{};   // bar

@@ -35,8 +35,19 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
     for (int m = 0; m < s.materialCount; ++m)
         layers[m] = HydraulicFunctions(s.layerHydraulics[m]);
     tables_.buildTables(layers, s.materialCount);
-    conductivityMemo_.fill(PropertyMemo{});
-    storageMemo_.fill(PropertyMemo{});
+    const auto nodes = static_cast<std::size_t>(s.nodeCount);
+    conductivityMemo_.assign(nodes, PropertyMemo{});
+    storageMemo_.assign(nodes, PropertyMemo{});
+    for (std::vector<double>* values :
+         {&headOld_, &headNew_, &headPrevious_, &waterContentNew_, &waterContentOld_, &fluxX_,
+          &fluxZ_, &fluxXOld_, &fluxZOld_, &conductivity_, &conductivityOld_, &capacity_})
+        values->assign(nodes, 0.0);
+    equationNode_.assign(nodes, 0);
+    nodeEquation_.assign(nodes, 0);
+    heldColumn_.assign(nodes, -1);
+    elementList_.assign(static_cast<std::size_t>(s.elementCount), 0);
+    balanceFlux_.assign(static_cast<std::size_t>(s.boundaryNodeCount), 0.0);
+    held_.assign(static_cast<std::size_t>(s.boundaryNodeCount), 0);
 
     if (profilePairCount == 0) {
         for (int n = 0; n < s.nodeCount; ++n)

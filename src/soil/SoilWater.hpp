@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace tavo {
 
@@ -108,41 +109,36 @@ private:
     const SoilGrid& grid_;
 
     int iterationCount_ = 0;
-    std::array<double, kMaxNodes> headOld_{};
-    std::array<double, kMaxNodes> waterContentNew_{};
-    std::array<double, kMaxNodes> waterContentOld_{};
+    std::vector<double> headOld_;
+    std::vector<double> waterContentNew_;
+    std::vector<double> waterContentOld_;
     std::array<double, kMaxLayers> saturatedWaterContent_{};
-    std::array<double, kMaxNodes> fluxX_{};
-    std::array<double, kMaxNodes> fluxZ_{};
-    std::array<double, kMaxNodes> fluxXOld_{};
-    std::array<double, kMaxNodes> fluxZOld_{};
-    std::array<double, kMaxNodes> conductivity_{};
-    std::array<double, kMaxNodes> conductivityOld_{};
-    std::array<double, kMaxNodes> headNew_{};
-    std::array<int, kMaxElements> elementList_{};
-    std::array<int, kMaxNodes> equationNode_{};
+    std::vector<double> fluxX_;
+    std::vector<double> fluxZ_;
+    std::vector<double> fluxXOld_;
+    std::vector<double> fluxZOld_;
+    std::vector<double> conductivity_;
+    std::vector<double> conductivityOld_;
+    std::vector<double> headNew_;
+    std::vector<int> elementList_;
+    std::vector<int> equationNode_;
     int maxIterations_ = 20;
-    std::array<int, kMaxNodes> nodeEquation_{};
+    std::vector<int> nodeEquation_;
     int dripActive_ = 0;
     double pendingPlacedWater_ = 0.0; // cm2 per cm of row, placed since the last sub-step
     double stepPlacedWater_ = 0.0;    // cm2 per cm of row, placed before the current sub-step
-    std::array<double, kMaxBoundaryNodes> balanceFlux_{}; // cm2/day per cm of row
+    std::vector<double> balanceFlux_; // cm2/day per cm of row
     // Per boundary position: a surface node held at its limit head in the converged iteration.
-    std::array<bool, kMaxBoundaryNodes> held_{};
-    std::array<int, kMaxNodes> heldColumn_ = noColumns(); // work: column of a held node, or -1
+    std::vector<char> held_;
+    std::vector<int> heldColumn_; // work: column of a held node, or -1
     std::array<double, kMaxLayers> airEntryHead_{};
     std::array<double, kMaxLayers> saturatedConductivity_{};
-    std::array<double, kMaxNodes> headPrevious_{};
-    std::array<double, kMaxNodes> capacity_{};
+    std::vector<double> headPrevious_;
+    std::vector<double> capacity_;
     double headTolerance_ = 0.1; // cm
     double relativeHeadTolerance_ = 0.001;
     double maxSurfaceHead_ = 1000000; // cm
     double minSurfaceHead_ = -100000; // cm
-    static std::array<int, kMaxNodes> noColumns() {
-        std::array<int, kMaxNodes> columns;
-        columns.fill(-1);
-        return columns;
-    }
     PropertyTables tables_;
     // The last table lookup of a node: the head's bits and the values found there
     // (conductivity; or capacity and water content).
@@ -152,8 +148,8 @@ private:
         double first = 0.0;
         double second = 0.0;
     };
-    std::array<PropertyMemo, kMaxNodes> conductivityMemo_{};
-    std::array<PropertyMemo, kMaxNodes> storageMemo_{};
+    std::vector<PropertyMemo> conductivityMemo_;
+    std::vector<PropertyMemo> storageMemo_;
 
     // Size of the current linear system.
     int equationCount_ = 0;

@@ -10,8 +10,22 @@
 namespace tavo {
 
 void SoluteTransport::initialise() {
-    for (SavedTerms& saved : savedTerms_)
+    const auto nodes = static_cast<std::size_t>(context_.nodeCount);
+    int triangles = 0;
+    for (int e = 0; e < context_.elementCount; ++e)
+        triangles += context_.elements[e].triangleCount;
+    for (SavedTerms& saved : savedTerms_) {
         saved.valid = false;
+        saved.terms.assign(static_cast<std::size_t>(triangles), TriangleTerms{});
+    }
+    for (NodeArray* values : {&dispersionZZ_, &dispersionXX_, &dispersionXZ_, &tortuosityOld_,
+                              &tortuosityNew_, &poreSpeedX_, &poreSpeedZ_, &oldConcentration_})
+        values->assign(nodes, 0.0);
+    for (std::vector<std::uint64_t>* keys :
+         {&tortuosityKey_, &savedHead_, &savedWaterContent_, &savedConductivity_})
+        keys->assign(nodes, 0);
+    unchangedNode_.assign(nodes, 0);
+    upstream_.initialise(triangles);
     tortuosityKnown_ = false;
     // Every solute takes nitrate's diffusion coefficient and dispersivities.
     for (int s = 0; s < kMaxSolutes; ++s) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tavo {
 
@@ -46,20 +47,20 @@ public:
     static double tortuosity(double h);
 
 private:
-    using NodeArray = std::array<double, kMaxNodes>;
+    using NodeArray = std::vector<double>;
     // The water state of one time level, node by node.
     struct LevelState {
         std::span<const double> head;         // cm
         std::span<const double> waterContent; // cm3/cm3
         std::span<const double> conductivity; // cm/day
-        const std::array<double, kMaxNodes>& tortuosity;
+        const std::vector<double>& tortuosity;
     };
     using TriangleTerms = std::array<std::array<double, 3>, 3>;
     // The conduction terms of every triangle at the last new level of one solute.
     struct SavedTerms {
         bool valid = false;
         bool drip = false;
-        std::array<TriangleTerms, 2 * kMaxElements> terms{};
+        std::vector<TriangleTerms> terms; // per triangle
     };
 
     void clearNegatives(std::span<double> c, const SoilGrid& grid,
@@ -96,16 +97,16 @@ private:
     std::span<const double> velocityX_; // cm/day, the current pass's fluxes
     std::span<const double> velocityZ_;
     UpstreamWeights upstream_;
-    NodeArray tortuosityOld_{};                            // at the old heads
-    NodeArray tortuosityNew_{};                            // at the new heads
-    std::array<std::uint64_t, kMaxNodes> tortuosityKey_{}; // bits of the new heads
+    NodeArray tortuosityOld_{};                // at the old heads
+    NodeArray tortuosityNew_{};                // at the new heads
+    std::vector<std::uint64_t> tortuosityKey_; // bits of the new heads
     bool tortuosityKnown_ = false;
     std::array<SavedTerms, kMaxSolutes> savedTerms_{};
-    std::array<std::uint64_t, kMaxNodes> savedHead_{}; // bits of the last new level's state
-    std::array<std::uint64_t, kMaxNodes> savedWaterContent_{};
-    std::array<std::uint64_t, kMaxNodes> savedConductivity_{};
-    std::array<bool, kMaxNodes> unchangedNode_{}; // work: the level repeats the saved state
-    NodeArray poreSpeedX_{}; // work: abs(flux / water content) at the new level, cm/day
+    std::vector<std::uint64_t> savedHead_; // bits of the last new level's state
+    std::vector<std::uint64_t> savedWaterContent_;
+    std::vector<std::uint64_t> savedConductivity_;
+    std::vector<char> unchangedNode_; // work: the level repeats the saved state
+    NodeArray poreSpeedX_{};          // work: abs(flux / water content) at the new level, cm/day
     NodeArray poreSpeedZ_{};
     NodeArray oldConcentration_{}; // work copy of the solute at the start of the transport
 };

@@ -32,6 +32,18 @@ double approximateAtan2(double y, double x) {
 
 } // namespace
 
+void UpstreamWeights::initialise(int triangleCount) {
+    const auto triangles = static_cast<std::size_t>(triangleCount);
+    weight_.assign(triangles, {});
+    sideFlow_.assign(triangles, {});
+    twinSide_.assign(3 * triangles, -1);
+    sharedLater_.assign(3 * triangles, 0);
+    sideWeight_.assign(3 * triangles, SideWeight{});
+    corners_.assign(triangles, {});
+    twinsKnown_ = false;
+    weightPass_ = 0;
+}
+
 // The flow's direction only decides between the two sides of the thresholds, so an approximate
 // atan2 decides wherever it lies clear of them: with an error under 1.2e-5 rad (and rounding
 // near 1e-15), a difference from a threshold above 1e-4 has the sign the exact atan2 would give.
@@ -63,7 +75,7 @@ bool UpstreamWeights::sideFlowFollows(int triangle, int side, double vxm, double
 // For each triangle side, the same side in an earlier triangle (the one that shares it), found
 // once for the mesh.
 void UpstreamWeights::findTwinSides(const SoilContext& context) {
-    std::array<std::array<int, 3>, 2 * kMaxElements> corners{};
+    std::vector<std::array<int, 3>>& corners = corners_;
     int count = 0;
     for (int e = 0; e < context.elementCount; ++e) {
         const SoilElement& element = context.elements[e];

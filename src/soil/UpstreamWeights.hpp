@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tavo {
 
@@ -14,6 +15,9 @@ namespace tavo {
 // side (or against it), 0 or +-1 beyond the ranges where that expression is used.
 class UpstreamWeights {
 public:
+    // Holds the weights of a mesh of triangleCount triangles; forgets the mesh's shared sides.
+    void initialise(int triangleCount);
+
     // The weights of every triangle side for the nodal velocities (cm/day) and the nodal
     // dispersion tensor (cm2/day) of one time level.
     void compute(const SoilContext& context, std::span<const double> velocityX,
@@ -33,7 +37,7 @@ private:
     double sideWeight(int triangle, int side, double vs, double ds);
     bool sideFlowFollows(int triangle, int side, double vxm, double vzm, double sideAngle);
 
-    std::array<std::array<double, 3>, 2 * kMaxElements> weight_{};
+    std::vector<std::array<double, 3>> weight_; // per triangle
     // The last mean velocity of each triangle side (its bits) and whether it follows the side.
     struct SideFlow {
         bool valid = false;
@@ -41,11 +45,12 @@ private:
         std::uint64_t vx = 0;
         std::uint64_t vz = 0;
     };
-    std::array<std::array<SideFlow, 3>, 2 * kMaxElements> sideFlow_{};
+    std::vector<std::array<SideFlow, 3>> sideFlow_; // per triangle
     // Per triangle side, 3 x triangle + side of the same side in an earlier triangle, or -1.
-    std::array<int, 6 * kMaxElements> twinSide_{};
-    std::array<bool, 6 * kMaxElements> sharedLater_{}; // a later triangle has the side too
+    std::vector<int> twinSide_;
+    std::vector<char> sharedLater_; // a later triangle has the side too
     bool twinsKnown_ = false;
+    std::vector<std::array<int, 3>> corners_; // per triangle, while the shared sides are found
     // The weight of each side that went through tanh, with the bits of its vs and ds and the
     // pass of the upstream weights that computed it.
     struct SideWeight {
@@ -54,7 +59,7 @@ private:
         double weight = 0.0;
         long pass = -1;
     };
-    std::array<SideWeight, 6 * kMaxElements> sideWeight_{};
+    std::vector<SideWeight> sideWeight_;
     long weightPass_ = 0;
 };
 

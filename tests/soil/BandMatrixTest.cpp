@@ -11,7 +11,7 @@ namespace tavo {
 namespace {
 
 TEST(BandMatrix, LayoutsPlaceTheDiagonalWhereTheSolversExpectIt) {
-    auto matrix = std::make_unique<BandMatrix>();
+    auto matrix = std::make_unique<BandMatrix>(8, 5);
     matrix->upper(4, 6) = 1.5;
     EXPECT_EQ((*matrix)(4, 2), 1.5);
     matrix->entry(7, 5, 3) = 2.5; // below the diagonal
@@ -24,7 +24,7 @@ TEST(BandMatrix, SymmetricSolveMatchesTheFullSystem) {
     // Tridiagonal 2 -1 system with a third band: x = 1 everywhere solves it.
     constexpr int n = 8;
     constexpr int w = 3;
-    auto matrix = std::make_unique<BandMatrix>();
+    auto matrix = std::make_unique<BandMatrix>(8, 5);
     matrix->clear(n, w);
     std::array<double, kMaxNodes> rhs{};
     for (int a = 0; a < n; ++a) {

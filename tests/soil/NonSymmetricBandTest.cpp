@@ -35,7 +35,7 @@ std::vector<std::vector<double>> fillBand(NonSymmetricBand& band, int n, int b, 
 // A non-symmetric, diagonally dominant band system solved and checked against its residual.
 TEST_P(NonSymmetricBandSolve, SolutionSatisfiesTheSystem) {
     const auto [n, b, stored] = GetParam();
-    auto matrix = std::make_unique<BandMatrix>();
+    auto matrix = std::make_unique<BandMatrix>(n, 2 * stored - 1);
     NonSymmetricBand band(*matrix, stored);
     const auto dense = fillBand(
         band, n, b, [](int i, int j) { return i == j ? -(10.0 + i) : 0.5 + 0.1 * i - 0.3 * j; });
@@ -63,7 +63,7 @@ TEST(NonSymmetricBand, PairedEliminationGivesTheBitsOfOnePivotAtATime) {
     for (const auto [n, b, stored] :
          {std::array{1, 1, 1}, std::array{2, 2, 2}, std::array{3, 3, 3}, std::array{10, 3, 5},
           std::array{11, 4, 4}, std::array{40, 7, 9}, std::array{41, 22, 22}}) {
-        auto matrix = std::make_unique<BandMatrix>();
+        auto matrix = std::make_unique<BandMatrix>(n, 2 * stored - 1);
         NonSymmetricBand band(*matrix, stored);
         auto dense = fillBand(band, n, b, [](int i, int j) {
             if (i == j)
@@ -102,7 +102,7 @@ TEST(NonSymmetricBand, PairedEliminationGivesTheBitsOfOnePivotAtATime) {
 }
 
 TEST(NonSymmetricBand, StoresTheDiagonalAtColumnBandWidthMinusOne) {
-    auto matrix = std::make_unique<BandMatrix>();
+    auto matrix = std::make_unique<BandMatrix>(6, 7);
     NonSymmetricBand band(*matrix, 4);
     band(5, 5) = 2.0;
     band(5, 3) = 7.0;

@@ -227,6 +227,48 @@ TEST(SoilGrid, ElementToNodeAverageKeepsAUniformField) {
         EXPECT_NEAR(nodes[n], 2.5, 1e-12);
 }
 
+// Meshes at the limits of the builder: their counts are columns x rows of a flat lattice, and
+// every array holds them.
+struct LargeMeshCase {
+    const char* name;
+    std::string grid;
+    double depth; // cm
+    int columns;
+    int rows;
+};
+class LargeMesh : public testing::TestWithParam<LargeMeshCase> {};
+TEST_P(LargeMesh, IsBuiltWithEveryNodeAndElement) {
+    const LargeMeshCase& c = GetParam();
+    GridFixture f;
+    f.build(c.grid, "1\n" + layerLine(c.depth));
+    const SoilContext& s = *f.context;
+    EXPECT_EQ(s.columnCount, c.columns);
+    EXPECT_EQ(s.rowCount, c.rows);
+    EXPECT_EQ(s.nodeCount, c.columns * c.rows);
+    EXPECT_EQ(s.elementCount, (c.columns - 1) * (c.rows - 1));
+    EXPECT_EQ(f.grid->nodeAt(c.rows - 1, c.columns - 1), s.nodeCount - 1);
+    // The node areas add up to three times the slab's area (each triangle counted at its
+    // three corners).
+    double area = 0.0;
+    for (int n = 0; n < s.nodeCount; ++n)
+        area += f.grid->nodeArea(n);
+    const double width =
+        c.columns == 1 ? 0.0 : -f.grid->columnX(0) + f.grid->columnX(c.columns - 1);
+    EXPECT_NEAR(area, 3.0 * width * c.depth, 1e-9 * area);
+}
+INSTANTIATE_TEST_SUITE_P(
+    SoilGrid, LargeMesh,
+    testing::Values(
+        // 199 cells of 20/199 inch: 200 columns; q = 25 cm / 2.54 cm: 4 terms, 9 rows.
+        LargeMeshCase{"TwoHundredColumns", gridText(1, 0, 0, 0, 0, 1, 20.0 / 199), 50, 200, 9},
+        // q = 25 cm / 5.08e-29 cm: 99 terms, 199 rows; 5 cells of 4 inches: 6 columns.
+        LargeMeshCase{"AlmostTwoHundredRows", gridText(1, 0, 0, 0, 0, 2e-29, 4), 50, 6, 199},
+        // 101 columns by 99 rows (q = 25 cm / 6.35e-14 cm: 49 terms): 9,999 nodes.
+        LargeMeshCase{"TenThousandNodes", gridText(1, 0, 0, 0, 0, 2.5e-14, 0.2), 50, 101, 99},
+        // 89 columns (44 cells on each side) by 9 rows: 801 nodes.
+        LargeMeshCase{"MirroredDripMesh", gridText(2, 0, 0, 0, 0, 1, 20.0 / 44), 50, 89, 9}),
+    [](const testing::TestParamInfo<LargeMeshCase>& info) { return info.param.name; });
+
 struct BadGridCase {
     const char* name;
     std::string grid;
@@ -247,12 +289,18 @@ TEST_P(BadGrid, IsRejectedWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     SoilGrid, BadGrid,
     testing::Values(
-        BadGridCase{"TooManyColumns", gridText(1, 0, 0, 0, 0, 1, 0.5), "1\n" + layerLine(50),
-                    "soil.grd: the geometry needs more than 21 node columns"},
-        BadGridCase{"TooManyMirroredColumns", gridText(2, 0, 0, 0, 0, 1, 1.8),
-                    "1\n" + layerLine(50), "needs 23 node columns"},
-        BadGridCase{"TooManyRows", gridText(1, 0, 0, 0, 0, 0.01, 4), "1\n" + layerLine(300),
-                    "node rows; at most 20 fit"},
+        // 20 inches in 400 cells.
+        BadGridCase{"TooManyColumns", gridText(1, 0, 0, 0, 0, 1, 0.05), "1\n" + layerLine(50),
+                    "soil.grd: the geometry needs more than 200 node columns"},
+        // 101 columns on each side, the middle one shared.
+        BadGridCase{"TooManyMirroredColumns", gridText(2, 0, 0, 0, 0, 1, 0.2),
+                    "1\n" + layerLine(50), "needs 201 node columns; at most 200 fit"},
+        // q = 150 cm / 2.54e-30 cm: 106 terms, 213 rows.
+        BadGridCase{"TooManyRows", gridText(1, 0, 0, 0, 0, 1e-30, 4), "1\n" + layerLine(300),
+                    "needs 213 node rows; at most 200 fit"},
+        // 134 columns (133 cells of 0.15 inch) by 75 rows (q = 25 cm / 2.54e-10 cm: 37 terms).
+        BadGridCase{"TooManyNodes", gridText(1, 0, 0, 0, 0, 1e-10, 0.15), "1\n" + layerLine(50),
+                    "soil.grd: the geometry needs 10050 nodes; at most 10000 fit"},
         BadGridCase{"OverlappingBedSlope", gridText(1, 0, 0, 4, 1, 1, 4), "1\n" + layerLine(50),
                     "zero or negative width"},
         BadGridCase{"FurrowBeyondLeftEdge", gridText(1, 4, 1, 0, 0, 1, 4), "1\n" + layerLine(50),

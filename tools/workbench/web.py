@@ -1,51 +1,28 @@
 """The workbench behind the studio's web interface: a Flask blueprint of JSON endpoints and
-pages over the studio's run directories. Every request must name this machine (Host 127.0.0.1,
-localhost or [::1] with the studio's port); every request that changes anything must be JSON,
-come from the studio's own pages (no foreign or null Origin, no cross-site Sec-Fetch-Site) and
-carry the per-server token of the pages in the header X-Studio-Token."""
+pages over the studio's run directories, registered by the studio's application, whose checks
+every request passes first (Host, same origin and the server's token for every change, JSON
+bodies); its errors are answered as JSON by the application's handlers."""
 
-import hmac
-import json
 import os
 import re
-import secrets
 import shutil
 import threading
 
 import flask
-import werkzeug.exceptions
 from tavo_tools import rundir
+from tavo_tools.studio import safety
+from tavo_tools.studio.errors import RequestError as WorkbenchError
 
 from . import (compare, export, history, labels, library, observations, statistics, sweeps,
                units)
 
-TOKEN_HEADER = "X-Studio-Token"
-LOCAL_HOSTS = ("127.0.0.1", "localhost", "[::1]")
-CHANGING = ("POST", "PUT", "DELETE", "PATCH")
 SWEEPS_DIR = ".sweeps"
 NAME_PATTERN = re.compile(r"^[A-Za-z0-9][A-Za-z0-9_-]{0,63}$")
 
 
-class WorkbenchError(Exception):
-    def __init__(self, status, message, problems=None):
-        super().__init__(message)
-        self.status = status
-        self.problems = problems or []
-
-
-def strict_constant(name):
-    raise ValueError("%s is not a JSON number" % name)
-
-
 def json_body():
-    """The request's JSON object; 415 unless it says it is JSON, 400 when it is not."""
-    if flask.request.mimetype != "application/json":
-        raise WorkbenchError(415, "expected a JSON body (Content-Type: application/json)")
-    try:
-        body = json.loads(flask.request.get_data().decode("utf-8"),
-                          parse_constant=strict_constant)
-    except (ValueError, RecursionError) as error:
-        raise WorkbenchError(400, "malformed JSON: %s" % str(error)[:200])
+    """The request's JSON object (the application has checked that it says it is JSON)."""
+    body = safety.json_body()
     if not isinstance(body, dict):
         raise WorkbenchError(400, "expected a JSON object")
     return body
@@ -58,27 +35,10 @@ def plain_name(value, what="name"):
     return value
 
 
-def host_allowed(request, port):
-    host = request.host
-    name, _, given = host.rpartition(":") if not host.endswith("]") else (host, "", "")
-    if not name:
-        name, given = host, ""
-    expected = str(port) if port else request.environ.get("SERVER_PORT", "")
-    default = "80" if request.scheme == "http" else "443"
-    return name in LOCAL_HOSTS and (given or default) == expected
-
-
-def same_origin(request):
-    origin = request.headers.get("Origin")
-    if origin is not None and origin != "%s://%s" % (request.scheme, request.host):
-        return False
-    return request.headers.get("Sec-Fetch-Site", "same-origin") in ("same-origin", "none")
-
-
 def create_blueprint(studio, repository):
     """The workbench for a studio: `studio.root`, `studio.tavo`, `studio.existing_run(name)`,
-    `studio.run_path(name)`, `studio.state(name, path)`, `studio.check(path)` and
-    `studio.lock` are used."""
+    `studio.run_path(name)`, `studio.state(name, path)`, `studio.check(path)`, `studio.lock`
+    and `studio.run_lock(name)` are used."""
     here = os.path.dirname(os.path.realpath(__file__))
     blueprint = flask.Blueprint("workbench", __name__,
                                 template_folder=os.path.join(here, "templates"),
@@ -87,45 +47,8 @@ def create_blueprint(studio, repository):
     examples = os.path.join(repository, "examples")
     sweep_threads = {}
     sweep_processes = {}
+    sweep_cancels = {}
     batch_lock = threading.Lock()  # one sweep at a time uses every core
-
-    @blueprint.record_once
-    def configure(state):
-        state.app.config.setdefault("STUDIO_TOKEN", secrets.token_urlsafe(24))
-
-    @blueprint.before_request
-    def guard():
-        request = flask.request
-        if not host_allowed(request, flask.current_app.config.get("STUDIO_PORT")):
-            raise WorkbenchError(421, "this studio answers requests for 127.0.0.1, localhost "
-                                 "and [::1] at its own port only")
-        if request.method in CHANGING:
-            if not same_origin(request):
-                raise WorkbenchError(403, "a request from another site is refused")
-            token = request.headers.get(TOKEN_HEADER, "")
-            if not hmac.compare_digest(token.encode(), flask.current_app.config["STUDIO_TOKEN"]
-                                       .encode()):
-                raise WorkbenchError(403, "the studio's token (header %s) is missing or wrong"
-                                     % TOKEN_HEADER)
-
-    @blueprint.errorhandler(WorkbenchError)
-    def workbench_error(error):
-        body = {"error": str(error)}
-        if error.problems:
-            body["problems"] = error.problems
-        return flask.jsonify(body), error.status
-
-    @blueprint.errorhandler(Exception)
-    def unexpected(error):
-        if isinstance(error, werkzeug.exceptions.HTTPException):
-            return flask.jsonify({"error": error.description}), error.code
-        if isinstance(getattr(error, "status", None), int):  # the studio's own RequestError
-            body = {"error": str(error)}
-            if getattr(error, "problems", None):
-                body["problems"] = error.problems
-            return flask.jsonify(body), error.status
-        flask.current_app.logger.exception("workbench request failed")
-        return flask.jsonify({"error": "the request failed: %s" % str(error)[:300]}), 500
 
     def translated(function):
         """Runs a module function, its errors as JSON answers."""
@@ -137,6 +60,10 @@ def create_blueprint(studio, repository):
             raise WorkbenchError(status, str(error))
         except (history.HistoryError, library.LibraryError, sweeps.SweepError) as error:
             raise WorkbenchError(error.status, str(error), getattr(error, "problems", None))
+
+    def problems_of(directory):
+        """The problems of tavo --check (without its warnings)."""
+        return studio.check(directory)[0]
 
     def idle_run(name):
         path = studio.existing_run(name)
@@ -177,7 +104,7 @@ def create_blueprint(studio, repository):
     @blueprint.delete("/api/runs/<name>")
     def api_delete(name):
         body = json_body()
-        with studio.lock:
+        with studio.run_lock(name):
             path = idle_run(name)
             translated(lambda: library.delete_run(path, name, body.get("confirm")))
         return flask.jsonify({"name": name, "deleted": True})
@@ -186,7 +113,10 @@ def create_blueprint(studio, repository):
     def api_rename(name):
         body = json_body()
         new_name = plain_name(body.get("name"), "new name")
-        with studio.lock:
+        if new_name == name:
+            raise WorkbenchError(409, "run %s has that name already" % name)
+        first, second = sorted([name, new_name])  # in one order, so two renames never wait
+        with studio.run_lock(first), studio.run_lock(second):  # on each other
             path = idle_run(name)
             target = studio.run_path(new_name)
             translated(lambda: library.rename_run(path, target, name, body.get("confirm")))
@@ -270,10 +200,10 @@ def create_blueprint(studio, repository):
     @blueprint.post("/api/runs/<name>/history/<entry>/restore")
     def api_restore(name, entry):
         json_body()
-        with studio.lock:
+        with studio.run_lock(name):
             path = idle_run(name)
             kept = translated(lambda: history.restore(path, entry, library.copy_inputs,
-                                                      studio.check))
+                                                      problems_of))
         return flask.jsonify({"name": name, "restored": entry, "kept": kept})
 
     # -- sweeps ------------------------------------------------------------------------------
@@ -335,11 +265,18 @@ def create_blueprint(studio, repository):
             os.makedirs(sweeps_root(), exist_ok=True)
             translated(lambda: sweeps.prepare(path, base_path, body))
 
+        cancelled = threading.Event()
+        sweep_cancels[name] = cancelled
+
+        def started(process):
+            sweep_processes[name] = process
+            if cancelled.is_set():  # cancelled while tavo-batch was being started
+                process.terminate()
+
         def work():
             with batch_lock:
                 try:
-                    sweeps.run(path, batch, started=lambda process:
-                               sweep_processes.__setitem__(name, process))
+                    sweeps.run(path, batch, started=started, cancelled=cancelled)
                 except Exception as error:  # the sweep says what happened
                     sweeps.write_json(os.path.join(path, sweeps.STATUS),
                                       {"state": "failed", "error": str(error)[:500]})
@@ -382,9 +319,10 @@ def create_blueprint(studio, repository):
         json_body()
         existing_sweep(name)
         thread = sweep_threads.get(name)
-        process = sweep_processes.get(name)
         if not (thread and thread.is_alive()):
             raise WorkbenchError(409, "sweep %s is not running" % name)
+        sweep_cancels[name].set()
+        process = sweep_processes.get(name)
         if process is not None and process.poll() is None:
             process.terminate()
         return flask.jsonify({"name": name, "state": "cancelling"}), 202
@@ -404,8 +342,7 @@ def create_blueprint(studio, repository):
     # -- pages -------------------------------------------------------------------------------
 
     def page(template, **values):
-        return flask.render_template(template, token=flask.current_app.config["STUDIO_TOKEN"],
-                                     **values)
+        return flask.render_template(template, **values)
 
     @blueprint.get("/workbench")
     def workbench_page():

@@ -2,6 +2,10 @@
 """Tests of tools/tavo-studio against a server started on a free local port.
 
     studio_test.py api TAVO          the JSON interface, through a real HTTP client
+    studio_test.py safety TAVO       requests of other origins and Host names, versions of
+                                     saves, malformed requests, symlinks leading out
+    studio_test.py runs TAVO         seasons in a scratch copy: cancel in every phase, a
+                                     studio killed during a run
     studio_test.py browser TAVO [--screenshot PNG]
                                      one session in headless Chromium (chromium-driver and
                                      python3-selenium); skipped where they are missing, unless
@@ -11,14 +15,19 @@ Each test copies the inputs of examples/maricopa into a fresh root. Exit status 
 77 when skipped, 1 otherwise.
 """
 
+import functools
 import http.client
+import http.server
 import json
 import os
+import re
 import shutil
 import socket
 import subprocess
 import sys
+import signal
 import tempfile
+import threading
 import time
 
 SKIP = 77
@@ -43,11 +52,13 @@ def free_port():
 
 
 class Server:
-    def __init__(self, root, tavo):
+    def __init__(self, root, tavo, options=()):
+        self._token = None
         self.port = free_port()
         self.log = open(os.path.join(os.path.dirname(root), "server.log"), "w+")
         self.process = subprocess.Popen(
-            ["/usr/bin/python3", STUDIO, "--root", root, "--port", str(self.port), "--tavo", tavo],
+            ["/usr/bin/python3", STUDIO, "--root", root, "--port", str(self.port), "--tavo", tavo]
+            + list(options),
             stdout=self.log, stderr=subprocess.STDOUT)
         # A loaded machine (a parallel test run) can take many seconds to import Flask.
         deadline = time.time() + 60
@@ -59,23 +70,44 @@ class Server:
                 time.sleep(0.1)
         raise RuntimeError("the studio did not start")
 
-    def request(self, method, path, body=None, raw=None):
+    def token(self):
+        """The token, read from a page as the studio's own pages read it."""
+        if self._token is None:
+            status, page = self.request("GET", "/")
+            match = re.search(r'<meta name="studio-token" content="([^"]+)">', page)
+            self._token = match.group(1)
+        return self._token
+
+    def request(self, method, path, body=None, raw=None, headers=None, answer_headers=False):
+        """A request as the studio's pages make it (a change carries the token and a JSON
+        body); headers add to or, with a value of None, take away from those."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
         data = raw if raw is not None else (None if body is None else json.dumps(body))
-        headers = {"Content-Type": "application/json"} if data is not None else {}
-        connection.request(method, path, body=data, headers=headers)
+        sent = {}
+        if method not in ("GET", "HEAD"):
+            sent = {"Content-Type": "application/json", "X-Studio-Token": self.token(),
+                    "Origin": "http://127.0.0.1:%d" % self.port}
+            data = "{}" if data is None else data
+        for key, value in (headers or {}).items():
+            if value is None:
+                sent.pop(key, None)
+            else:
+                sent[key] = value
+        connection.request(method, path, body=data, headers=sent)
         response = connection.getresponse()
-        text = response.read().decode()
+        text = response.read().decode("utf-8", "replace")
         connection.close()
         try:
-            return response.status, json.loads(text)
+            result = response.status, json.loads(text)
         except ValueError:
-            return response.status, text
+            result = response.status, text
+        return result + (dict(response.getheaders()),) if answer_headers else result
 
     def announce_body(self, method, path, length):
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
         connection.putrequest(method, path)
         connection.putheader("Content-Type", "application/json")
+        connection.putheader("X-Studio-Token", self.token())
         connection.putheader("Content-Length", str(length))
         connection.endheaders()
         response = connection.getresponse()
@@ -108,7 +140,9 @@ def api_test(root, tavo):
         status, runs = server.request("GET", "/api/runs")
         check(runs == {"runs": [{"name": "field", "state": "never run", "figures": {}}]},
               "run list: %s" % runs)
-        status, inputs = server.request("GET", "/api/runs/field/inputs")
+        status, inputs, answer = server.request("GET", "/api/runs/field/inputs",
+                                                answer_headers=True)
+        version = {"If-Match": answer.get("ETag")}
         check(status == 200 and inputs["parameters"]["end_date"] == "2012-10-15",
               "inputs: %s %s" % (status, str(inputs)[:200]))
 
@@ -116,7 +150,7 @@ def api_test(root, tavo):
         before = open(os.path.join(root, "field", "maricopa.fer")).read()
         broken = json.loads(json.dumps(inputs))
         broken["events"]["fertilization"][0]["date"] = "2012-02-30"
-        status, body = server.request("PUT", "/api/runs/field/inputs", broken)
+        status, body = server.request("PUT", "/api/runs/field/inputs", broken, headers=version)
         check(status == 400, "invalid date: status %s" % status)
         check(any(p.startswith("maricopa.fer, line 2: expected the date of fertilization "
                                "record 1") and '"2/30/2012"' in p
@@ -131,7 +165,9 @@ def api_test(root, tavo):
         # irrigation (3.5 in) fall inside, the others after it.
         short = json.loads(json.dumps(inputs))
         short["parameters"]["end_date"] = "2012-05-10"
-        status, saved = server.request("PUT", "/api/runs/field/inputs", short)
+        status, saved, answer = server.request("PUT", "/api/runs/field/inputs", short,
+                                               headers=version, answer_headers=True)
+        version = {"If-Match": answer.get("ETag")}
         check(status == 200 and saved["parameters"]["end_date"] == "2012-05-10",
               "save: %s %s" % (status, str(saved)[:300]))
         par = open(os.path.join(root, "field", "maricopa.par")).read().split()
@@ -178,6 +214,23 @@ def api_test(root, tavo):
         check(not os.path.exists(os.path.join(root, "field-2", "maricopa.sum")),
               "the copy holds outputs")
 
+        # Copy with the form's unsaved edits: the copy has them, the run keeps its files; edits
+        # that cannot be used make no copy.
+        original = open(os.path.join(root, "field", "maricopa.par")).read()
+        edited = json.loads(json.dumps(short))
+        edited["parameters"]["plants_per_foot"] = 2.75
+        status, _ = server.request("POST", "/api/runs/field/copy",
+                                   {"name": "field-3", "inputs": edited})
+        check(status == 201 and open(os.path.join(root, "field-3", "maricopa.par")).read()
+              .split()[2] == "2.75" and open(os.path.join(root, "field", "maricopa.par")).read()
+              == original, "copy with the form's edits: %s" % status)
+        edited["parameters"]["end_date"] = "2012-02-30"
+        status, body = server.request("POST", "/api/runs/field/copy",
+                                      {"name": "field-4", "inputs": edited})
+        check(status == 400 and body.get("problems")
+              and not os.path.exists(os.path.join(root, "field-4")),
+              "copy with edits that cannot be used: %s %s" % (status, body))
+
         # Names and paths outside the root are refused.
         outside = os.path.join(os.path.dirname(root), "outside")
         shutil.copytree(os.path.join(root, "field-2"), outside)
@@ -201,7 +254,8 @@ def api_test(root, tavo):
         check(status == 413, "a 2 MB request: %s" % status)
         long_name = json.loads(json.dumps(short))
         long_name["cultivar"]["name"] = "u" * 5000
-        status, body = server.request("PUT", "/api/runs/field/inputs", long_name)
+        status, body = server.request("PUT", "/api/runs/field/inputs", long_name,
+                                      headers=version)
         check(status == 400 and "at most" in body.get("error", ""), "a long field: %s" % status)
 
         # Cancel: the whole season, stopped at once.
@@ -212,6 +266,355 @@ def api_test(root, tavo):
         check(run["state"] == "failed" and run["error"] == "cancelled", "cancelled: %s" % run)
     finally:
         log = server.stop()
+
+    # --examples copies the examples' inputs (and README) only, never outputs, whether or not
+    # a season ran in examples/.
+    fresh = os.path.join(os.path.dirname(root), "fresh")
+    server = Server(fresh, tavo, ["--examples"])
+    log += server.stop()
+    for name in rundir.run_directories(os.path.join(SOURCE, "examples")):
+        example = os.path.join(SOURCE, "examples", name)
+        copied = sorted(os.path.relpath(os.path.join(d, f), os.path.join(fresh, name))
+                        for d, _, files in os.walk(os.path.join(fresh, name)) for f in files)
+        expected = sorted(rundir.inputs_to_copy(example, extra=["README.md"]))
+        outputs = rundir.read_run_list(example).output_names()
+        check(copied == expected and not outputs & set(copied),
+              "--examples copied %s into %s (expected %s)" % (copied, name, expected))
+    return log
+
+
+def tree(path):
+    """Every file under path with its contents, to compare before and after."""
+    found = {}
+    for directory, _, files in os.walk(path):
+        for name in files:
+            full = os.path.join(directory, name)
+            with open(full, "rb") as f:
+                found[os.path.relpath(full, path)] = f.read()
+    return found
+
+
+def safety_test(root, tavo):
+    """Requests from other origins or under other Host names change nothing; saves carry a
+    version; malformed requests get JSON 4xx; paths are confined after resolving symlinks."""
+    outside = os.path.join(os.path.dirname(root), "outside")
+    os.makedirs(outside)
+    with open(os.path.join(outside, "secret.txt"), "w") as f:
+        f.write("outside the root\n")
+    server = Server(root, tavo)
+    try:
+        field = os.path.join(root, "field")
+        before = tree(root)
+        status, inputs, answer = server.request("GET", "/api/runs/field/inputs",
+                                                answer_headers=True)
+        version = answer.get("ETag")
+        changed = json.loads(json.dumps(inputs))
+        changed["parameters"]["plants_per_foot"] = 2.5
+        foreign = "http://evil.example"
+        # A page of another origin (a form, a no-cors fetch) or without the token: refused.
+        attacks = [("foreign Origin", {"Origin": foreign}, None, 403),
+                   ("null Origin", {"Origin": "null"}, None, 403),
+                   ("another port's Origin", {"Origin": "http://127.0.0.1:1"}, None, 403),
+                   ("cross-site fetch", {"Origin": None, "Sec-Fetch-Site": "cross-site"}, None,
+                    403),
+                   ("same-site fetch", {"Origin": None, "Sec-Fetch-Site": "same-site"}, None,
+                    403),
+                   ("no token", {"X-Studio-Token": None}, None, 403),
+                   ("wrong token", {"X-Studio-Token": "guess"}, None, 403),
+                   ("form post", {"Content-Type": "application/x-www-form-urlencoded",
+                                  "Origin": None}, "name=copy", 415),
+                   ("text/plain no-cors", {"Content-Type": "text/plain", "Origin": foreign,
+                                           "X-Studio-Token": None}, "{}", 403)]
+        for label, headers, raw, expected in attacks:
+            for method, path, body in (("POST", "/api/runs/field/start", {}),
+                                       ("POST", "/api/runs/field/cancel", {}),
+                                       ("PUT", "/api/runs/field/inputs", changed),
+                                       ("POST", "/api/runs/field/copy", {"name": "stolen"})):
+                sent = dict(headers, **({"If-Match": version} if method == "PUT" else {}))
+                status, answer = server.request(method, path, body, raw=raw, headers=sent)
+                check(status == expected and isinstance(answer, dict) and "error" in answer,
+                      "%s: %s %s answered %s %s (expected %s)"
+                      % (label, method, path, status, str(answer)[:100], expected))
+        # A rebound name, or another port, in Host: 421 for reading and changing.
+        for host in ("evil.example:%d" % server.port, "evil.example", "127.0.0.1:1",
+                     "localhost.evil.example:%d" % server.port):
+            for method, path in (("GET", "/api/runs/field/inputs"), ("GET", "/"),
+                                 ("PUT", "/api/runs/field/inputs")):
+                status, answer = server.request(method, path, changed if method == "PUT" else
+                                                None, headers={"Host": host, "If-Match": version})
+                check(status == 421, "Host %s: %s %s answered %s" % (host, method, path, status))
+        for host in ("localhost:%d" % server.port, "127.0.0.1:%d" % server.port):
+            status, _ = server.request("GET", "/api/runs", headers={"Host": host})
+            check(status == 200, "Host %s refused: %s" % (host, status))
+        status, _ = server.request("GET", "/api/runs", headers={"Sec-Fetch-Site": "cross-site"})
+        check(status == 403, "a cross-site read of the interface: %s" % status)
+        check(tree(root) == before, "a refused request changed the root")
+        check(server.request("GET", "/api/runs/field")[1]["state"] == "never run",
+              "a refused request started the run")
+
+        # Versions: a save needs the version it changes; of concurrent saves of one version
+        # exactly one lands; the file holds its value.
+        status, _ = server.request("PUT", "/api/runs/field/inputs", changed)
+        check(status == 428, "a save without If-Match: %s" % status)
+        status, _ = server.request("PUT", "/api/runs/field/inputs", changed,
+                                   headers={"If-Match": '"stale"'})
+        check(status == 412, "a stale save: %s" % status)
+        results = []
+
+        def save(plants):
+            # As the page sends it: the events without the keys the description adds.
+            body = json.loads(json.dumps(inputs))
+            body["parameters"]["plants_per_foot"] = plants
+            for kind in ("irrigation", "fertilization", "spray"):
+                for record in body["events"][kind]:
+                    record.pop("day_of_year", None)
+                    record.pop("calendar_date", None)
+            results.append((plants, server.request("PUT", "/api/runs/field/inputs", body,
+                                                   headers={"If-Match": version})[0]))
+
+        threads = [threading.Thread(target=save, args=(2.0 + i / 10,)) for i in range(8)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        winners = [plants for plants, status in results if status == 200]
+        check(len(winners) == 1 and sorted(status for _, status in results) == [200] + [412] * 7,
+              "concurrent saves of one version: %s" % results)
+        with open(os.path.join(field, "maricopa.par")) as f:
+            check(winners and f.read().split()[2] == "%g" % winners[0],
+                  "the saved plants per foot are not the winner's %s" % winners)
+        # The save rewrote the parameter file only, and the cultivar keeps its description.
+        history = os.listdir(os.path.join(field, ".studio-history"))
+        check(len(history) == 1 and os.listdir(os.path.join(field, ".studio-history",
+                                                            history[0])) == ["maricopa.par"],
+              "the save wrote more than the parameter file: %s" % history)
+        status, inputs, answer = server.request("GET", "/api/runs/field/inputs",
+                                                answer_headers=True)
+        version = answer.get("ETag")
+        factor = json.loads(json.dumps(inputs))
+        factor["cultivar"]["factors"][9]["value"] = 0.9
+        status, _, answer = server.request("PUT", "/api/runs/field/inputs", factor,
+                                           headers={"If-Match": version}, answer_headers=True)
+        version = answer.get("ETag")
+        with open(os.path.join(field, "upland.cul"), encoding="latin-1") as f:
+            first = f.readline()
+        with open(os.path.join(SOURCE, "examples", "maricopa", "upland.cul"),
+                  encoding="latin-1") as f:
+            check(status == 200 and first == f.readline(), "the cultivar's first line: %r" % first)
+
+        # --check's warnings come back with the field they concern.
+        wet = json.loads(json.dumps(inputs))
+        wet["parameters"]["initial_water"] = [{"depth": 30, "water_content": 0.9}]
+        status, answer = server.request("PUT", "/api/runs/field/inputs?validate=1", wet)
+        warnings = answer.get("warnings", []) if isinstance(answer, dict) else []
+        check(status == 200 and any("Initial water content too high" in w["message"]
+                                    and w["section"] == "parameters" for w in warnings),
+              "the warning of a too wet profile: %s %s" % (status, warnings))
+
+        # Malformed requests: JSON 400 with the reason, nothing written.
+        before = tree(field)
+        huge = json.dumps(inputs).replace('"row_spacing": 40', '"row_spacing": 1' + "0" * 400)
+        foreign_name = json.loads(json.dumps(inputs))
+        foreign_name["cultivar"]["name"] = "\u03a9\u03bc\u03ad\u03b3\u03b1"
+        newline_name = json.loads(json.dumps(inputs))
+        newline_name["cultivar"]["name"] = "upland\n"
+        malformed = [("not JSON", "{"), ("deep nesting", "[" * 100000 + "]" * 100000),
+                     ("deep object", '{"a":' * 1000 + "1" + "}" * 1000),
+                     ("a list", "[1, 2]"), ("parameters a number", '{"parameters": 5}'),
+                     ("events a list", '{"events": []}'), ("NaN", '{"parameters": NaN}'),
+                     ("10**400", huge), ("non-Latin-1 text", json.dumps(foreign_name)),
+                     ("a name ending in a newline", json.dumps(newline_name)),
+                     ("wrong types", '{"events": {"irrigation": [1, "x"]}}'),
+                     ("not UTF-8", b'{"a": "\xff\xfe"}')]
+        check('"row_spacing": 1' + "0" * 400 in huge, "the 10**400 case was not built")
+        for label, raw in malformed:
+            status, answer = server.request("PUT", "/api/runs/field/inputs", raw=raw,
+                                            headers={"If-Match": version})
+            check(status == 400 and isinstance(answer, dict) and answer.get("error"),
+                  "%s: %s %s" % (label, status, str(answer)[:120]))
+        for path in ("/api/runs/field%0A/start", "/api/runs/field%0A"):
+            status, answer = server.request("POST" if path.endswith("start") else "GET", path)
+            check(status == 400 and isinstance(answer, dict), "%s: %s" % (path, status))
+        status, _ = server.request("POST", "/api/runs/field/copy", {"name": "copy\n"})
+        check(status == 400, "a copy named with a newline: %s" % status)
+        check(tree(field) == before, "a malformed request changed the run")
+
+        # Symlinks inside the root leading out: never served, written or copied.
+        linked = os.path.join(root, "linked")
+        rundir.copy_inputs(field, linked)
+        os.symlink(outside, os.path.join(linked, "plots"))
+        shutil.copy(os.path.join(SOURCE, "tests", "tools", "studio", "studio_test.py"),
+                    os.path.join(outside, "picture.png"))
+        os.symlink(os.path.join(outside, "secret.txt"), os.path.join(linked, "secret.txt"))
+        os.makedirs(os.path.join(outside, "events"))
+        shutil.copy(os.path.join(field, "maricopa.fer"), os.path.join(outside, "events"))
+        os.symlink(os.path.join(outside, "events"), os.path.join(linked, "events"))
+        with open(os.path.join(linked, "Run.dat")) as f:
+            lines = f.read().splitlines()
+        lines[6] = "events/maricopa.fer"
+        with open(os.path.join(linked, "Run.dat"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        outside_before = tree(outside)
+        for path in ("/runs/linked/plots/picture.png", "/runs/linked/files/secret.txt"):
+            status, _ = server.request("GET", path)
+            check(status == 404, "%s through a symlink: %s" % (path, status))
+        status, linked_inputs, answer = server.request("GET", "/api/runs/linked/inputs",
+                                                       answer_headers=True)
+        if check(status == 200, "inputs of the linked run: %s %s" % (status, linked_inputs)):
+            linked_inputs["events"]["fertilization"][0]["amount"] = 99
+            status, answer = server.request("PUT", "/api/runs/linked/inputs", linked_inputs,
+                                            headers={"If-Match": answer.get("ETag")})
+            check(status == 403, "a save through a symlinked folder: %s %s" % (status, answer))
+        status, _ = server.request("POST", "/api/runs/linked/copy", {"name": "linked-2"})
+        check(status == 403 and not os.path.exists(os.path.join(root, "linked-2")),
+              "a copy of a run with a symlink leading out: %s" % status)
+        lines[6] = "maricopa.fer"
+        lines[15] = "../escape.sum"
+        shutil.copy(os.path.join(field, "maricopa.fer"), linked)
+        with open(os.path.join(linked, "Run.dat"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        status, _ = server.request("POST", "/api/runs/linked/start")
+        check(status == 403 and not os.path.exists(os.path.join(root, "escape.sum")),
+              "a run whose summary lies outside: %s" % status)
+        check(tree(outside) == outside_before, "a file outside the root was changed")
+    finally:
+        log = server.stop()
+    return log
+
+
+def wait_for(server, name, condition, seconds=300):
+    """Polls the run until condition(run) holds; the run, or None at the deadline."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        run = server.request("GET", "/api/runs/" + name)[1]
+        if condition(run):
+            return run
+        time.sleep(0.05)
+    return None
+
+
+def wait_for_record(path, phase, seconds=300):
+    """The run's status record once it shows phase with the process of that phase."""
+    deadline, record = time.time() + seconds, {}
+    while time.time() < deadline:
+        running = record.get("running", {})
+        if running.get("phase") == phase and "process" in running:
+            return record
+        time.sleep(0.02)
+        try:
+            with open(os.path.join(path, ".studio-status.json")) as f:
+                record = json.load(f)
+        except (OSError, ValueError):
+            pass
+    raise RuntimeError("the run did not reach the phase %s" % phase)
+
+
+def runs_test(root, tavo):
+    """Seasons in a scratch copy: the figures as soon as the season ends, the pictures after;
+    a cancelled re-run keeps the results; cancel while drawing; a studio killed during a run
+    shows it interrupted after a restart and removes its scratch."""
+    field = os.path.join(root, "field")
+    scratch = os.path.join(root, ".studio-scratch")
+    server = Server(root, tavo)
+    try:
+        started = time.time()
+        status, _ = server.request("POST", "/api/runs/field/start")
+        run = wait_for(server, "field", lambda r: r.get("summary"))
+        figures_after = time.time() - started
+        check(run is not None and run["state"] == "running"
+              and run["phase"] in ("saving the results", "drawing the pictures")
+              and run["figures"],
+              "the summary is not shown while the pictures are drawn: %s"
+              % {k: (run or {}).get(k) for k in ("state", "phase", "figures")})
+        run = wait_for(server, "field", lambda r: r["state"] != "running")
+        pictures_after = time.time() - started
+        print("Run to figures %.1f s, to the last picture %.1f s" % (figures_after,
+                                                                      pictures_after))
+        check(run["state"] == "simulated" and run["plot_note"] is None
+              and len(run["pictures"]) == 30 and run["pictures"][0].endswith("/dashboard.png"),
+              "the first run: %s" % {k: run.get(k) for k in ("state", "plot_note", "pictures")})
+        check(not os.listdir(scratch) if os.path.isdir(scratch) else True,
+              "scratch left: %s" % (os.listdir(scratch) if os.path.isdir(scratch) else None))
+        kept = tree(field)
+        kept.pop(".studio-status.json")
+
+        # A re-run cancelled at once keeps every result of the first.
+        server.request("POST", "/api/runs/field/start")
+        status, _ = server.request("POST", "/api/runs/field/cancel")
+        cancelled = wait_for(server, "field", lambda r: r["state"] != "running")
+        after = tree(field)
+        after.pop(".studio-status.json")
+        check(status == 202 and cancelled["state"] == "failed"
+              and cancelled["error"] == "cancelled" and cancelled["summary"] == run["summary"]
+              and cancelled["figures"] == run["figures"]
+              and cancelled["pictures"] == run["pictures"] and not cancelled["results"]["current"],
+              "the cancelled re-run: %s" % {k: cancelled.get(k) for k in
+                                            ("state", "error", "figures", "results")})
+        check(after == kept, "the cancelled re-run changed files: %s"
+              % sorted(k for k in set(after) | set(kept) if after.get(k) != kept.get(k)))
+
+        # Cancel while the pictures are drawn: the new results stay, the drawing stops.
+        server.request("POST", "/api/runs/field/start")
+        drawing = wait_for(server, "field", lambda r: r.get("phase") == "drawing the pictures")
+        status, _ = server.request("POST", "/api/runs/field/cancel")
+        stopped = wait_for(server, "field", lambda r: r["state"] != "running")
+        check(drawing is not None and status == 202 and stopped["state"] == "simulated"
+              and "cancelled" in (stopped["plot_note"] or "") and stopped["summary"]
+              and len(stopped["pictures"]) < 30,
+              "cancel while drawing: %s %s" % (status, {k: stopped.get(k) for k in
+                                                        ("state", "plot_note", "pictures")}))
+    finally:
+        log = server.stop()
+
+    # A studio killed while it draws the pictures: after a restart the new results are
+    # shown, with a note that the pictures are not all drawn.
+    server = Server(root, tavo)
+    try:
+        server.request("POST", "/api/runs/field/start")
+        record = wait_for_record(field, "drawing the pictures")
+        server.process.kill()
+        server.process.wait()
+        os.killpg(record["running"]["process"], signal.SIGKILL)
+    finally:
+        log += server.stop()
+    server = Server(root, tavo)
+    try:
+        run = server.request("GET", "/api/runs/field")[1]
+        check(run["state"] == "simulated" and run["summary"] and run["figures"]
+              and "not all drawn" in (run["plot_note"] or "") and len(run["pictures"]) < 30,
+              "killed while drawing: %s" % {k: run.get(k) for k in ("state", "plot_note")})
+    finally:
+        log += server.stop()
+
+    # A studio killed while tavo runs: after a restart the run is interrupted, its last
+    # results kept, the scratch removed. The season is held back by a wrapper of tavo.
+    wrapper = os.path.join(os.path.dirname(root), "slow-tavo")
+    with open(wrapper, "w") as f:
+        f.write('#!/bin/sh\ncase "$1" in --*) exec "%s" "$@" ;; esac\nsleep 600\n' % tavo)
+    os.chmod(wrapper, 0o755)
+    kept = tree(field)
+    kept.pop(".studio-status.json")
+    server = Server(root, wrapper)
+    try:
+        server.request("POST", "/api/runs/field/start")
+        record = wait_for_record(field, "simulating")
+        server.process.kill()
+        server.process.wait()
+        os.killpg(record["running"]["process"], signal.SIGKILL)
+    finally:
+        log += server.stop()
+    check(os.listdir(scratch), "no scratch copy while the season ran")
+    server = Server(root, tavo)
+    try:
+        run = server.request("GET", "/api/runs/field")[1]
+        after = tree(field)
+        after.pop(".studio-status.json")
+        check(run["state"] == "interrupted" and "interrupted" in run["error"]
+              and run["summary"] and after == kept and not os.path.exists(scratch),
+              "after the restart: %s, scratch %s" % ({k: run.get(k) for k in ("state", "error")},
+                                                     os.path.exists(scratch)))
+    finally:
+        log += server.stop()
     return log
 
 
@@ -236,7 +639,7 @@ def browser_test(root, tavo, screenshot):
     profile = tempfile.mkdtemp(prefix="tavo-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = chromium
-    for argument in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    for argument in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--lang=en-US",
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--window-size=1400,1800", "--user-data-dir=" + profile):
         options.add_argument(argument)
@@ -253,14 +656,26 @@ def browser_test(root, tavo, screenshot):
         end = wait.until(lambda b: b.find_element(By.ID, "parameter-end_date"))
         check(end.get_attribute("value") == "2012-10-15", "end date: %s"
               % end.get_attribute("value"))
-        # A date picker's typed form depends on the locale: set the value as the picker does.
-        browser.execute_script("arguments[0].value = '2012-05-20';"
-                               "arguments[0].dispatchEvent(new Event('change'));", end)
-        wait.until(lambda b: b.find_element(By.ID, "save-state").text == "inputs valid")
+        # Typed with the keyboard, as month, day and year (the en-US form of the field).
+        def type_date(field, keys):
+            browser.execute_script("arguments[0].focus()", field)
+            field.send_keys(keys)
+            wait.until(lambda b: b.find_element(By.ID, "save-state").text == "inputs valid")
+
+        type_date(end, "05202012")
+        check(end.get_attribute("value") == "2012-05-20", "typed end date: %s"
+              % end.get_attribute("value"))
+        leaving = ("const e = new Event('beforeunload', {cancelable: true});"
+                   "window.dispatchEvent(e); return e.defaultPrevented;")
+        check(browser.execute_script(leaving), "no prompt before leaving with unsaved edits")
         browser.find_element(By.ID, "save").click()
         wait.until(lambda b: b.find_element(By.ID, "save-state").text == "saved")
         check("5/20/2012" in open(os.path.join(root, "field", "maricopa.par")).read(),
               "the end date was not saved")
+        check(not browser.execute_script(leaving), "a prompt before leaving without edits")
+        # An unsaved edit is what Run uses: the season ends on the typed date.
+        end = browser.find_element(By.ID, "parameter-end_date")
+        type_date(end, "05182012")
         browser.find_element(By.ID, "start").click()
         wait.until(lambda b: b.find_element(By.ID, "state").text == "simulated")
         check(float(browser.find_element(By.ID, "progress").get_attribute("value")) == 1.0,
@@ -268,9 +683,63 @@ def browser_test(root, tavo, screenshot):
         dashboard = wait.until(lambda b: b.find_element(By.ID, "dashboard"))
         wait.until(lambda b: b.execute_script(
             "return arguments[0].complete && arguments[0].naturalWidth > 0", dashboard))
-        check("Date of Harvest:  May 19 2012" in browser.find_element(By.ID, "summary").text,
+        check("Date of Harvest:  May 17 2012" in browser.find_element(By.ID, "summary").text,
               "summary: %s" % browser.find_element(By.ID, "summary").text[:300])
+        check("5/18/2012" in open(os.path.join(root, "field", "maricopa.par")).read(),
+              "Run did not save the form first")
+
+        # --check's warnings, on a run whose initial profile is too wet, by their section.
+        wet = os.path.join(root, "wet")
+        rundir.copy_inputs(os.path.join(root, "field"), wet)
+        with open(os.path.join(wet, "maricopa.par")) as f:
+            lines = f.read().splitlines()
+        lines[6] = "1 30 0.9"
+        with open(os.path.join(wet, "maricopa.par"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        browser.get("http://127.0.0.1:%d/runs/wet" % server.port)
+        wait.until(lambda b: "Initial water content too high" in
+                   b.find_element(By.ID, "warnings-parameters").text)
+
+        # A page of another origin tries a form POST, no-cors fetches and a forged token.
+        before = tree(root)
+        evil = tempfile.mkdtemp(prefix="tavo-evil-")
+        studio = "http://127.0.0.1:%d" % server.port
+        with open(os.path.join(evil, "index.html"), "w") as f:
+            f.write("""<html><body><form id="f" method="POST" enctype="text/plain"
+action="%s/api/runs/wet/start"><input name='{"x":"' value='1"}'></form><script>
+const s = "%s";
+Promise.allSettled([
+  fetch(s + "/api/runs/wet/start", {method: "POST", mode: "no-cors", body: "{}"}),
+  fetch(s + "/api/runs/field/start", {method: "POST", mode: "no-cors", body: "{}",
+                                      headers: {"Content-Type": "text/plain"}}),
+  fetch(s + "/api/runs/wet/copy", {method: "POST", mode: "no-cors",
+                                   body: '{"name": "stolen"}'}),
+  fetch(s + "/api/runs/wet/inputs", {method: "PUT", body: "{}", headers:
+        {"Content-Type": "application/json", "X-Studio-Token": "guess"}}),
+]).then(() => { document.title = "sent"; document.getElementById("f").submit(); });
+</script></body></html>""" % (studio, studio))
+        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=evil)
+        site = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=site.serve_forever, daemon=True).start()
+        try:
+            browser.get("http://127.0.0.1:%d/index.html" % site.server_address[1])
+            wait.until(lambda b: b.current_url.startswith(studio))
+            check("error" in browser.find_element(By.TAG_NAME, "body").text,
+                  "the foreign form's answer: %s" % browser.page_source[:300])
+        finally:
+            site.shutdown()
+            shutil.rmtree(evil, ignore_errors=True)
+        # Every request of the page was answered before it navigated: a run started then
+        # would show now.
+        check(tree(root) == before, "a page of another origin changed the root")
+        for name in ("wet", "field"):
+            run = server.request("GET", "/api/runs/" + name)[1]
+            check(run["state"] != "running", "a page of another origin started %s" % name)
         if screenshot:
+            browser.get("http://127.0.0.1:%d/runs/field" % server.port)
+            dashboard = wait.until(lambda b: b.find_element(By.ID, "dashboard"))
+            wait.until(lambda b: b.execute_script(
+                "return arguments[0].complete && arguments[0].naturalWidth > 0", dashboard))
             browser.execute_script("window.scrollTo(0, 0)")
             browser.save_screenshot(screenshot)
     finally:
@@ -281,7 +750,7 @@ def browser_test(root, tavo, screenshot):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("api", "browser"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("api", "safety", "runs", "browser"):
         sys.stderr.write(__doc__)
         return 2
     mode, tavo = sys.argv[1], sys.argv[2]
@@ -301,7 +770,8 @@ def main():
         # The example's inputs only: its outputs, when a season ran there, are not the test's.
         rundir.copy_inputs(os.path.join(SOURCE, "examples", "maricopa"),
                            os.path.join(root, "field"))
-        log = api_test(root, tavo) if mode == "api" else browser_test(root, tavo, screenshot)
+        test = {"api": api_test, "safety": safety_test, "runs": runs_test}.get(mode)
+        log = test(root, tavo) if test else browser_test(root, tavo, screenshot)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     for failure in failures:

@@ -4,8 +4,9 @@
     workbench_test.py modules        the modules on small run directories built here
     workbench_test.py api TAVO BATCH the JSON interface through Flask's test client, on copies
                                      of the example season run by TAVO and tavo-batch BATCH
-    workbench_test.py browser TAVO BATCH
+    workbench_test.py browser TAVO BATCH [--screenshots DIR]
                                      the pages in headless Chromium against a real server
+                                     (and pictures of the pages in DIR, for the README)
 
 Exit status 0 when every check passes, 77 when skipped (a package missing outside CI), 1
 otherwise.
@@ -296,6 +297,13 @@ def modules_test(scratch):
 # The JSON interface
 
 
+def make_app(studio_module, studio):
+    """The studio's application with the workbench, on port 80 for the test client."""
+    from workbench import web
+
+    return studio_module.create_app(studio, 80, blueprints=(web.create_blueprint(studio, SOURCE),))
+
+
 def season_line(path):
     return [float(x) for x in read(path).split()]
 
@@ -314,10 +322,11 @@ def api_test(scratch, tavo, batch):
     os.makedirs(root)
     shutil.copytree(os.path.join(SOURCE, "examples", "maricopa"), os.path.join(root, "field"))
     studio = studio_module.Studio(root, tavo)
-    app = studio_module.create_app(studio)
+    app = make_app(studio_module, studio)
     app.config["TAVO_BATCH"] = batch
     client = app.test_client()
-    token = {"X-Studio-Token": app.config["STUDIO_TOKEN"]}
+    # The test client's requests name localhost at port 80.
+    token = {"X-Studio-Token": app.config["TOKEN"], "Host": "localhost:80"}
 
     def call(method, url, body=None, headers=None, **options):
         response = client.open(url, method=method, json=body,
@@ -373,7 +382,8 @@ def api_test(scratch, tavo, batch):
           "an example outside the library")
 
     # Labels for every value --describe gives.
-    _, described = call("GET", "/api/runs/field/inputs")
+    response = client.get("/api/runs/field/inputs", headers=token)
+    described, version = response.get_json(), response.headers.get("ETag")
     _, all_labels = call("GET", "/api/labels")
     sections = all_labels["sections"]
     for section, keys in (("parameters", described["parameters"]),
@@ -430,7 +440,7 @@ def api_test(scratch, tavo, batch):
     check(status == 200 and height.get("n") == 3 and close(height.get("rmse"), 0.1, 1e-5)
           and close(height.get("mean_bias"), -0.1, 1e-5), "height statistics: %s" % height)
     check(table.get("first_square", {}).get("mean_bias") == -2, "first square: %s" % table)
-    response = client.get("/api/runs/field/statistics.png")
+    response = client.get("/api/runs/field/statistics.png", headers=token)
     check(response.status_code == 200 and response.data[:4] == b"\x89PNG", "statistics picture")
 
     # Compare: the figures of each summary, the daily series by date.
@@ -447,14 +457,14 @@ def api_test(scratch, tavo, batch):
     check(series["field"][0][0] == "2012-04-24" and series["early"][-1][0] == "2012-06-29"
           and close(series["field"][30][1], heights[emergence + 30], 1e-5),
           "height series: %s %s" % (series["field"][:2], series["early"][-1:]))
-    response = client.get("/api/compare.png?runs=field,early")
+    response = client.get("/api/compare.png?runs=field,early", headers=token)
     check(response.status_code == 200 and response.data[:4] == b"\x89PNG", "compare picture")
     for query, expected in (("runs=field,field", 400), ("runs=", 400), ("runs=field,nope", 404),
                             ("runs=field,..", 400)):
         check(call("GET", "/api/compare?" + query)[0] == expected, "compare %s" % query)
 
     # Export: the inputs as they are, and the daily table's rows as CSV.
-    response = client.get("/api/runs/field/export")
+    response = client.get("/api/runs/field/export", headers=token)
     archive = zipfile.ZipFile(io.BytesIO(response.data))
     check(archive.read("field/inputs/maricopa.par") ==
           open(os.path.join(root, "field", "maricopa.par"), "rb").read(), "exported inputs")
@@ -470,7 +480,8 @@ def api_test(scratch, tavo, batch):
     original = read(os.path.join(root, "field", "maricopa.par"))
     inputs = json.loads(json.dumps(described))
     inputs["parameters"]["end_date"] = "2012-09-30"
-    status, _ = call("PUT", "/api/runs/field/inputs", inputs)
+    status, _ = call("PUT", "/api/runs/field/inputs", inputs,
+                     {"If-Match": version} if version else {})
     check(status == 200 and read(os.path.join(root, "field", "maricopa.par")) != original,
           "studio save: %s" % status)
     status, answer = call("GET", "/api/runs/field/history")
@@ -509,11 +520,50 @@ def api_test(scratch, tavo, batch):
               and row["yield_bales_per_acre"] == line[8]
               and cultivar.split()[-2] == "%g" % factor,
               "sweep row %s: %s against %s" % (row.get("run"), row, line))
-    check(client.get("/api/sweeps/density/picture.png").data[:4] == b"\x89PNG", "sweep picture")
+    picture = client.get("/api/sweeps/density/picture.png", headers=token).data
+    check(picture[:4] == b"\x89PNG", "sweep picture")
     listed = call("GET", "/api/sweeps")[1]["sweeps"]
     check([s["name"] for s in listed] == ["density"], "sweeps: %s" % listed)
     check(all(r["name"] != ".sweeps" for r in call("GET", "/api/runs")[1]["runs"]),
           "the sweeps folder is listed as a run")
+    # A sweep left running by a studio that stopped is shown as interrupted.
+    stale = os.path.join(root, ".sweeps", "stale")
+    shutil.copytree(os.path.join(root, ".sweeps", "density"), stale)
+    write(os.path.join(stale, "status.json"), '{"state": "running"}')
+    check(call("GET", "/api/sweeps/stale")[1]["state"] == "interrupted", "a stale sweep")
+
+    # Cancel: of a running sweep (a tavo-batch that waits to be stopped) and of one waiting
+    # for it; both end cancelled.
+    waiting_batch = os.path.join(scratch, "waiting-batch")
+    write(waiting_batch, "#!/bin/sh\nexec sleep 300\n")
+    os.chmod(waiting_batch, 0o755)
+    app.config["TAVO_BATCH"] = waiting_batch
+
+    def state_of(name, leaving):
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            state = call("GET", "/api/sweeps/" + name)[1]["state"]
+            if state not in leaving:
+                return state
+            time.sleep(0.1)
+        return state
+
+    first = dict(sweep, name="first", factors=sweep["factors"][:1])
+    second = dict(first, name="second")
+    check(call("POST", "/api/sweeps", first)[0] == 202 and state_of("first", ["waiting"]) ==
+          "running", "the first sweep is not running")
+    check(call("POST", "/api/sweeps", second)[0] == 202
+          and call("GET", "/api/sweeps/second")[1]["state"] == "waiting", "the second waits")
+    check(call("POST", "/api/sweeps/second/cancel", {})[0] == 202, "cancel the waiting sweep")
+    check(call("POST", "/api/sweeps/first/cancel", {})[0] == 202, "cancel the running sweep")
+    for name in ("first", "second"):
+        check(state_of(name, ["waiting", "running"]) == "cancelled", "%s not cancelled" % name)
+    check(call("POST", "/api/sweeps/first/cancel", {})[0] == 409, "cancel of an ended sweep")
+    app.config["TAVO_BATCH"] = batch
+    check(call("DELETE", "/api/sweeps/first", {"confirm": "second"})[0] == 400
+          and call("DELETE", "/api/sweeps/first", {"confirm": "first"})[0] == 200
+          and not os.path.exists(os.path.join(root, ".sweeps", "first")), "delete a sweep")
+
     for body, expected in ((dict(sweep, name="x", base="nope"), 404),
                            (dict(sweep, name="y", factors=[{"factor": "colour",
                                                             "values": [1]}]), 400)):
@@ -521,8 +571,9 @@ def api_test(scratch, tavo, batch):
 
     # Rename and delete need the run's name as confirmation.
     check(call("POST", "/api/runs/early/rename", {"name": "late"})[0] == 400, "unconfirmed")
-    check(call("POST", "/api/runs/early/rename", {"name": "field", "confirm": "early"})[0] == 409,
-          "rename onto a run")
+    for new_name in ("field", "early"):
+        check(call("POST", "/api/runs/early/rename",
+                   {"name": new_name, "confirm": "early"})[0] == 409, "rename onto %s" % new_name)
     status, _ = call("POST", "/api/runs/early/rename", {"name": "late", "confirm": "early"})
     check(status == 200 and os.path.isdir(os.path.join(root, "late"))
           and not os.path.exists(early), "rename: %s" % status)
@@ -534,8 +585,8 @@ def api_test(scratch, tavo, batch):
     # The pages answer.
     for url in ("/workbench", "/runs/field/workbench", "/compare?runs=field", "/sweeps/density",
                 "/help"):
-        response = client.get(url)
-        check(response.status_code == 200 and app.config["STUDIO_TOKEN"] in response.text,
+        response = client.get(url, headers=token)
+        check(response.status_code == 200 and app.config["TOKEN"] in response.text,
               "page %s: %s" % (url, response.status_code))
 
 
@@ -549,7 +600,7 @@ def free_port():
         return s.getsockname()[1]
 
 
-def browser_test(scratch, tavo, batch):
+def browser_test(scratch, tavo, batch, screenshots=None):
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     driver_path = shutil.which("chromedriver")
     try:
@@ -596,6 +647,11 @@ def browser_test(scratch, tavo, batch):
         def text_of(element_id):
             return browser.find_element(By.ID, element_id).text
 
+        def screenshot(name):
+            if screenshots:
+                browser.execute_script("window.scrollTo(0, 0)")
+                browser.save_screenshot(os.path.join(screenshots, name))
+
         # New run from the library: the example with the fitted cultivar.
         browser.get(base + "/workbench")
         wait.until(lambda b: len(b.find_elements(By.CSS_SELECTOR, "#new-cultivar option")) > 1)
@@ -607,9 +663,40 @@ def browser_test(scratch, tavo, batch):
         wait.until(lambda b: b.current_url.endswith("/runs/dp77"))
         check(read(os.path.join(root, "dp77", "Run.dat")).splitlines()[5] == "upland-dp77.cul",
               "the new run's cultivar")
+        # The new run at 2 plants per foot, the example at 3.5.
+        par = os.path.join(root, "dp77", "maricopa.par")
+        write(par, read(par).replace("40 3.5 0", "40 2 0"))
         for name in ("field", "dp77"):
             subprocess.run([tavo, os.path.join(root, name)], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, check=True)
+
+        # The run page's forms: each label's meaning, unit and codes as its tooltip; in metric
+        # units each US value converted beside its field (40 in = 101.6 cm).
+        browser.get(base + "/runs/field")
+        spacing = wait.until(lambda b: b.find_element(By.ID, "parameter-row_spacing"))
+        wait.until(lambda b: spacing.find_element(By.XPATH, "ancestor::tr/td[1]")
+                   .get_attribute("title"))
+
+        def tooltip(xpath):
+            return browser.find_element(By.XPATH, xpath).get_attribute("title") or ""
+
+        for xpath, expected in (
+                ("//input[@id='parameter-row_spacing']/ancestor::tr/td[1]",
+                 "Row spacing (in): Distance between crop rows"),
+                ("//input[@id='parameter-field_value_3']/ancestor::tr/td[1]",
+                 "the model ignores it"),
+                ("//table[@id='layers-table']//th[7]", "dry anchor of the retention curve"),
+                ("//table[@id='layers-table']//th[12]", "Kk, conductivity at the matching point"),
+                ("//table[@id='fertilization-table']//th[2]", "K: Knifed"),
+                ("//input[@id='factor-8']/ancestor::tr/td[2]", "first square")):
+            check(expected in tooltip(xpath), "tooltip of %s: %r" % (xpath, tooltip(xpath)))
+        Select(browser.find_element(By.ID, "units")).select_by_value("metric")
+        hint = spacing.find_element(By.XPATH, "following-sibling::span[@class='unit-hint note']")
+        check(hint.text == "= 101.6 cm", "row spacing in metric units: %r" % hint.text)
+        Select(browser.find_element(By.ID, "units")).select_by_value("us")
+        check(hint.text == "", "the hint in US units: %r" % hint.text)
+        browser.find_element(By.ID, "workbench-link").click()
+        wait.until(lambda b: b.current_url.endswith("/runs/field/workbench"))
 
         # Observations typed in, statistics and picture shown; units switched.
         browser.get(base + "/runs/field/workbench")
@@ -632,19 +719,28 @@ def browser_test(scratch, tavo, batch):
         row = browser.find_element(By.CSS_SELECTOR, "tr[data-variable=height_m]")
         check(row.find_element(By.CSS_SELECTOR, ".observed_mean").text == "0.7"
               and "Plant height (m)" in row.text, "statistics in metric units: %s" % row.text)
+        screenshot("studio-statistics.png")
         area.send_keys("2012-07-01,height_cm,3\n")
         browser.find_element(By.ID, "observations-save").click()
         wait.until(lambda b: "line 5: unknown variable" in text_of("observations-error"))
 
-        # History: a save, then its restore with a confirmation.
-        inputs = json.loads(subprocess.run([tavo, "--describe", os.path.join(root, "field")],
-                                           capture_output=True, text=True).stdout)
+        # History: a save (with this page's token and the inputs' version), then its
+        # restore with a confirmation.
+        page_token = browser.find_element(By.CSS_SELECTOR, "meta[name=studio-token]") \
+            .get_attribute("content")
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+        connection.request("GET", "/api/runs/field/inputs")
+        response = connection.getresponse()
+        inputs = json.loads(response.read())
+        version = response.getheader("ETag")
         original = read(os.path.join(root, "field", "maricopa.par"))
         inputs["parameters"]["co2"] = 420
-        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
-        connection.request("PUT", "/api/runs/field/inputs", json.dumps(inputs),
-                           {"Content-Type": "application/json"})
-        check(connection.getresponse().status == 200, "studio save")
+        headers = {"Content-Type": "application/json", "X-Studio-Token": page_token}
+        if version:
+            headers["If-Match"] = version
+        connection.request("PUT", "/api/runs/field/inputs", json.dumps(inputs), headers)
+        response = connection.getresponse()
+        check(response.status == 200, "studio save: %s %s" % (response.status, response.read()))
         browser.get(base + "/runs/field/workbench")
         restore = wait.until(lambda b: b.find_element(By.CSS_SELECTOR, "#history-table .restore"))
         restore.click()
@@ -652,7 +748,8 @@ def browser_test(scratch, tavo, batch):
         wait.until(lambda b: text_of("history-error") == "restored")
         check(read(os.path.join(root, "field", "maricopa.par")) == original, "restored file")
 
-        # Compare: the two runs side by side, in metric units (chosen above, kept).
+        # Compare: the two runs side by side in the list's order, in metric units (chosen
+        # above, kept).
         browser.get(base + "/workbench")
         box = wait.until(lambda b: b.find_element(By.CSS_SELECTOR, "input.choose[value=field]"))
         box.click()
@@ -661,13 +758,14 @@ def browser_test(scratch, tavo, batch):
         row = wait.until(lambda b: b.find_element(By.CSS_SELECTOR,
                                                   "tr[data-figure=yield_bales_per_acre]"))
         yields = [float(summary_value(os.path.join(root, n, "maricopa.sum"),
-                                      "Yield (bales/acre)")) for n in ("field", "dp77")]
+                                      "Yield (bales/acre)")) for n in ("dp77", "field")]
         cells = [c.text for c in row.find_elements(By.CSS_SELECTOR, "td.number")]
         check(cells == ["%g" % float("%.4g" % (y * 538.0)) for y in yields]
               and "kg/ha" in row.text, "compared yields %s against %s" % (cells, yields))
         picture = browser.find_element(By.ID, "series-picture")
         wait.until(lambda b: b.execute_script(
             "return arguments[0].complete && arguments[0].naturalWidth > 0", picture))
+        screenshot("studio-compare.png")
 
         # A sweep from the form: 3 densities, the table and the picture.
         browser.get(base + "/workbench")
@@ -685,6 +783,7 @@ def browser_test(scratch, tavo, batch):
         picture = browser.find_element(By.ID, "sweep-picture")
         wait.until(lambda b: b.execute_script(
             "return arguments[0].complete && arguments[0].naturalWidth > 0", picture))
+        screenshot("studio-sweep.png")
 
         # Labels and codes.
         browser.get(base + "/help")
@@ -754,7 +853,8 @@ def main():
         elif sys.argv[1] == "api":
             api_test(scratch, sys.argv[2], sys.argv[3])
         else:
-            log = browser_test(scratch, sys.argv[2], sys.argv[3])
+            screenshots = sys.argv[5] if sys.argv[4:5] == ["--screenshots"] else None
+            log = browser_test(scratch, sys.argv[2], sys.argv[3], screenshots)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     for failure in failures:

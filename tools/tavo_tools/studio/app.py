@@ -1,29 +1,44 @@
-"""The Flask application of the studio: blueprints, error handlers, the request limits."""
-
-import os
+"""The Flask application of the studio: blueprints, the checks of every request, the error
+handlers (every error is answered as JSON), the request limits."""
 
 import flask
+import werkzeug.exceptions
 
-from . import routes
+from . import routes, safety
 from .errors import RequestError
 from .forms import field_of_problem
 
 MAX_REQUEST_BYTES = 1 << 20  # a whole run's inputs as JSON fit many times over
 
 
-def create_app(studio):
-    """The application serving studio (a runs.Studio); studio is app.config["STUDIO"]."""
+def create_app(studio, port, listen_host=None, token=None, blueprints=()):
+    """The application serving studio (a runs.Studio) on port: the pages and the JSON
+    interface, plus the given blueprints. Every request of every blueprint passes
+    safety.check_request first. The studio is app.config["STUDIO"]."""
     app = flask.Flask(__name__)
     app.config["MAX_CONTENT_LENGTH"] = MAX_REQUEST_BYTES
     app.config["MAX_FORM_MEMORY_SIZE"] = MAX_REQUEST_BYTES
     app.config["STUDIO"] = studio
-    app.register_blueprint(routes.pages)
-    app.register_blueprint(routes.api)
-    from workbench import web as workbench_web
+    app.config["TOKEN"] = token or safety.new_token()
+    app.config["ALLOWED_HOSTS"] = safety.allowed_hosts(port, listen_host)
+    app.json.sort_keys = False
+    app.before_request(safety.check_request)
+    for blueprint in (routes.pages, routes.api) + tuple(blueprints):
+        app.register_blueprint(blueprint)
 
-    repository = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
-        os.path.realpath(__file__)))))
-    app.register_blueprint(workbench_web.create_blueprint(studio, repository))
+    @app.context_processor
+    def page_values():
+        return {"token": app.config["TOKEN"], "token_header": safety.TOKEN_HEADER}
+
+    @app.after_request
+    def headers(response):
+        # The pages load only their own scripts and styles and are never framed.
+        response.headers.setdefault("Content-Security-Policy",
+                                    "default-src 'self'; img-src 'self' data:; "
+                                    "frame-ancestors 'none'")
+        response.headers.setdefault("X-Content-Type-Options", "nosniff")
+        response.headers.setdefault("Referrer-Policy", "no-referrer")
+        return response
 
     @app.errorhandler(RequestError)
     def request_error(error):
@@ -35,14 +50,25 @@ def create_app(studio):
                 body["fields"] = [field_of_problem(p, lines) for p in error.problems]
             except (RequestError, KeyError, TypeError, OSError):
                 pass
-        return flask.jsonify(body), error.status
+        response = flask.jsonify(body)
+        response.status_code = error.status
+        for key, value in error.headers.items():
+            response.headers[key] = value
+        return response
 
-    @app.errorhandler(413)
-    def too_large(_):
-        return flask.jsonify({"error": "request larger than %d bytes" % MAX_REQUEST_BYTES}), 413
+    @app.errorhandler(werkzeug.exceptions.HTTPException)
+    def http_error(error):
+        if error.code == 413:
+            message = "request larger than %d bytes" % MAX_REQUEST_BYTES
+        elif error.code == 404:
+            message = "not found"
+        else:
+            message = error.description or error.name
+        return flask.jsonify({"error": message}), error.code
 
-    @app.errorhandler(404)
-    def not_found(_):
-        return flask.jsonify({"error": "not found"}), 404
+    @app.errorhandler(Exception)
+    def internal_error(error):
+        app.logger.exception("internal error")
+        return flask.jsonify({"error": "internal error: %s" % type(error).__name__}), 500
 
     return app

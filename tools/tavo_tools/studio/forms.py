@@ -3,6 +3,7 @@ the form field a --check message is about. The values arrive as the JSON of "tav
 anything that is not of the expected type or form is refused with a RequestError (400)."""
 
 import json
+import math
 import re
 
 from .errors import RequestError
@@ -16,22 +17,29 @@ SECTION_LINES = {"parameters": 3, "soil_layers": 5, "cultivar": 6, "fertilizatio
 
 def number(value, what):
     if isinstance(value, bool) or not isinstance(value, (int, float)):
-        raise RequestError(400, "expected a number for %s, found %s" % (what, json.dumps(value)))
-    if value != value or value in (float("inf"), float("-inf")):
+        raise RequestError(400, "expected a number for %s, found %s"
+                           % (what, json.dumps(value)[:MAX_TEXT]))
+    try:
+        value = float(value)
+    except OverflowError:  # a whole number beyond the range of a double
+        value = math.inf
+    if not math.isfinite(value):
         raise RequestError(400, "expected a finite number for %s" % what)
     return "%.10g" % value
 
 
-def text(value, what, pattern=r"^\S+$"):
-    if not isinstance(value, str) or len(value) > MAX_TEXT or not re.match(pattern, value):
-        raise RequestError(400, "expected %s as one word (at most %d characters), found %s"
-                           % (what, MAX_TEXT, json.dumps(value)[:MAX_TEXT]))
+def text(value, what, pattern=r"[!-~]+"):
+    """One word of printable ASCII (the input files are read byte by byte)."""
+    if not isinstance(value, str) or len(value) > MAX_TEXT or not re.fullmatch(pattern, value):
+        raise RequestError(400, "expected %s as one word of letters, digits and signs (at most "
+                           "%d characters), found %s" % (what, MAX_TEXT,
+                                                         json.dumps(value)[:MAX_TEXT]))
     return value
 
 
 def file_date(value, what):
     """An ISO date (of a date picker) as month/day/year, the form of the input files."""
-    if not isinstance(value, str) or not re.match(r"^\d{4}-\d{2}-\d{2}$", value):
+    if not isinstance(value, str) or not re.fullmatch(r"\d{4}-\d{2}-\d{2}", value):
         raise RequestError(400, "expected %s as YYYY-MM-DD, found %s"
                            % (what, json.dumps(value)[:MAX_TEXT]))
     year, month, day = value.split("-")
@@ -39,7 +47,7 @@ def file_date(value, what):
 
 
 def code(value, what):
-    if not isinstance(value, str) or not re.match(r"^[A-Za-z]$", value):
+    if not isinstance(value, str) or not re.fullmatch(r"[A-Za-z]", value):
         raise RequestError(400, "expected %s as one letter, found %s"
                            % (what, json.dumps(value)[:MAX_TEXT]))
     return "'%s'" % value
@@ -75,8 +83,8 @@ def write_section(section, value, path):
         if not isinstance(pairs, list) or len(pairs) > 10:
             raise RequestError(400, "expected at most 10 initial soil water pairs")
         year = p.get("year")
-        if isinstance(year, bool) or not isinstance(year, int):
-            raise RequestError(400, "expected the year as a whole number")
+        if isinstance(year, bool) or not isinstance(year, int) or not 1 <= year <= 9999:
+            raise RequestError(400, "expected the year as a whole number from 1 to 9999")
         out = ["%d" % year,
                " ".join(number(p.get(k), k) for k in
                         ("row_spacing", "plants_per_foot", "field_value_3")),
@@ -96,12 +104,12 @@ def write_section(section, value, path):
                 len(c["factors"]) != 11:
             raise RequestError(400, "expected the cultivar with its eleven factors")
         name = text(c.get("name"), "the cultivar name")
-        old_name, rest = first_line_rest(path)
-        first = name + (" " + rest if rest and old_name == name else "")
+        _, rest = first_line_rest(path)
+        first = name + (" " + rest if rest else "")  # the description is kept
         values = [number(f.get("value") if isinstance(f, dict) else None,
                          "cultivar factor %d" % (i + 1)) for i, f in enumerate(c["factors"])]
         switch = c.get("switch")
-        if isinstance(switch, bool) or not isinstance(switch, int):
+        if isinstance(switch, bool) or not isinstance(switch, int) or abs(switch) > 999:
             raise RequestError(400, "expected the cultivar switch as a whole number")
         return "%s\n%d\n%s\n" % (first, switch, " ".join(values))
     if section == "soil_layers":
@@ -142,7 +150,7 @@ def write_section(section, value, path):
     if section == "irrigation":
         rows = records(value["irrigation"], "irrigation")
         method = text(value.get("irrigation_method"), "the irrigation method",
-                      r"^[A-Za-z]{1,20}$")
+                      r"[A-Za-z]{1,20}")
         count = value.get("irrigation_values")
         if isinstance(count, bool) or not isinstance(count, int) or not 2 <= count <= 4:
             raise RequestError(400, "expected 2 to 4 water-quality values per irrigation")
@@ -160,8 +168,32 @@ def write_section(section, value, path):
     raise RequestError(400, "unknown section %s" % section)
 
 
+# The run parameters' form fields, by the words a message uses for them.
+PARAMETER_WORDS = {"start date": "start_date", "emergence date": "emergence_date",
+                   "end date": "end_date", "row spacing": "row_spacing",
+                   "plants per foot": "plants_per_foot", "planting depth": "planting_depth",
+                   "latitude": "latitude", "co2": "co2", "deep soil temperature":
+                   "deep_soil_temperature", "time step": "time_step",
+                   "initial water": "initial_water", "year": "year"}
+# The section of a message that names no file, by the words it uses (the first that fits).
+SECTION_WORDS = [("initial water", "parameters"), ("plants per", "parameters"),
+                 ("row spacing", "parameters"), ("co2", "parameters"),
+                 ("irrigation", "irrigation"), ("fertiliz", "fertilization"),
+                 ("spray", "spray"), ("cultivar", "cultivar"), ("factor", "cultivar"),
+                 ("soil layer", "soil_layers")]
+
+
+def parameter_field(message):
+    lower = message.lower()
+    for words, field in PARAMETER_WORDS.items():
+        if words in lower:
+            return field
+    return None
+
+
 def field_of_problem(problem, lines):
-    """The form section (and event row, 1-based) that a --check message is about."""
+    """The form section (and event row, 1-based, or parameter field) that a --check message
+    (a problem or a warning) is about; section None when it is about none of the forms."""
     for section, line in SECTION_LINES.items():
         name = lines[line - 1]
         if name and (problem.startswith(name + ",") or problem.startswith(name + ":")):
@@ -170,10 +202,17 @@ def field_of_problem(problem, lines):
             if match and section in ("fertilization", "spray", "irrigation"):
                 found["row"] = int(match.group(1)) - 1  # one record per line after the header
             elif section == "parameters":
-                for key in ("start date", "emergence date", "end date"):
-                    if key in problem:
-                        found["field"] = key.replace(" ", "_")
+                field = parameter_field(problem[len(name):])
+                if field:
+                    found["field"] = field
             elif section == "soil_layers" and match:
                 found["row"] = int(match.group(1)) - 1
+            return found
+    lower = problem.lower()
+    for words, section in SECTION_WORDS:
+        if words in lower:
+            found = {"section": section, "message": problem}
+            if section == "parameters" and parameter_field(problem):
+                found["field"] = parameter_field(problem)
             return found
     return {"section": None, "message": problem}

@@ -1,29 +1,31 @@
-"""The studio's routes: the pages (templates/, static/) and the JSON interface under /api."""
+"""The studio's routes: the pages (templates/, static/) and the JSON interface under /api.
+Every request has passed safety.check_request before it reaches a route."""
 
 import os
 
 import flask
 
 from .errors import RequestError
-from .runs import NAME_PATTERN
+from .runs import FILE_PATTERN
+from .safety import inside, json_body
 
 pages = flask.Blueprint("pages", __name__)
 api = flask.Blueprint("api", __name__, url_prefix="/api")
+
+# Malformed values deep inside a well-formed body surface as these while the files are made.
+MALFORMED = (TypeError, AttributeError, KeyError, IndexError, ValueError, OverflowError,
+             UnicodeError, RecursionError)
 
 
 def studio():
     return flask.current_app.config["STUDIO"]
 
 
-def json_body():
-    """The request's JSON body; 400 when there is none or it is not JSON."""
-    limit = flask.current_app.config["MAX_CONTENT_LENGTH"]
-    if (flask.request.content_length or 0) > limit:
-        raise RequestError(413, "request larger than %d bytes" % limit)
-    body = flask.request.get_json(silent=True)
-    if body is None:
-        raise RequestError(400, "expected a JSON body")
-    return body
+def with_version(body, version, status=200):
+    response = flask.jsonify(body)
+    response.status_code = status
+    response.headers["ETag"] = version
+    return response
 
 
 # -- the JSON interface ----------------------------------------------------------------------
@@ -42,32 +44,48 @@ def run(name):
 
 @api.post("/runs/<name>/start")
 def start(name):
+    json_body()
     studio().start(name)
     return flask.jsonify(studio().run_view(name)), 202
 
 
 @api.post("/runs/<name>/cancel")
 def cancel(name):
+    json_body()
     studio().cancel(name)
     return flask.jsonify({"name": name, "state": "cancelling"}), 202
 
 
 @api.get("/runs/<name>/inputs")
 def inputs(name):
-    return flask.jsonify(studio().describe(studio().existing_run(name)))
+    description, version = studio().inputs(name)
+    return with_version(description, version)
 
 
 @api.put("/runs/<name>/inputs")
 def put_inputs(name):
     validate = flask.request.args.get("validate") in ("1", "true")
-    return flask.jsonify(studio().save_inputs(name, json_body(), validate))
+    body = json_body()
+    if_match = flask.request.headers.get("If-Match")
+    try:
+        description, version = studio().save_inputs(name, body, validate, if_match)
+    except MALFORMED as error:
+        raise RequestError(400, "malformed inputs: %s: %s" % (type(error).__name__,
+                                                               str(error)[:200]))
+    return with_version(description, version)
 
 
 @api.post("/runs/<name>/copy")
 def copy(name):
     body = json_body()
-    new_name = body.get("name") if isinstance(body, dict) else None
-    studio().copy_run(name, new_name)
+    if not isinstance(body, dict):
+        raise RequestError(400, "expected {\"name\": NEW_NAME} and, optionally, \"inputs\"")
+    new_name = body.get("name")
+    try:
+        studio().copy_run(name, new_name, body.get("inputs"))
+    except MALFORMED as error:
+        raise RequestError(400, "malformed inputs: %s: %s" % (type(error).__name__,
+                                                               str(error)[:200]))
     return flask.jsonify(studio().run_view(new_name)), 201
 
 
@@ -76,12 +94,13 @@ def copy(name):
 
 def run_file(name, folder, file_name):
     path = studio().existing_run(name)
-    if not NAME_PATTERN.fullmatch(file_name) or file_name.startswith("."):
+    if not FILE_PATTERN.fullmatch(file_name):
         raise RequestError(400, "expected a plain file name")
     directory = os.path.join(path, folder) if folder else path
     full = os.path.join(directory, file_name)
-    if os.path.islink(full) or not os.path.isfile(full) or \
-            os.path.dirname(os.path.realpath(full)) != os.path.realpath(directory):
+    if os.path.islink(full) or os.path.islink(directory) or not os.path.isfile(full) or \
+            not inside(path, full) or os.path.dirname(os.path.realpath(full)) != \
+            os.path.realpath(directory):
         raise RequestError(404, "no file %s in run %s" % (file_name, name))
     return flask.send_file(full, mimetype="image/png" if file_name.endswith(".png")
                            else "text/plain", max_age=0)

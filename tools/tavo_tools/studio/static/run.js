@@ -2,6 +2,8 @@ const NAME = document.body.dataset.run;
 const API = "/api/runs/" + encodeURIComponent(NAME);
 document.getElementById("name").textContent = NAME;
 let inputs = null;
+let version = null;   // the ETag of the inputs the form shows
+let snapshot = null;  // the form's values as last loaded or saved
 
 const PARAMETERS = [
   ["year", "Year", "", "whole"], ["row_spacing", "Row spacing", "in"],
@@ -47,6 +49,8 @@ function input(value, kind) {
   else { e.type = "number"; e.step = "any"; }
   e.value = kind === "list" ? value.join(" ") : value;
   e.addEventListener("change", validate);
+  e.addEventListener("input", showDirty);
+  if (kind === "date") e.addEventListener("blur", seasonLimits);
   return e;
 }
 function read(e, kind) {
@@ -65,20 +69,27 @@ function showParameters() {
     e.id = "parameter-" + key; e.dataset.key = key; e.dataset.kind = kind || "";
     row.insertCell().appendChild(e);
     row.insertCell().textContent = unit;
-    row.insertCell().appendChild(element("span", {class: "error", id: "error-" + key}));
+    const notes = row.insertCell();
+    notes.appendChild(element("span", {class: "error", id: "error-" + key}));
+    notes.appendChild(element("span", {class: "warning", id: "warning-" + key}));
   }
   seasonLimits();
 }
-// Dates are checked against the season: events between the start and the end date.
+// Dates are checked against the season: events between the start and the end date. The
+// field being typed in keeps its limits until it loses the focus (a new limit would reset the
+// part of the date typed so far).
 function seasonLimits() {
   const start = document.getElementById("parameter-start_date").value;
   const end = document.getElementById("parameter-end_date").value;
-  document.getElementById("parameter-emergence_date").min = start;
-  document.getElementById("parameter-end_date").min =
-    document.getElementById("parameter-emergence_date").value;
-  for (const e of document.querySelectorAll("div.events input[type=date]")) {
-    e.min = start; e.max = end;
-  }
+  const limit = (e, min, max) => {
+    if (e === document.activeElement) return;
+    if (min !== undefined) e.min = min;
+    if (max !== undefined) e.max = max;
+  };
+  limit(document.getElementById("parameter-emergence_date"), start);
+  limit(document.getElementById("parameter-end_date"),
+        document.getElementById("parameter-emergence_date").value);
+  for (const e of document.querySelectorAll("div.events input[type=date]")) limit(e, start, end);
 }
 
 function eventTable(kind) {
@@ -100,6 +111,7 @@ function eventTable(kind) {
     remove.onclick = () => { row.remove(); validate(); };
     last.appendChild(remove);
     last.appendChild(element("div", {class: "error"}));
+    last.appendChild(element("div", {class: "warning"}));
   };
   for (const record of inputs.events[kind]) addRow(record);
   holder.appendChild(table);
@@ -148,7 +160,9 @@ function showCultivar() {
     const e = input(f.value); e.id = "factor-" + f.number; row.insertCell().appendChild(e);
     row.insertCell().textContent = f.reference;
     row.insertCell().textContent = FACTOR_RANGES[f.number - 1];
-    row.insertCell().appendChild(element("span", {class: "error"}));
+    const notes = row.insertCell();
+    notes.appendChild(element("span", {class: "error"}));
+    notes.appendChild(element("span", {class: "warning"}));
   }
 }
 function showLayers() {
@@ -167,6 +181,7 @@ function showLayers() {
     const remove = element("button", {class: "delete"}, "Delete");
     remove.onclick = () => { row.remove(); validate(); };
     last.appendChild(remove); last.appendChild(element("div", {class: "error"}));
+    last.appendChild(element("div", {class: "warning"}));
   };
   for (const layer of inputs.soil_layers) addRow(layer);
   holder.appendChild(table);
@@ -198,62 +213,102 @@ function collect() {
 }
 
 function clearErrors() {
-  for (const e of document.querySelectorAll("#inputs .error")) e.textContent = "";
+  for (const e of document.querySelectorAll("#inputs .error, #inputs .warning")) e.textContent = "";
   for (const e of document.querySelectorAll("#inputs input.invalid")) e.classList.remove("invalid");
 }
 // Puts each --check message next to the field or the event row it is about.
 function showProblems(body) {
   clearErrors();
-  const general = [];
-  for (const f of body.fields || (body.problems || [body.error]).map(m => ({message: m}))) {
-    let target = null;
-    if (f.section === "parameters") {
-      target = document.getElementById("error-" + (f.field || "year"));
-      if (!f.field) {
-        for (const [key] of PARAMETERS) if (f.message.includes(key.replace(/_/g, " ")))
-          target = document.getElementById("error-" + key);
-      }
-    } else if (["irrigation", "fertilization", "spray"].includes(f.section) && f.row) {
-      const row = document.querySelectorAll("#" + f.section + "-table tbody tr")[f.row - 1];
-      if (row) target = row.querySelector(".error");
-    } else if (f.section === "soil_layers" && f.row) {
-      const row = document.querySelectorAll("#layers-table tbody tr")[f.row - 1];
-      if (row) target = row.querySelector(".error");
-    } else if (f.section === "cultivar") {
-      const m = /factor|parameter/.test(f.message) ? f.message : null;
-      target = null;
-      if (m) for (const factor of inputs.cultivar.factors)
-        if (f.message.includes(factor.name))
-          target = document.getElementById("factor-" + factor.number).parentNode.parentNode
-            .querySelector(".error");
-    }
-    if (target) target.textContent = f.message; else general.push(f.message);
-  }
+  const general = place(body.fields || (body.problems || [body.error]).map(m => ({message: m})),
+                        "error");
   document.getElementById("save-error").textContent = general.join("\n");
 }
+// The warnings of tavo --check, next to their field, row or section.
+function showWarnings(warnings) {
+  for (const e of document.querySelectorAll("#inputs .warning")) e.textContent = "";
+  const general = place(warnings || [], "warning");
+  document.getElementById("warnings-general").textContent = general.join("\n");
+}
+// Puts each message into the element of its field (of the class kind); returns the others.
+function place(fields, kind) {
+  const general = [];
+  for (const f of fields) {
+    let target = null;
+    if (f.section === "parameters") {
+      let field = f.field;
+      if (!field) for (const [key] of PARAMETERS)
+        if (f.message.toLowerCase().includes(key.replace(/_/g, " "))) field = key;
+      target = document.getElementById(kind + "-" + (field || "year"));
+      if (!field || !target) target = kind === "warning" ?
+        document.getElementById("warnings-parameters") : document.getElementById("error-year");
+    } else if (["irrigation", "fertilization", "spray"].includes(f.section) && f.row) {
+      const row = document.querySelectorAll("#" + f.section + "-table tbody tr")[f.row - 1];
+      if (row) target = row.querySelector("." + kind);
+    } else if (f.section === "soil_layers" && f.row) {
+      const row = document.querySelectorAll("#layers-table tbody tr")[f.row - 1];
+      if (row) target = row.querySelector("." + kind);
+    } else if (f.section === "cultivar") {
+      for (const factor of inputs.cultivar.factors)
+        if (f.message.includes(factor.name))
+          target = document.getElementById("factor-" + factor.number).parentNode.parentNode
+            .querySelector("." + kind);
+    }
+    if (!target && f.section && kind === "warning")
+      target = document.getElementById("warnings-" + f.section);
+    if (target) target.textContent = (target.textContent ? target.textContent + "\n" : "") +
+      f.message;
+    else general.push(f.message);
+  }
+  return general;
+}
+
+// Unsaved edits: the form differs from what was last loaded or saved.
+function dirty() { return inputs !== null && snapshot !== null &&
+                          JSON.stringify(collect()) !== snapshot; }
+function showDirty() {
+  document.getElementById("dirty").textContent = dirty() ? "unsaved changes" : "";
+}
+window.addEventListener("beforeunload", e => {
+  if (dirty()) { e.preventDefault(); e.returnValue = ""; }
+});
 
 let validating = null;
 function validate() {
   if (!inputs) return;
   seasonLimits();
-  const body = JSON.stringify(collect());
+  showDirty();
+  const form = collect();
+  const body = JSON.stringify(form);
   validating = body;
   document.getElementById("save-state").textContent = "checking...";
-  fetch(API + "/inputs?validate=1", {method: "PUT", headers: {"Content-Type": "application/json"},
-                                     body}).then(async r => {
+  studioRequest("PUT", API + "/inputs?validate=1", form).then(async r => {
     if (validating !== body) return;
     const result = await r.json();
-    if (r.ok) { clearErrors(); document.getElementById("save-state").textContent = "inputs valid"; }
-    else { showProblems(result); document.getElementById("save-state").textContent = "not saved"; }
+    if (r.ok) {
+      clearErrors(); showWarnings(result.warnings);
+      document.getElementById("save-state").textContent = "inputs valid";
+    } else {
+      showProblems(result); document.getElementById("save-state").textContent = "not saved";
+    }
   });
 }
+// Saves the form; resolves to whether it was saved.
 function save() {
-  fetch(API + "/inputs", {method: "PUT", headers: {"Content-Type": "application/json"},
-                          body: JSON.stringify(collect())}).then(async r => {
+  const form = collect();
+  return studioRequest("PUT", API + "/inputs", form, {"If-Match": version}).then(async r => {
     const result = await r.json();
-    if (r.ok) { inputs = result; showInputs(); clearErrors();
-                document.getElementById("save-state").textContent = "saved"; }
-    else { showProblems(result); document.getElementById("save-state").textContent = "not saved"; }
+    if (r.ok) {
+      version = r.headers.get("ETag"); inputs = result; showInputs(); clearErrors();
+      showWarnings(result.warnings); snapshot = JSON.stringify(collect()); showDirty();
+      document.getElementById("save-state").textContent = "saved";
+      return true;
+    }
+    if (r.status === 412) {
+      document.getElementById("save-error").textContent = "The files changed since this page " +
+        "read them (another page or program saved them): reload the page to see them.";
+    } else showProblems(result);
+    document.getElementById("save-state").textContent = "not saved";
+    return false;
   });
 }
 
@@ -265,15 +320,19 @@ function showInputs() {
   showCultivar(); showLayers(); seasonLimits();
 }
 function loadInputs() {
-  fetch(API + "/inputs").then(async r => {
+  studioRequest("GET", API + "/inputs").then(async r => {
     const body = await r.json();
-    if (r.ok) { inputs = body; showInputs(); }
-    else document.getElementById("load-error").textContent =
+    if (r.ok) {
+      inputs = body; version = r.headers.get("ETag"); showInputs();
+      snapshot = JSON.stringify(collect()); showDirty();
+      validate();  // the warnings of tavo --check, before any run
+    } else document.getElementById("load-error").textContent =
       (body.problems || [body.error]).join("\n");
   });
 }
 
 let polling = null;
+let shownPictures = null;
 function showRun(run) {
   document.getElementById("state").textContent = run.state +
     (run.state === "running" ? ": " + run.phase + " " + Math.round(run.progress * 100) + " %" : "");
@@ -283,15 +342,21 @@ function showRun(run) {
   document.getElementById("cancel").disabled = run.state !== "running";
   document.getElementById("save").disabled = run.state === "running";
   document.getElementById("run-error").textContent = run.error || "";
+  document.getElementById("results-note").textContent = run.results && !run.results.current ?
+    "The results below are those of the last run that ended (" + run.results.ended + ")." : "";
   document.getElementById("summary").textContent = run.summary || "";
-  const pictures = document.getElementById("pictures"); pictures.innerHTML = "";
-  for (const url of run.pictures || []) {
-    const img = element("img", {src: url + "?t=" + Date.now(), class: "picture",
-                                alt: url.split("/").pop()});
-    if (url.endsWith("/dashboard.png")) img.id = "dashboard";
-    pictures.appendChild(img);
+  const pictureKey = JSON.stringify([run.pictures, run.pictures_version, run.plot_note]);
+  if (pictureKey !== shownPictures) {
+    shownPictures = pictureKey;
+    const pictures = document.getElementById("pictures"); pictures.innerHTML = "";
+    for (const url of run.pictures || []) {
+      const img = element("img", {src: url + "?v=" + run.pictures_version, class: "picture",
+                                  alt: url.split("/").pop()});
+      if (url.endsWith("/dashboard.png")) img.id = "dashboard";
+      pictures.appendChild(img);
+    }
+    if (run.plot_note) pictures.appendChild(element("p", {class: "note"}, run.plot_note));
   }
-  if (run.plot_note) pictures.appendChild(element("p", {class: "note"}, run.plot_note));
   const files = document.getElementById("files"); files.innerHTML = "";
   for (const f of run.files || []) {
     const li = element("li"); li.appendChild(element("a", {href: f.url}, f.name));
@@ -300,28 +365,42 @@ function showRun(run) {
   if (run.state === "running" && !polling) polling = setInterval(poll, 300);
   if (run.state !== "running" && polling) { clearInterval(polling); polling = null; }
 }
-function poll() { fetch(API).then(r => r.json()).then(showRun); }
+function poll() { studioRequest("GET", API).then(r => r.json()).then(showRun); }
 
-document.getElementById("start").onclick = () => {
-  document.getElementById("run-error").textContent = "";
-  fetch(API + "/start", {method: "POST"}).then(async r => {
+// Run and Copy use what the form shows: Run saves unsaved edits first, Copy takes them along.
+function startRun() {
+  studioRequest("POST", API + "/start").then(async r => {
     const body = await r.json();
     if (r.ok) showRun(body);
     else document.getElementById("run-error").textContent =
       (body.problems || [body.error]).join("\n");
   });
+}
+document.getElementById("start").onclick = () => {
+  document.getElementById("run-error").textContent = "";
+  if (!dirty()) { startRun(); return; }
+  save().then(saved => {
+    if (saved) startRun();
+    else document.getElementById("run-error").textContent =
+      "Not run: the form's changes could not be saved (see Inputs).";
+  });
 };
 document.getElementById("cancel").onclick = () =>
-  fetch(API + "/cancel", {method: "POST"}).then(poll);
+  studioRequest("POST", API + "/cancel").then(poll);
 document.getElementById("save").onclick = save;
 document.getElementById("irrigation-method").onchange = validate;
 document.getElementById("copy").onclick = () => {
   const name = document.getElementById("copy-name").value;
-  fetch(API + "/copy", {method: "POST", headers: {"Content-Type": "application/json"},
-                        body: JSON.stringify({name})}).then(async r => {
-    const body = await r.json();
-    if (r.ok) location.href = "/runs/" + encodeURIComponent(name);
-    else document.getElementById("copy-error").textContent = body.error;
+  const body = dirty() ? {name, inputs: collect()} : {name};
+  studioRequest("POST", API + "/copy", body).then(async r => {
+    const answer = await r.json();
+    if (r.ok) { snapshot = JSON.stringify(collect()); location.href = "/runs/" + encodeURIComponent(name); }
+    else document.getElementById("copy-error").textContent =
+      (answer.problems || [answer.error]).join("\n");
   });
 };
 loadInputs(); poll();
+for (const id of ["cultivar-name", "cultivar-switch"]) {
+  document.getElementById(id).addEventListener("change", validate);
+  document.getElementById(id).addEventListener("input", showDirty);
+}
