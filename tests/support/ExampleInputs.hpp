@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plant/Cultivar.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,8 +9,9 @@
 namespace tavo::test {
 
 // Copies the inputs of a bundled example (examples/NAME) into dir: "Run.dat", the input files it
-// names on lines 1 to 12 that exist, and "tout.txt". Whatever an earlier run left in the example
-// (outputs, listings) stays behind, so a test never depends on what was run there.
+// names on lines 1 to 12 that exist, the crop parameter file its cultivar names, and "tout.txt".
+// Whatever an earlier run left in the example (outputs, listings) stays behind, so a test never
+// depends on what was run there.
 inline void copyExampleInputs(const std::string& name, const std::filesystem::path& dir) {
     const std::filesystem::path example =
         std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / name;
@@ -25,6 +28,11 @@ inline void copyExampleInputs(const std::string& name, const std::filesystem::pa
         while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
             line.pop_back();
         copy(line);
+        if (number == 6 && !line.empty()) {
+            const std::string crop = Cultivar::namedCropFile(example / line);
+            if (!crop.empty())
+                copy((std::filesystem::path(line).parent_path() / crop).string());
+        }
     }
 }
 
