@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.write("tout.txt", data, size);
     return tavo::fuzz::acceptOrReject([&] {
         auto output = std::make_unique<tavo::SoilOutput>(*mesh.context, *mesh.grid);
-        output->initialise([&](const std::string& name) { return run.file(name); }, {});
+        output->initialise([&](const std::string& name) { return run.file(name); },
+                           tavo::SoilOutputControl::read(run.file("tout.txt")), {});
         output->finish();
     });
 }

@@ -6,6 +6,7 @@
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
 #include "foundation/InputError.hpp"
+#include "input/RunInputs.hpp"
 #include "input/RunOutputs.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
@@ -106,14 +107,26 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
                                          co2Concentration_, weatherSeason, *this);
     if (weather_->loadResult() != 0)
         setResult(weather_->loadResult());
+    // Each model is built from the records of its files, read just before it: a problem stops
+    // the run after the files of the models built so far have been opened.
+    RunInputs inputs;
+    const auto read = [&](void (RunInputs::*files)(const std::filesystem::path&, const RunList&,
+                                                   InputProblems&)) {
+        InputProblems problems;
+        (inputs.*files)(runDirectory_.path(), *runList_, problems);
+        problems.throwFirst();
+    };
+    read(&RunInputs::readEventFiles);
     events_ = std::make_unique<EventSchedule>(EventSeason{*runList_, runDirectory_, *clock_,
                                                           *field_, startDay_, endDay_,
-                                                          plantingDepth_, diagnostics(), *this});
-    const std::string& cultivarFile = runList_->cultivarFile();
-    plant_ = std::make_unique<Plant>(*this, Cultivar::read(resolve(cultivarFile), cultivarFile));
+                                                          plantingDepth_, diagnostics(), *this},
+                                              inputs);
+    read(&RunInputs::readCultivar);
+    plant_ = std::make_unique<Plant>(*this, Cultivar(inputs.cultivar));
     reports_ = std::make_unique<PlantReports>(*this, *plant_);
     eventListing_ = &reports_->eventListing();
-    soil_ = std::make_unique<SoilModel>(*this, soilSeason(), console());
+    read(&RunInputs::readSoilFiles);
+    soil_ = std::make_unique<SoilModel>(*this, soilSeason(), inputs, console());
 
     clearDayEvents();
     noticeBareSoilSeason();
@@ -122,14 +135,19 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
 // An emergence day outside the season leaves the crop unemerged: the season runs with bare
 // soil, and says so.
 void Simulation::noticeBareSoilSeason() {
-    if (emergenceDay_ >= startDay_ && emergenceDay_ <= endDay_)
+    const std::string text = bareSoilNotice(startDay_, emergenceDay_, endDay_);
+    if (text.empty())
         return;
-    const std::string text = "the emergence day " + std::to_string(emergenceDay_) +
-                             " is outside the season (days " + std::to_string(startDay_) + " to " +
-                             std::to_string(endDay_) +
-                             "): the crop does not emerge and the soil is simulated bare";
     diagnostics() << "tavo: " << text << "\n";
     addWarning(text);
+}
+
+std::string Simulation::bareSoilNotice(int startDay, int emergenceDay, int endDay) {
+    if (emergenceDay >= startDay && emergenceDay <= endDay)
+        return {};
+    return "the emergence day " + std::to_string(emergenceDay) + " is outside the season (days " +
+           std::to_string(startDay) + " to " + std::to_string(endDay) +
+           "): the crop does not emerge and the soil is simulated bare";
 }
 
 Simulation::~Simulation() {

@@ -153,6 +153,12 @@ private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.
     void clearDayEvents();
     void noticeBareSoilSeason();
+
+public:
+    // The notice of a season whose emergence day lies outside it; empty for one that has its crop.
+    static std::string bareSoilNotice(int startDay, int emergenceDay, int endDay);
+
+private:
     void dispatchDayEvents();
     void updateWeather();
     void advanceSoil();

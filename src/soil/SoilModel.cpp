@@ -1,5 +1,7 @@
 #include "soil/SoilModel.hpp"
 
+#include "foundation/NumberText.hpp"
+#include "input/RunInputs.hpp"
 #include "soil/SoilBoundary.hpp"
 #include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"
@@ -21,40 +23,31 @@ namespace {
 constexpr char kListingFile[] = "gridbldr.txt";
 constexpr char kNitrateUptakeFile[] = "Z08.txt";
 
-// Writes the sub-step's console line, the soil time as printf's " %10.6f\n" would: to_chars in
-// fixed format with six decimals gives the same digits (the exact value rounded to nearest),
-// padded here to the width of ten.
+// Writes the sub-step's console line, the soil time as printf's " %10.6f\n" would.
 void writeSoilTime(std::FILE* console, double soilTime) {
-    char digits[400]; // the longest double in fixed notation with six decimals fits
-    const std::to_chars_result result =
-        std::to_chars(digits, digits + sizeof digits, soilTime, std::chars_format::fixed, 6);
-    char line[sizeof digits + 12];
-    char* out = line;
-    *out++ = ' ';
-    for (auto length = result.ptr - digits; length < 10; ++length)
-        *out++ = ' ';
-    out = std::copy(digits, result.ptr, out);
+    char line[400 + 2];
+    line[0] = ' ';
+    char* out = appendNumber(line + 1, soilTime, 10, 6, std::chars_format::fixed);
     *out++ = '\n';
     std::fwrite(line, 1, static_cast<std::size_t>(out - line), console);
 }
 } // namespace
 
-SoilModel::SoilModel(SoilEnvironment& environment, const SoilSeason& season, std::FILE* console)
+SoilModel::SoilModel(SoilEnvironment& environment, const SoilSeason& season,
+                     const RunInputs& inputs, std::FILE* console)
     : environment_(environment), context_(std::make_unique<SoilContext>()), console_(console) {
-    initialise(season);
+    initialise(season, inputs);
 }
 
 SoilModel::~SoilModel() = default;
 
-void SoilModel::initialise(const SoilSeason& season) {
+void SoilModel::initialise(const SoilSeason& season, const RunInputs& inputs) {
     SoilContext& s = *context_;
     firstStep_ = 1;
 
     // The mesh first: every later module sizes its state from it.
-    const RunList& files = season.files;
     const RunDirectory& directory = season.directory;
-    const SoilGridFiles gridFiles{directory.resolve(files.soilGridFile()), files.soilGridFile(),
-                                  directory.resolve(files.soilLayersFile()), files.soilLayersFile(),
+    const SoilGridFiles gridFiles{inputs.soilGrid, inputs.soilLayers,
                                   directory.resolve(kListingFile)};
     grid_ = std::make_unique<SoilGrid>(s);
     grid_->initialise(gridFiles, environment_.field().rowSpacing(), season.irrigationValueCount);
@@ -77,8 +70,7 @@ void SoilModel::initialise(const SoilSeason& season) {
     std::array<double, kMaxLayers> saturated{};
     for (int l = 0; l < s.materialCount; ++l)
         saturated[l] = water_->saturatedWaterContent(l);
-    nitrogen_->initialise(*grid_, directory.resolve(files.soilNitrogenFile()),
-                          files.soilNitrogenFile(), water_->state().waterContentNew, saturated,
+    nitrogen_->initialise(*grid_, inputs.soilNitrogen, water_->state().waterContentNew, saturated,
                           *nitrate_, [&owner](std::string_view text) { owner.addWarning(text); });
     boundary_->setSoluteTargets(nitrate_->nitrate(), nitrogen_->ammoniums());
 
@@ -93,7 +85,7 @@ void SoilModel::initialise(const SoilSeason& season) {
     balance_->start(outputInputs());
     output_ = std::make_unique<SoilOutput>(s, *grid_, *balance_);
     output_->initialise([&directory](const std::string& name) { return directory.resolve(name); },
-                        season.diagnostics);
+                        inputs.soilOutput, season.diagnostics);
 }
 
 // The one place that names what the output reads from each module.
@@ -217,6 +209,7 @@ double SoilModel::potentialUptake() const { return roots_->potentialUptake(); }
 double SoilModel::meanSoilPotential() const { return roots_->meanSoilPotential(); }
 double SoilModel::rootWeight() const { return roots_->rootWeight(); }
 double SoilModel::maxRootDepth() const { return roots_->maxRootDepth(); }
+double SoilModel::irrigationApplied() const { return boundary_->irrigationApplied(); }
 // The nitrate taken up over the hour's sub-steps, as a rate over the hour: the plant receives
 // what the soil gave up.
 double SoilModel::nitrateUptake() const {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "plant/Cultivar.hpp"
+#include "foundation/InputError.hpp"
+#include "input/CultivarFile.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,12 @@ inline void copyExampleInputs(const std::string& name, const std::filesystem::pa
             line.pop_back();
         copy(line);
         if (number == 6 && !line.empty()) {
-            const std::string crop = Cultivar::namedCropFile(example / line);
+            std::string crop;
+            try {
+                crop = CultivarFile::read(example / line, line).crop.source();
+            } catch (const InputError&) {
+                // The copy's own run reports the problem.
+            }
             if (!crop.empty())
                 copy((std::filesystem::path(line).parent_path() / crop).string());
         }

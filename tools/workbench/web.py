@@ -10,7 +10,7 @@ import threading
 
 import flask
 from tavo_tools import rundir
-from tavo_tools.studio import safety
+from tavo_tools.studio import runs, safety
 from tavo_tools.studio.errors import RequestError as WorkbenchError
 
 from . import (compare, export, history, labels, library, observations, statistics, sweeps,
@@ -175,8 +175,11 @@ def create_blueprint(studio, repository):
 
     @blueprint.get("/api/compare.png")
     def api_compare_picture():
+        system = flask.request.args.get("units", "metric")
+        if system not in units.SYSTEMS:
+            raise WorkbenchError(400, "expected units=us or units=metric")
         result = compared()
-        return flask.Response(compare.picture(result), mimetype="image/png")
+        return flask.Response(compare.picture(result, system), mimetype="image/png")
 
     # -- export ------------------------------------------------------------------------------
 
@@ -203,7 +206,7 @@ def create_blueprint(studio, repository):
         with studio.run_lock(name):
             path = idle_run(name)
             kept = translated(lambda: history.restore(path, entry, library.copy_inputs,
-                                                      problems_of))
+                                                      problems_of, runs.save_files))
         return flask.jsonify({"name": name, "restored": entry, "kept": kept})
 
     # -- sweeps ------------------------------------------------------------------------------
@@ -231,13 +234,17 @@ def create_blueprint(studio, repository):
                 return candidate
         raise WorkbenchError(503, "no tavo-batch executable (build it)")
 
-    def sweep_view(name, path):
-        definition = sweeps.read_json(os.path.join(path, sweeps.DEFINITION)) or {}
+    def sweep_status(name, path):
         status = sweeps.read_json(os.path.join(path, sweeps.STATUS)) or {"state": "failed"}
         thread = sweep_threads.get(name)
         if status["state"] in ("waiting", "running") and not (thread and thread.is_alive()):
             status = {"state": "interrupted",
                       "error": "the studio stopped while the sweep was running"}
+        return status
+
+    def sweep_view(name, path):
+        definition = sweeps.read_json(os.path.join(path, sweeps.DEFINITION)) or {}
+        status = sweep_status(name, path)
         view = {"name": name, "base": definition.get("base"),
                 "factors": definition.get("factors"), "runs": len(definition.get(
                     "combinations", [])), "state": status["state"],
@@ -303,6 +310,10 @@ def create_blueprint(studio, repository):
             raise WorkbenchError(404, "no sweep %s" % name)
         return path
 
+    def running_sweep(name, path):
+        """Waiting or running by its status (its thread may still be ending after that)."""
+        return sweep_status(name, path)["state"] in ("waiting", "running")
+
     @blueprint.get("/api/sweeps/<name>")
     def api_sweep(name):
         return flask.jsonify(sweep_view(name, existing_sweep(name)))
@@ -317,9 +328,7 @@ def create_blueprint(studio, repository):
     @blueprint.post("/api/sweeps/<name>/cancel")
     def api_sweep_cancel(name):
         json_body()
-        existing_sweep(name)
-        thread = sweep_threads.get(name)
-        if not (thread and thread.is_alive()):
+        if not running_sweep(name, existing_sweep(name)):
             raise WorkbenchError(409, "sweep %s is not running" % name)
         sweep_cancels[name].set()
         process = sweep_processes.get(name)
@@ -331,8 +340,7 @@ def create_blueprint(studio, repository):
     def api_sweep_delete(name):
         body = json_body()
         path = existing_sweep(name)
-        thread = sweep_threads.get(name)
-        if thread and thread.is_alive():
+        if running_sweep(name, path):
             raise WorkbenchError(409, "sweep %s is running" % name)
         if body.get("confirm") != name:
             raise WorkbenchError(400, "to delete sweep %s, confirm with its name" % name)

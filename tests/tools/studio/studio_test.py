@@ -294,9 +294,45 @@ def tree(path):
     return found
 
 
+def interrupted_saves(root, tavo):
+    """A save of two files stopped before its commit leaves both old files, one stopped after
+    it both new ones, once a studio starts on the root again."""
+    from tavo_tools.studio import runs
+    field = os.path.join(root, "field")
+    old = {name: open(os.path.join(field, name)).read() for name in ("maricopa.par",
+                                                                     "upland.cul")}
+    new = {name: text + "\n" for name, text in old.items()}
+    real_replace = runs.os.replace
+    for stop_after, expected in ((0, old), (2, new)):  # replaces done before the stop
+        done = []
+
+        def replace(source, target):
+            if len(done) == stop_after:
+                raise KeyboardInterrupt  # the studio stops here
+            done.append(target)
+            real_replace(source, target)
+
+        runs.os.replace = replace
+        try:
+            runs.save_files(field, new)
+        except KeyboardInterrupt:
+            pass
+        finally:
+            runs.os.replace = real_replace
+        runs.Studio(root, tavo)
+        found = {name: open(os.path.join(field, name)).read() for name in old}
+        check(found == expected and not os.path.exists(os.path.join(field, ".studio-staging")),
+              "a save stopped after %d renames: %s" % (stop_after, "old" if found == old else
+                                                       "new" if found == new else "mixed"))
+        for name, text in old.items():
+            with open(os.path.join(field, name), "w") as f:
+                f.write(text)
+
+
 def safety_test(root, tavo):
     """Requests from other origins or under other Host names change nothing; saves carry a
     version; malformed requests get JSON 4xx; paths are confined after resolving symlinks."""
+    interrupted_saves(root, tavo)
     outside = os.path.join(os.path.dirname(root), "outside")
     os.makedirs(outside)
     with open(os.path.join(outside, "secret.txt"), "w") as f:

@@ -13,7 +13,9 @@ otherwise.
 """
 
 import csv
+import functools
 import http.client
+import http.server
 import io
 import json
 import math
@@ -23,6 +25,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zipfile
 
@@ -155,7 +158,7 @@ def modules_test(scratch):
             (32.0, "temperature_f", "us", 32.0), (1.0, "yield_bales_acre", "metric", 538.0),
             (100.0, "rate_lb_acre", "metric", 112.085), (1.0, "height_m", "us", 39.3701),
             (1000.0, "mass_kg_ha", "us", 892.179), (2.0, "water_in", "metric", 50.8),
-            (3.0, "plants_ft", "metric", 9.84252)):
+            (3.0, "plants_ft", "metric", 9.84252), (0.7, "price_lb", "metric", 1.54324)):
         got = units.convert(value, quantity, system)
         check(abs(got - expected) < 1e-4 * expected, "%s %s in %s: %s, expected %s"
               % (value, quantity, system, got, expected))
@@ -271,6 +274,22 @@ def modules_test(scratch):
             check(False, "new run from %s %s" % (example, cultivar))
         except library.LibraryError as error:
             check(error.status == status, "new run from %s: %s" % (example, error))
+
+    # Daily series of a comparison in US units: 0.5 m = 19.685 in, 1000 kg/ha = 892.18 lb/acre.
+    from workbench import compare
+
+    result = {"series": {v: {} for v in compare.SERIES}, "units": {v: "" for v in compare.SERIES}}
+    result["series"]["height_m"]["a"] = [["2012-06-01", 0.5]]
+    result["series"]["tops_kg_ha"]["a"] = [["2012-06-01", 1000.0]]
+    result["series"]["leaf_area_index"]["a"] = [["2012-06-01", 2.0]]
+    result["units"]["leaf_area_index"] = "m2/m2"
+    shown = compare.in_units(result, "us")
+    check(close(shown["height_m"][0]["a"][0][1], 0.5 / 0.0254, 1e-9)
+          and shown["height_m"][1] == "in", "height in US units: %s" % (shown["height_m"],))
+    check(close(shown["tops_kg_ha"][0]["a"][0][1], 1000 / 1.1208511, 1e-6)
+          and shown["tops_kg_ha"][1] == "lb/acre", "tops in US units: %s" % (shown["tops_kg_ha"],))
+    check(shown["leaf_area_index"] == ({"a": [["2012-06-01", 2.0]]}, "m2/m2"), "LAI unchanged")
+    check(compare.picture(result, "us")[:4] == b"\x89PNG", "compare picture in US units")
 
     # Sweep definitions that cannot be used.
     for body in ({"factors": []}, {"factors": [{"factor": "colour", "values": [1]}]},
@@ -390,7 +409,11 @@ def api_test(scratch, tavo, batch):
                           ("soil_layers", described["soil_layers"][0]),
                           ("fertilization", described["events"]["fertilization"][0]),
                           ("spray", described["events"]["spray"][0]),
-                          ("irrigation", described["events"]["irrigation"][0])):
+                          ("irrigation", described["events"]["irrigation"][0]),
+                          ("irrigation", {k: 0 for k in described["events"]
+                                          if k.startswith("irrigation_")}),
+                          ("cultivation", described["events"]["cultivation"][0]),
+                          ("management", described["management"])):
         missing = set(keys) - set(sections[section]) - {"day_of_year", "calendar_date"}
         check(not missing, "%s without a label: %s" % (section, missing))
 
@@ -462,6 +485,7 @@ def api_test(scratch, tavo, batch):
     for query, expected in (("runs=field,field", 400), ("runs=", 400), ("runs=field,nope", 404),
                             ("runs=field,..", 400)):
         check(call("GET", "/api/compare?" + query)[0] == expected, "compare %s" % query)
+    check(call("GET", "/api/compare.png?runs=field&units=imperial")[0] == 400, "units=imperial")
 
     # Export: the inputs as they are, and the daily table's rows as CSV.
     response = client.get("/api/runs/field/export", headers=token)
@@ -720,7 +744,13 @@ def browser_test(scratch, tavo, batch, screenshots=None):
         check(row.find_element(By.CSS_SELECTOR, ".observed_mean").text == "0.7"
               and "Plant height (m)" in row.text, "statistics in metric units: %s" % row.text)
         screenshot("studio-statistics.png")
-        area.send_keys("2012-07-01,height_cm,3\n")
+        # A file read into the box, then saved: a variable it does not know is refused.
+        upload = os.path.join(scratch, "measured.csv")
+        write(upload, area.get_attribute("value").replace("\r", "") + "2012-07-01,height_cm,3\n")
+        browser.find_element(By.ID, "observations-file").send_keys(upload)
+        wait.until(lambda b: "measured.csv" in text_of("observations-state"))
+        check(area.get_attribute("value") == read(upload), "the file in the box: %r"
+              % area.get_attribute("value"))
         browser.find_element(By.ID, "observations-save").click()
         wait.until(lambda b: "line 5: unknown variable" in text_of("observations-error"))
 
@@ -747,6 +777,22 @@ def browser_test(scratch, tavo, batch, screenshots=None):
         browser.switch_to.alert.accept()
         wait.until(lambda b: text_of("history-error") == "restored")
         check(read(os.path.join(root, "field", "maricopa.par")) == original, "restored file")
+
+        # The list of runs in both unit systems: the yield of the summary, 480-lb bales per
+        # acre, is 538.0 kg/ha of lint per bale.
+        browser.get(base + "/")
+        field_yield = float(summary_value(os.path.join(root, "field", "maricopa.sum"),
+                                          "Yield (bales/acre)"))
+        for system, text, heading in (("us", "%.2f" % field_yield, "Yield (bales/acre)"),
+                                      ("metric", "%.0f" % (field_yield * 538.0),
+                                       "Yield (kg/ha)")):
+            Select(wait.until(lambda b: b.find_element(By.ID, "units"))).select_by_value(system)
+            shown_yield = wait.until(lambda b: b.find_element(
+                By.XPATH, "//a[text()='field']/ancestor::tr/td[@data-figure="
+                "'yield_bales_per_acre']"))
+            head = browser.find_element(By.XPATH, "//table[@id='runs']//th[3]").text
+            check(shown_yield.text == text and head == heading, "list in %s units: %s %s"
+                  % (system, shown_yield.text, head))
 
         # Compare: the two runs side by side in the list's order, in metric units (chosen
         # above, kept).
@@ -815,18 +861,29 @@ def browser_test(scratch, tavo, batch, screenshots=None):
         wait.until(lambda b: not b.find_elements(By.CSS_SELECTOR, "tr[data-name=dp77-b]"))
         check(not os.path.exists(os.path.join(root, "dp77-b")), "the run was not deleted")
 
-        # A page of another origin cannot change anything: its request lacks the token, and
-        # the browser names its origin.
-        browser.get("http://localhost:%d/help" % port)
-        status = browser.execute_script(
-            "const done = arguments[0];"
-            "fetch('http://127.0.0.1:%d/api/runs', {method: 'POST', mode: 'no-cors',"
-            " headers: {'Content-Type': 'text/plain'}, body: JSON.stringify({name: 'x',"
-            " example: 'maricopa'})}).then(r => done(r.type)).catch(e => done(String(e)));"
-            % port)
-        time.sleep(0.5)
-        check(not os.path.exists(os.path.join(root, "x")), "a foreign page made a run (%s)"
-              % status)
+        # A page of another origin (served here on another port) cannot change anything: its
+        # no-cors request reaches the studio without the token and names its origin.
+        site = os.path.join(scratch, "site")
+        write(os.path.join(site, "index.html"), "<p>another site</p>")
+        quiet = type("QuietHandler", (http.server.SimpleHTTPRequestHandler,),
+                     {"log_message": lambda *arguments: None})
+        other = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                functools.partial(quiet, directory=site))
+        threading.Thread(target=other.serve_forever, daemon=True).start()
+        try:
+            browser.get("http://127.0.0.1:%d/index.html" % other.server_address[1])
+            status = browser.execute_async_script(
+                "const done = arguments[0];"
+                "fetch('http://127.0.0.1:%d/api/runs', {method: 'POST', mode: 'no-cors',"
+                " headers: {'Content-Type': 'text/plain'}, body: JSON.stringify({name: 'x',"
+                " example: 'maricopa'})}).then(r => done(r.type)).catch(e => done(String(e)));"
+                % port)
+        finally:
+            other.shutdown()
+        log.seek(0)
+        check(status == "opaque" and '"POST /api/runs HTTP/1.1" 403' in log.read()
+              and not os.path.exists(os.path.join(root, "x")),
+              "a foreign page's request: %s" % status)
     finally:
         browser.quit()
         server.terminate()
