@@ -41,7 +41,9 @@ run list "Run.dat" (17 lines of file names) and "tout.txt"; the files named in
 Exit status:
   0  the season was simulated (--check, --describe: the run can start)
   2  an input file could not be used (the message names the file and line),
-     or an output file could not be created (the message names it)
+     an output name is unsafe (outside the run directory, an input's or another
+     output's name), or an output file could not be created or written (the
+     message names it and the system's reason)
   3  the season was not simulated: the run ended with a non-zero result code
      (a gap in the weather files)
   4  the season stopped: the weather became physically impossible, or the soil

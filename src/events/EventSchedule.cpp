@@ -5,6 +5,7 @@
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
 #include "foundation/InputError.hpp"
+#include "foundation/OutputFile.hpp"
 #include "input/EventTokens.hpp"
 
 #include <algorithm>
@@ -119,6 +120,7 @@ void EventSchedule::writeListing() const {
         event.print(out);
         out << event.day() << "\n\n";
     }
+    OutputFile::close(out, kListingFile);
 }
 
 bool EventSchedule::collectToday(std::ostream* listing) {
@@ -134,6 +136,7 @@ bool EventSchedule::collectToday(std::ostream* listing) {
     }
     std::ofstream out(season_.directory.resolve(kListingFile), std::ios::app);
     out << day << " " << todayEvents_.count() << "\n";
+    OutputFile::close(out, kListingFile);
     return eventsToday_;
 }
 

@@ -39,10 +39,7 @@ void writeDepth(std::FILE* file, double z) { writeCut(file, 5, "%6.2f", z); }
 } // namespace
 
 SoilOutput::File SoilOutput::create(const std::filesystem::path& path, const std::string& name) {
-    File file(std::fopen(path.string().c_str(), "w"));
-    if (!file)
-        throwInputError(name, 0, std::string("cannot be created (") + std::strerror(errno) + ")");
-    return file;
+    return OutputFile::open(path, name);
 }
 
 SoilOutput::SoilOutput(const SoilContext& context, const SoilGrid& grid, const SoilBalance& balance)
@@ -223,7 +220,7 @@ void SoilOutput::profileStep(const SoilOutputInputs& inputs) {
     }
     if (lastOutputTime_ <= soilTime && filesOpen_) {
         for (File& file : zFiles_)
-            file.reset();
+            file.close();
         filesOpen_ = 0;
     }
 }
@@ -343,10 +340,10 @@ void SoilOutput::writeRootTables(const SoilOutputInputs& in) {
 
 void SoilOutput::finish() {
     for (File& file : zFiles_)
-        file.reset();
+        file.close();
     filesOpen_ = 0;
     for (File& file : targetFiles_)
-        file.reset();
+        file.close();
 }
 
 extern "C" int GetDim(void* buffer, int* n1, int* n2, int* n3, int* n4, char** names,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/OutputFile.hpp"
+
 #include "foundation/Capacities.hpp"
 #include "input/SoilOutputControl.hpp"
 #include "soil/SoilBalance.hpp"
@@ -59,10 +61,7 @@ public:
     bool filesOpen() const { return filesOpen_ != 0; }
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    using File = std::unique_ptr<std::FILE, FileCloser>;
+    using File = OutputFile;
 
     // The mesh cell holding an observation point and the bilinear weights of its corners
     // top-left, top-right, bottom-left and bottom-right.
