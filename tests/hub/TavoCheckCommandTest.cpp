@@ -220,3 +220,42 @@ TEST(TavoCheck, NeedsARunDirectory) {
 
 } // namespace
 } // namespace tavo
+
+namespace tavo {
+namespace {
+
+// A cultivar in a folder of its own names a crop file beside it: the check finds both, and the
+// description shows the crop file's values and the model's own for the rest.
+TEST(TavoCheckCropFile, IsReadNextToItsCultivar) {
+    RunDirectory run;
+    copyExample(run, "maricopa");
+    std::filesystem::create_directory(run.path() / "cultivars");
+    const std::string cultivar = run.read("upland.cul");
+    run.write("cultivars/upland.cul",
+              cultivar.substr(0, cultivar.find_last_not_of('\n') + 1) + "\nlean.crop\n");
+    run.write("cultivars/lean.crop", "stem_nitrogen 1.2\n");
+    std::string list = run.read("Run.dat");
+    list.replace(list.find("upland.cul"), 10, "cultivars/upland.cul");
+    run.write("Run.dat", list);
+
+    const CommandResult checked = inspect(run, "--check");
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    const CommandResult described = inspect(run, "--describe");
+    ASSERT_EQ(described.status, 0) << described.err;
+    EXPECT_NE(described.out.find("\"file\": \"lean.crop\""), std::string::npos);
+    EXPECT_NE(described.out.find("{\"name\": \"stem_nitrogen\", \"unit\": \"%\", \"value\": 1.2, "
+                                 "\"default\": 2,"),
+              std::string::npos);
+    EXPECT_NE(described.out.find("{\"name\": \"leaf_nitrogen\", \"unit\": \"%\", \"value\": 3.5,"),
+              std::string::npos);
+
+    run.write("cultivars/lean.crop", "stem_nitrogen 9\n");
+    const CommandResult refused = inspect(run, "--check");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE((refused.out + refused.err).find("lean.crop, line 1: expected stem_nitrogen"),
+              std::string::npos)
+        << refused.out << refused.err;
+}
+
+} // namespace
+} // namespace tavo
