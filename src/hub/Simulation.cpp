@@ -5,6 +5,7 @@
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
+#include "foundation/Capacities.hpp"
 #include "foundation/InputError.hpp"
 #include "foundation/OutputFile.hpp"
 #include "hub/RunStopped.hpp"
@@ -19,6 +20,7 @@
 #include "soil/SoilModel.hpp"
 #include "weather/Weather.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 namespace tavo {
@@ -36,6 +38,8 @@ constexpr double kHoursPerDay = 24.0;
 // Nitrate mass to nitrogen mass: the atomic mass of N over the molar mass of NO3 (g/mol).
 constexpr double kNitrogenAtomicMass = 14.0;
 constexpr double kNitrateMolarMass = 62.0;
+// A message keeps at most the characters of its field but the terminator.
+constexpr std::size_t kMessageLength = static_cast<std::size_t>(kMessageField - 1);
 
 // The day's fertilizer as the soil applies it.
 FertilizerApplication fertilizerApplication(const FertilizationEvent& event) {
@@ -166,8 +170,8 @@ Simulation::~Simulation() {
     plant_.reset();
     events_.reset();
     reports_.reset();
-    errorList_.clear();
-    warningList_.clear();
+    errors_.clear();
+    warnings_.clear();
 }
 
 int Simulation::runSeason() {
@@ -225,7 +229,7 @@ void Simulation::clearDayEvents() {
     dayFertilizer_.reset();
     daySpray_.reset();
     events_->clearToday();
-    errorList_.clear();
+    errors_.clear();
 }
 
 // Hands the day's events to the day-event pointers; of two events of one kind the later acts.
@@ -303,31 +307,30 @@ void Simulation::finishReports() {
 void Simulation::finishSoil() { soil_->finish(); }
 
 void Simulation::addError(std::string_view text) {
-    errorList_.append(std::make_unique<Message>(text));
+    errors_.emplace_back(text.substr(0, kMessageLength));
 }
 
 void Simulation::addWarning(std::string_view text) {
     const CalendarDate& date = clock_->date();
     std::string line = date.monthName() + " " + date.dayText() + "    ";
     line.append(text);
-    const Message& message = warningList_.append(std::make_unique<Message>(line));
+    line.resize(std::min(line.size(), kMessageLength));
+    warnings_.push_back(line);
     std::ofstream warnings(resolve(runList_->warningsFile()), std::ios::app);
-    warnings << message.text() << "\n";
+    warnings << line << "\n";
     OutputFile::close(warnings, runList_->warningsFile());
 }
 
 void Simulation::writeErrors(std::FILE* file) {
-    while (!errorList_.isEmpty()) {
-        const auto message = errorList_.popFrontAs<Message>();
-        std::fprintf(file, "%s\n", message->text().c_str());
-    }
+    for (const std::string& text : errors_)
+        std::fprintf(file, "%s\n", text.c_str());
+    errors_.clear();
 }
 
 void Simulation::writeWarnings(std::ostream& out) {
-    while (!warningList_.isEmpty()) {
-        const auto message = warningList_.popFrontAs<Message>();
-        out << message->text() << "\n";
-    }
+    for (const std::string& text : warnings_)
+        out << text << "\n";
+    warnings_.clear();
 }
 
 SoilSeason Simulation::soilSeason() const {

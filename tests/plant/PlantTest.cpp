@@ -201,10 +201,8 @@ protected:
     }
 
     Plant& plant() { return simulation_->plant(); }
-    int warnings() const { return simulation_->warningList().count(); }
-    std::string lastWarning() const {
-        return static_cast<const Message*>(simulation_->warningList().tail())->text();
-    }
+    int warnings() const { return static_cast<int>(simulation_->warnings().size()); }
+    std::string lastWarning() const { return simulation_->warnings().back(); }
 
     RunDirectory dir_;
     std::unique_ptr<Simulation> simulation_;
