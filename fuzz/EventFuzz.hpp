@@ -24,7 +24,11 @@ inline int readEvents(const std::string& name, const std::uint8_t* data, std::si
         InputProblems problems;
         inputs.readEventFiles(run.path(), simulation.runList(), problems);
         problems.throwFirst();
-        std::make_unique<EventSchedule>(simulation, simulation.plantingDepth(), inputs);
+        const EventSeason season{
+            simulation.runList(),       RunDirectory(run.path()), simulation.clock(),
+            simulation.field(),         simulation.startDay(),    simulation.endDay(),
+            simulation.plantingDepth(), simulation.diagnostics(), simulation};
+        std::make_unique<EventSchedule>(season, inputs);
     });
     // Warnings of the schedule pile up in the simulation and its warnings file: drop them.
     std::ostringstream dropped;

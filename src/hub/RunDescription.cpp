@@ -210,6 +210,13 @@ std::vector<const Record*> seasonOrder(const std::vector<Record>& records, int s
     return order;
 }
 
+// The opening of an event's object: its day in the three forms.
+std::string eventStart(int dayOfYear, int year) {
+    std::string text = "{";
+    text += dayFields(dayOfYear, year);
+    return text;
+}
+
 // The events of the season in the order they act, in the units of their files.
 void writeEvents(std::ostream& out, const RunInputs& inputs, const RunParameters& parameters) {
     const int year = parameters.year;
@@ -217,7 +224,7 @@ void writeEvents(std::ostream& out, const RunInputs& inputs, const RunParameters
     std::vector<std::string> fertilizations, sprays, irrigations, cultivations;
     for (const FertilizationRecord* e : seasonOrder(inputs.fertilization.records, startDay))
         fertilizations.push_back(
-            "{" + dayFields(e->day, year) + ", \"method\": " + code(e->methodCode) +
+            eventStart(e->day, year) + ", \"method\": " + code(e->methodCode) +
             ", \"amount\": " + number(e->amount / kPoundsPerAcreToGramsPerSquareCm) +
             ", \"distance\": " + number(e->distanceFromPlant / kInchesToCm) + ", \"depth\": " +
             number(e->depth / kInchesToCm) + ", \"percent_nitrate\": " + number(e->percentNitrate) +
@@ -227,7 +234,7 @@ void writeEvents(std::ostream& out, const RunInputs& inputs, const RunParameters
             number(e->percentPhosphate) + ", \"percent_potash\": " + number(e->percentPotash) +
             ", \"cost\": " + number(e->cost) + "}");
     for (const SprayRecord* e : seasonOrder(inputs.spray.records, startDay))
-        sprays.push_back("{" + dayFields(e->day, year) + ", \"method\": " + code(e->methodCode) +
+        sprays.push_back(eventStart(e->day, year) + ", \"method\": " + code(e->methodCode) +
                          ", \"material\": " + code(e->materialCode) + ", \"amount\": " +
                          number(e->amount) + ", \"cost\": " + number(e->cost) + "}");
     // The records of a method the season does not know are not read.
@@ -237,14 +244,14 @@ void writeEvents(std::ostream& out, const RunInputs& inputs, const RunParameters
         for (std::size_t v = 0; v < e->concentrations.size(); ++v)
             values += (v == 0 ? "" : ", ") + number(e->concentrations[v]);
         irrigations.push_back(
-            "{" + dayFields(e->day, year) + ", \"amount\": " + number(e->amount / kInchesToCm) +
+            eventStart(e->day, year) + ", \"amount\": " + number(e->amount / kInchesToCm) +
             ", \"distance\": " + number(e->distance / kInchesToCm) +
             ", \"depth\": " + number(e->depth / kInchesToCm) + ", \"water_quality\": [" + values +
             "]" + ", \"cost_per_inch\": " + number(e->costPerInch) + "}");
     }
     for (const CultivationRecord* e : seasonOrder(inputs.cultivation.records, startDay))
-        cultivations.push_back("{" + dayFields(e->day, year) + ", \"method\": " +
-                               quoted(e->method) + ", \"hoe_distance\": " + number(e->hoeDistance) +
+        cultivations.push_back(eventStart(e->day, year) + ", \"method\": " + quoted(e->method) +
+                               ", \"hoe_distance\": " + number(e->hoeDistance) +
                                ", \"depth\": " + number(e->depth) + "}");
     // A file that is not there reads as one without records.
     const auto count = [](const auto& file) { return file.found ? file.count : 0; };

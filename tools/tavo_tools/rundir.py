@@ -122,7 +122,7 @@ def crop_file_of(source, cultivar):
     """The crop parameter file the cultivar file names (the first token after its name line, its
     switch and its eleven factors), relative to the run directory; None when it names none."""
     try:
-        with open(os.path.join(source, cultivar)) as f:
+        with open(os.path.join(source, cultivar), encoding="latin-1") as f:
             lines = f.read().splitlines()
     except OSError:
         return None

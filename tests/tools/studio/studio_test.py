@@ -534,9 +534,14 @@ def documented_crop_parameters():
 def crop_test(root, tavo):
     """A run without a crop parameter file shows the model's values read only; one is attached
     with those values and then edited like the other inputs, through the same checks."""
-    server = Server(root, tavo)
     field = os.path.join(root, "field")
     cultivar_file = os.path.join(field, "upland.cul")
+    # A description in the cultivar file's first line need not be UTF-8; it is kept as it is.
+    with open(cultivar_file, "rb") as f:
+        cultivar_bytes = f.read().replace(b"\n", b" at 25 \xb0C\n", 1)
+    with open(cultivar_file, "wb") as f:
+        f.write(cultivar_bytes)
+    server = Server(root, tavo)
     try:
         status, inputs, answer = server.request("GET", "/api/runs/field/inputs",
                                                 answer_headers=True)
@@ -561,7 +566,7 @@ def crop_test(root, tavo):
 
         # Attaching: refused without the version, with a stale one, from another origin, with
         # a name that is not a plain ".crop" name; nothing written by any of these.
-        cultivar_before = open(cultivar_file).read()
+        cultivar_before = open(cultivar_file, "rb").read()
         before = tree(root)
         refusals = [("no If-Match", {}, {}, 428),
                     ("stale If-Match", {"file": "a.crop"}, {"If-Match": '"0"'}, 412),
@@ -582,8 +587,8 @@ def crop_test(root, tavo):
                                                   headers=version, answer_headers=True)
         check(status == 201 and attached["crop"]["file"] == "cotton.crop",
               "attach: %s %s" % (status, str(attached)[:300]))
-        check(open(cultivar_file).read() == cultivar_before.rstrip() + "\ncotton.crop\n",
-              "the cultivar file after attaching: %r" % open(cultivar_file).read())
+        check(open(cultivar_file, "rb").read() == cultivar_before.rstrip() + b"\ncotton.crop\n",
+              "the cultivar file after attaching: %r" % open(cultivar_file, "rb").read())
         written = {}
         for line in open(os.path.join(field, "cotton.crop")):
             if not line.startswith("#") and line.strip():
@@ -644,7 +649,7 @@ def crop_test(root, tavo):
         status, body, answer = server.request("PUT", "/api/runs/field/inputs",
                                               {"cultivar": cultivar}, headers=version,
                                               answer_headers=True)
-        lines = open(cultivar_file).read().splitlines()
+        lines = open(cultivar_file, encoding="latin-1").read().splitlines()
         check(status == 200 and lines[2].split()[:1] == ["1.05"] and lines[3:] == ["cotton.crop"]
               and body["crop"]["file"] == "cotton.crop",
               "cultivar save with a crop file: %s %s" % (status, lines))
