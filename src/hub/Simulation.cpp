@@ -231,8 +231,8 @@ void Simulation::dispatchDayEvents() {
     int fertilizations = 0;
     int irrigations = 0;
     int sprays = 0;
-    const int count = events_->todayEvents().count();
-    for (int i = 0; i < count; ++i) {
+    const std::size_t count = events_->todayEvents().size();
+    for (std::size_t i = 0; i < count; ++i) {
         const ManagementEvent* event = events_->takeTodayEvent();
         switch (event->kind()) {
         case EventKind::Cultivation:

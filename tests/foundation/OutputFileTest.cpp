@@ -1,7 +1,7 @@
 // Every output file is checked on write, flush and close: a failure ends the run with status 2
 // and one message naming the file and the system's reason.
-#include "foundation/OutputError.hpp"
 #include "foundation/OutputFile.hpp"
+#include "foundation/OutputError.hpp"
 #include "hub/EntryPoint.hpp"
 #include "hub/FrontEnd.hpp"
 
