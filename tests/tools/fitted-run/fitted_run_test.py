@@ -42,10 +42,12 @@ def main():
             print("skipped the copies: no shared data at", shared)
             return 1 if failures else SKIP
         present = dict(environment, TAVO_SHARED_DATA=shared)
-        # (season, last day, a measured season-end row it must hold)
-        for name, last, row in (("maricopa-1989", "1989-09-18", ("1989-09-18", "lint_kg_ha", "2002")),
-                                ("camilla-2004-rainfed", "2004-09-30",
-                                 ("2004-09-30", "lint_kg_ha", "1088"))):
+        # (season, last day, a measured season-end row it must hold, whether to run it)
+        for name, last, row, run in (
+                ("maricopa-1989", "1989-09-18", ("1989-09-18", "lint_kg_ha", "2002"), False),
+                ("camilla-2004-rainfed", "2004-09-30", ("2004-09-30", "lint_kg_ha", "1088"), True),
+                ("camilla-2004-irrigated", "2004-09-30", ("2004-09-30", "lint_kg_ha", "1732"),
+                 True)):
             dest = os.path.join(work, name)
             result = fitted_run(tool, name, dest, present)
             if not check(result.returncode == 0, f"{name}: {result.stderr}"):
@@ -57,6 +59,11 @@ def main():
             check(all(r["date"] <= last for r in rows), f"{name}: observations after {last}")
             check(any((r["date"], r["variable"], r["value"]) == row for r in rows),
                   f"{name}: no {row} among the observations")
+            if run:
+                # The Camilla soil is wet to saturation at depth under irrigation: the season
+                # must run to its harvest.
+                ran = subprocess.run([tavo, dest], capture_output=True, text=True)
+                check(ran.returncode == 0, f"{name}: tavo exit {ran.returncode}: {ran.stderr}")
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0
