@@ -111,11 +111,11 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
                 uptake[e] += maxActiveUptake_[e];
         }
     } else {
+        // The passive uptake is cut to the demand, down to none without demand.
         maxActive = 0.0;
-        if (demand > 0.0 && passive > 0.0) {
-            for (int e = 0; e < elementCount; ++e)
-                uptake[e] *= demand / passive;
-        }
+        const double share = std::max(demand, 0.0) / passive;
+        for (int e = 0; e < elementCount; ++e)
+            uptake[e] *= share;
     }
 
     for (int e = 0; e < elementCount; ++e)
