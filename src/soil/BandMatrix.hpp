@@ -31,6 +31,8 @@ public:
     int columnCount() const { return columnCount_; }
     // Work storage of the solvers: two rows of columnCount entries.
     double* workRow(int k) { return work_.data() + static_cast<std::size_t>(k) * columnCount_; }
+    // Work storage of the solvers: one value per row, for a right-hand side in equation order.
+    double* equationValues() { return equationValues_.data(); }
 
     double& operator()(int row, int column) { return entries_[index(row, column)]; }
     double operator()(int row, int column) const { return entries_[index(row, column)]; }
@@ -61,6 +63,7 @@ private:
     int rowCount_ = 0;
     std::vector<double> entries_;
     std::vector<double> work_;
+    std::vector<double> equationValues_;
 };
 
 } // namespace tavo

@@ -22,7 +22,22 @@ inline void addTwoMultiples(double* __restrict target, const double* __restrict 
 }
 } // namespace
 
-void NonSymmetricBand::clearRow(int row) { std::fill_n(matrix_.row(row), 2 * bandWidth_ - 1, 0.0); }
+void NonSymmetricBand::clearRow(int row) {
+    std::fill_n(matrix_.row(equation(row)), 2 * bandWidth_ - 1, 0.0);
+}
+
+void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int filledBandWidth) {
+    if (order_.empty()) {
+        solveInEquationOrder(rightHandSide.data(), count, filledBandWidth);
+        return;
+    }
+    double* values = matrix_.equationValues();
+    for (int n = 0; n < count; ++n)
+        values[order_[n]] = rightHandSide[n];
+    solveInEquationOrder(values, count, filledBandWidth);
+    for (int n = 0; n < count; ++n)
+        rightHandSide[n] = values[order_[n]];
+}
 
 // Gaussian elimination taken two pivots at a time: each row below both pivots is updated by
 // the first pivot and then by the second in one pass over its entries, and the multipliers of
@@ -34,11 +49,11 @@ void NonSymmetricBand::clearRow(int row) { std::fill_n(matrix_.row(row), 2 * ban
 // Cloned for processors with AVX2 (wider vectors for the row updates) and without: the clones
 // run the same operations in the same order, and neither uses fused multiply-add.
 TAVO_BAND_SOLVER_CLONES
-void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int filledBandWidth) {
+void NonSymmetricBand::solveInEquationOrder(double* rightHandSide, int count, int filledBandWidth) {
     const int n = count;
     const int b = std::min(filledBandWidth, bandWidth_);
     const int layoutWidth = bandWidth_;
-    double* r = rightHandSide.data();
+    double* r = rightHandSide;
     if (n <= 0)
         return;
     // Row n shifted so that entry (n, m) is at index m.

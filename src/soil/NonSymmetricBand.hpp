@@ -7,31 +7,43 @@
 namespace tavo {
 
 // A view of the shared band matrix in the non-symmetric layout used by the heat, gas and
-// nitrate solvers: entry (n, m) of the system lives in row n at column bandWidth - 1 + m - n,
-// so the diagonal is column bandWidth - 1 and each row uses 2 x bandWidth - 1 columns.
+// nitrate solvers. The system is addressed by node; node n is equation e(n) of the band solve,
+// e given by the order (none: e(n) = n). Entry (n, m) lives in row e(n) at column
+// bandWidth - 1 + e(m) - e(n), so the diagonal is column bandWidth - 1 and each row uses
+// 2 x bandWidth - 1 columns.
 class NonSymmetricBand {
 public:
-    NonSymmetricBand(BandMatrix& matrix, int bandWidth) : matrix_(matrix), bandWidth_(bandWidth) {}
+    NonSymmetricBand(BandMatrix& matrix, int bandWidth, std::span<const int> order = {})
+        : matrix_(matrix), bandWidth_(bandWidth), order_(order) {}
 
-    double& operator()(int row, int column) { return matrix_(row, bandWidth_ - 1 + column - row); }
+    double& operator()(int row, int column) {
+        const int r = equation(row);
+        return matrix_(r, bandWidth_ - 1 + equation(column) - r);
+    }
     double operator()(int row, int column) const {
-        return matrix_(row, bandWidth_ - 1 + column - row);
+        const int r = equation(row);
+        return matrix_(r, bandWidth_ - 1 + equation(column) - r);
     }
 
-    // Sets the 2 x bandWidth - 1 stored entries of one row to zero.
+    // Sets the 2 x bandWidth - 1 stored entries of one node's row to zero.
     void clearRow(int row);
 
     // Gaussian elimination without pivoting over the first count equations; the solution
-    // replaces rightHandSide[0..count-1]. A zero pivot is not guarded. The loops run over the
-    // filledBandWidth - 1 diagonals on each side that the assembly fills (at most
+    // replaces rightHandSide[0..count-1], both by node. A zero pivot is not guarded. The loops
+    // run over the filledBandWidth - 1 diagonals on each side that the assembly fills (at most
     // bandWidth - 1): the entries beyond are zero and stay zero.
     void solve(std::span<double> rightHandSide, int count, int filledBandWidth);
 
     int bandWidth() const { return bandWidth_; }
 
 private:
+    int equation(int node) const { return order_.empty() ? node : order_[node]; }
+    // The elimination on right-hand side values in equation order.
+    void solveInEquationOrder(double* rightHandSide, int count, int filledBandWidth);
+
     BandMatrix& matrix_;
     int bandWidth_;
+    std::span<const int> order_;
 };
 
 } // namespace tavo
