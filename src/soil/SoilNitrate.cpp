@@ -15,6 +15,10 @@ namespace {
 
 int cornerCount(const SoilElement& element) { return element.isTriangle() ? 3 : 4; }
 
+// A nitrate demand or passive uptake at or below this (g NO3 per day per cm of row) is a
+// round-off residual of sums over the elements, not an amount.
+constexpr double kNegligibleNitrateRate = 1e-15;
+
 } // namespace
 
 void SoilNitrate::initialise(const std::filesystem::path& uptakeFile) {
@@ -73,8 +77,12 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
         passive += uptake[e] * context_.elements[e].area;
     }
 
+    // The branches compare the passive uptake with the demand: a round-off residual of either
+    // is taken as zero, so that the branch does not hang on its sign.
+    const double demandRate = demand <= kNegligibleNitrateRate ? 0.0 : demand;
+    const double passiveRate = passive <= kNegligibleNitrateRate ? 0.0 : passive;
     double maxActive = 0.0;
-    if (passive <= demand) {
+    if (passiveRate <= demandRate) {
         double s = 0.0;
         double m = 0.0;
         for (int e = 0; e < elementCount; ++e) {
@@ -91,7 +99,7 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
             m += maxActiveUptake_[e] * element.area;
         }
         maxActive = m;
-        if (demand <= m + passive) {
+        if (demandRate <= m + passiveRate) {
             const std::span<const double> key(elementConcentration_.data(), elementCount);
             SoilRoots::sortByTwoKeys(elementCount, elementOrder_, key, key);
             for (int i = 0; i < elementCount; ++i) {
@@ -101,7 +109,7 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
                 // No active root left: the remaining elements cannot take anything up.
                 if (!(s > 0.0))
                     break;
-                const double threshold = (m - (demand - passive)) / s;
+                const double threshold = (m - (demandRate - passiveRate)) / s;
                 double add = 0.0;
                 if (std::abs(elementConcentration_[e] - threshold) > 3e-16 * std::abs(threshold))
                     add = (elementConcentration_[e] - threshold) * activeCoefficient_[e];
@@ -119,9 +127,9 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
         }
     } else {
         maxActive = 0.0;
-        if (demand > 0.0 && passive > 0.0) {
+        if (demandRate > 0.0 && passiveRate > 0.0) {
             for (int e = 0; e < elementCount; ++e)
-                uptake[e] *= demand / passive;
+                uptake[e] *= demandRate / passiveRate;
         }
     }
 
