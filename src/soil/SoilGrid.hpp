@@ -82,7 +82,6 @@ private:
     void buildElements(const SoilGridFiles& files);
     void setNodeCodes();
     void computeNodeAreas();
-    void numberEquations();
     bool nodeExists(int row, int column) const;
     std::size_t lattice(int row, int column) const {
         return static_cast<std::size_t>(row) * context_.columnCount + column;

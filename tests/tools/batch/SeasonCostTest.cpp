@@ -47,8 +47,7 @@ TEST(SeasonCost, CostliestFirstAndEqualCostsInTheOrderGiven) {
             writeExampleWithGrid(dirs[k], grids[k]);
         runs.push_back(dirs[k].path());
     }
-    EXPECT_EQ(SeasonCost::costliestFirst(runs, {0, 1, 2, 3, 4}),
-              (std::vector<int>{1, 4, 0, 3, 2}));
+    EXPECT_EQ(SeasonCost::costliestFirst(runs, {0, 1, 2, 3, 4}), (std::vector<int>{1, 4, 0, 3, 2}));
     // Only the pending runs are ordered.
     EXPECT_EQ(SeasonCost::costliestFirst(runs, {3, 2, 0}), (std::vector<int>{3, 0, 2}));
 }
