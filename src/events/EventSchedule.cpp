@@ -139,8 +139,6 @@ void EventSchedule::readIrrigation() {
                         recordName("irrigation", record) +
                         " (ammonium, then nitrate and any further solutes), found " +
                         std::to_string(irrigationValueCount_));
-        if (isApplied(*event))
-            seasonIrrigation_ += event->amount();
         seasonEvents_.append(std::move(event));
     }
 }

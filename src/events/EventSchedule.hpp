@@ -63,7 +63,6 @@ public:
     const ObjectList& seasonEvents() const { return seasonEvents_; }
     double plantingDepth() const { return season_.plantingDepth; } // cm
     double seasonNitrogen() const { return seasonNitrogen_; }      // g/cm2
-    double seasonIrrigation() const { return seasonIrrigation_; }  // cm
     int cultivationCount() const { return cultivationCount_; }
     int fertilizationCount() const { return fertilizationCount_; }
     int irrigationCount() const { return irrigationCount_; }
@@ -89,8 +88,7 @@ private:
     std::string irrigationMethodWord_;
     ObjectList todayEvents_;
     ObjectList seasonEvents_;
-    double seasonNitrogen_ = 0.0;   // g/cm2, applied from the start day to the end day
-    double seasonIrrigation_ = 0.0; // cm, applied from the start day to the end day
+    double seasonNitrogen_ = 0.0; // g/cm2, applied from the start day to the end day
     int cultivationCount_ = 0;
     int fertilizationCount_ = 0;
     int irrigationCount_ = 0;

@@ -4,6 +4,7 @@
 #include "events/ManagementCosts.hpp"
 #include "foundation/CalendarDate.hpp"
 #include "foundation/InputError.hpp"
+#include "foundation/NumberText.hpp"
 #include "foundation/PhysicalConstants.hpp"
 #include "input/RunList.hpp"
 #include "plant/Allocation.hpp"
@@ -200,13 +201,11 @@ const Column kCarbonColumns[] = {
 };
 
 // Writes value as a stream in its default format writes a double ("%g", six significant
-// digits): to_chars in general format with precision 6 gives the same characters, at a fraction
-// of the cost of the stream's formatting.
+// digits), at a fraction of the cost of the stream's formatting.
 void writeGeneral(std::ostream& out, double value) {
-    char text[32];
-    const std::to_chars_result result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    out.write(text, result.ptr - text);
+    char text[400];
+    const char* end = appendNumber(text, value, 0, 6, std::chars_format::general);
+    out.write(text, end - text);
 }
 
 // Writes the values of a table's columns, each followed by a blank, divided by divisor.
@@ -464,7 +463,8 @@ void PlantReports::writeSeasonSummary() {
     out << "Water evaporated from soil surface (inches):  " << evaporated << "\n";
     out << "Fertilizer Nitrogen Applied (lb/acre):  "
         << events.seasonNitrogen() / kPoundsPerAcreToGramsPerSquareCm << "\n";
-    out << "Irrigation Applied (inches):  " << events.seasonIrrigation() / kInchesToCm << "\n";
+    out << "Irrigation Applied (inches):  " << environment_.soil().irrigationApplied() / kInchesToCm
+        << "\n";
     out << "Yield (bales/acre):  " << plant_.yield() << "\n";
     evapotranspiration_ = evaporated + transpired;
 
@@ -493,7 +493,7 @@ void PlantReports::writeSeasonLine() {
               kWattHoursToMegajoules,
           records.seasonRain(), evapotranspiration_,
           events.seasonNitrogen() / kPoundsPerAcreToGramsPerSquareCm,
-          events.seasonIrrigation() / kInchesToCm, plant_.yield()})
+          environment_.soil().irrigationApplied() / kInchesToCm, plant_.yield()})
         out << value << "  ";
     out << "\n";
 }

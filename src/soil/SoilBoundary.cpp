@@ -175,6 +175,7 @@ void SoilBoundary::applyIrrigation(const DayWater& day, double rowSpacing) {
     context_.dripOn = 0;
 
     if (day.irrigated) {
+        irrigationApplied_ += day.amount;
         // The contents of the water: ammonium first, then one value per solute.
         const std::size_t values = day.concentrations.size();
         if (values >= 1)

@@ -101,7 +101,9 @@ public:
     }
     double dripRate() const { return dripRate_; } // cm2 per cm of row per hour
     int dripOn() const { return context_.dripOn; }
-    double irrigationAmmonium() const { return irrigationAmmonium_; }         // g per cm3 of water
+    double irrigationAmmonium() const { return irrigationAmmonium_; } // g per cm3 of water
+    // The irrigation water applied since the start, as the days' amounts (cm over the ground).
+    double irrigationApplied() const { return irrigationApplied_; }
     double emitterDistance(int node) const { return emitterDistance_[node]; } // cm
     int emitterOrder(int k) const { return emitterOrder_[k]; }
 
@@ -145,6 +147,7 @@ private:
     std::vector<double> gasSurfaceFlux_;
     double dripRate_ = 0.0;
     double irrigationAmmonium_ = 0.0;
+    double irrigationApplied_ = 0.0; // cm
     std::vector<double> emitterDistance_;
     std::vector<int> emitterOrder_;
 };

@@ -1,5 +1,6 @@
 #include "soil/SoilModel.hpp"
 
+#include "foundation/NumberText.hpp"
 #include "soil/SoilBoundary.hpp"
 #include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"
@@ -21,19 +22,11 @@ namespace {
 constexpr char kListingFile[] = "gridbldr.txt";
 constexpr char kNitrateUptakeFile[] = "Z08.txt";
 
-// Writes the sub-step's console line, the soil time as printf's " %10.6f\n" would: to_chars in
-// fixed format with six decimals gives the same digits (the exact value rounded to nearest),
-// padded here to the width of ten.
+// Writes the sub-step's console line, the soil time as printf's " %10.6f\n" would.
 void writeSoilTime(std::FILE* console, double soilTime) {
-    char digits[400]; // the longest double in fixed notation with six decimals fits
-    const std::to_chars_result result =
-        std::to_chars(digits, digits + sizeof digits, soilTime, std::chars_format::fixed, 6);
-    char line[sizeof digits + 12];
-    char* out = line;
-    *out++ = ' ';
-    for (auto length = result.ptr - digits; length < 10; ++length)
-        *out++ = ' ';
-    out = std::copy(digits, result.ptr, out);
+    char line[400 + 2];
+    line[0] = ' ';
+    char* out = appendNumber(line + 1, soilTime, 10, 6, std::chars_format::fixed);
     *out++ = '\n';
     std::fwrite(line, 1, static_cast<std::size_t>(out - line), console);
 }
@@ -217,6 +210,7 @@ double SoilModel::potentialUptake() const { return roots_->potentialUptake(); }
 double SoilModel::meanSoilPotential() const { return roots_->meanSoilPotential(); }
 double SoilModel::rootWeight() const { return roots_->rootWeight(); }
 double SoilModel::maxRootDepth() const { return roots_->maxRootDepth(); }
+double SoilModel::irrigationApplied() const { return boundary_->irrigationApplied(); }
 // The nitrate taken up over the hour's sub-steps, as a rate over the hour: the plant receives
 // what the soil gave up.
 double SoilModel::nitrateUptake() const {

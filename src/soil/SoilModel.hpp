@@ -73,6 +73,8 @@ public:
     double rootWeight() const;        // g per plant
     double maxRootDepth() const;      // cm
     double nitrateUptake() const;     // g NO3 per day per cm of row, mean of the hour
+    // The season's irrigation as the soil received it, cm over the ground.
+    double irrigationApplied() const;
     // The soil's water and nitrogen accounts.
     const SoilBalance& balance() const { return *balance_; }
 

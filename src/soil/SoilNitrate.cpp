@@ -1,7 +1,7 @@
 #include "soil/SoilNitrate.hpp"
 
 #include "foundation/InputError.hpp"
-#include "soil/NumberText.hpp"
+#include "foundation/NumberText.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilRoots.hpp"
 

@@ -1,8 +1,8 @@
 #include "soil/SoilOutput.hpp"
 
 #include "foundation/InputError.hpp"
+#include "foundation/NumberText.hpp"
 #include "foundation/TokenReader.hpp"
-#include "soil/NumberText.hpp"
 #include "soil/SoilGrid.hpp"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "foundation/InputError.hpp"
 #include "hub/EntryPoint.hpp"
 #include "hub/Simulation.hpp"
+#include "soil/SoilModel.hpp"
 
 #include "support/EventRun.hpp"
 
@@ -93,7 +94,6 @@ TEST(EventSchedule, StartDayEventsAreCostedAndSummed) {
     // The start-day and day-107 records count: 50 + 80 lb/acre of which 100 % is nitrogen,
     // 2 + 1.5 in of water.
     EXPECT_DOUBLE_EQ(events.seasonNitrogen(), (50 + 80) * kLbPerAcre * 100.0 / 100.0);
-    EXPECT_DOUBLE_EQ(events.seasonIrrigation(), (2 + 1.5) * 2.54);
     // The costs take every event from the start day on; the April 10 record is gone.
     const ManagementCosts& costs = events.costs();
     EXPECT_DOUBLE_EQ(costs.fertilizerCost(), 15 + 10);
@@ -102,6 +102,9 @@ TEST(EventSchedule, StartDayEventsAreCostedAndSummed) {
     EXPECT_DOUBLE_EQ(costs.pestConsultantCost(), 12.5);
     EXPECT_DOUBLE_EQ(costs.managementConsultantCost(), 7.25);
     EXPECT_DOUBLE_EQ(costs.lintPrice(), 0.65);
+    // The season's irrigation is the water the soil received.
+    ASSERT_EQ(sim->runSeason(), 0);
+    EXPECT_DOUBLE_EQ(sim->soil().irrigationApplied(), (2 + 1.5) * 2.54);
 }
 
 // The season's sums and costs take what the season applies, the start day's events included: a
@@ -122,11 +125,12 @@ TEST_P(SeasonEnd, SumsAndCostsCountOnlyTheEventsUpToTheEndDay) {
     const auto sim = run.build();
     const EventSchedule& events = sim->events();
     EXPECT_DOUBLE_EQ(events.seasonNitrogen() / kLbPerAcre, c.nitrogen);
-    EXPECT_DOUBLE_EQ(events.seasonIrrigation() / 2.54, c.irrigation);
     EXPECT_DOUBLE_EQ(events.costs().fertilizerCost(), c.fertilizerCost);
     EXPECT_DOUBLE_EQ(events.costs().sprayCost(), c.sprayCost);
     EXPECT_DOUBLE_EQ(events.costs().irrigationCost(), c.irrigationCost);
     EXPECT_EQ(events.seasonEvents().count(), 7);
+    ASSERT_EQ(sim->runSeason(), 0);
+    EXPECT_DOUBLE_EQ(sim->soil().irrigationApplied() / 2.54, c.irrigation);
 }
 INSTANTIATE_TEST_SUITE_P(EventSchedule, SeasonEnd,
                          testing::Values(SeasonEndCase{"4/15/97", 50, 2, 10, 0, 20},

@@ -3,6 +3,7 @@
 // for months and the roots draw on drying soil, and the soil's water still balances: the change
 // of the water held equals what came in less what left (seepage, evaporation, uptake), over the
 // season and over its dry summer alone.
+#include "support/ExampleInputs.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -74,15 +75,12 @@ class DrySeasonWaterBalance : public testing::TestWithParam<DrySeason> {};
 
 TEST_P(DrySeasonWaterBalance, ClosesOverTheSeasonAndItsSummer) {
     RunDirectory dir;
-    const std::filesystem::path examples = std::filesystem::path(TAVO_SOURCE_DIR) / "examples";
-    std::filesystem::copy(examples / "maricopa", dir.path(),
-                          std::filesystem::copy_options::recursive);
+    test::copyExampleInputs("maricopa", dir.path());
     const std::vector<std::string> runList = linesOf(dir.read("Run.dat"));
     dir.write(runList.at(8), "'Furrow' 0 2\n"); // no irrigation
     if (GetParam().weatherOf2013) {
         RunDirectory rainfed;
-        std::filesystem::copy(examples / "rainfed-bed", rainfed.path(),
-                              std::filesystem::copy_options::recursive);
+        test::copyExampleInputs("rainfed-bed", rainfed.path());
         dir.write(runList.at(0), rainfed.read(linesOf(rainfed.read("Run.dat")).at(0)));
         std::string parameters = dir.read(runList.at(2));
         ASSERT_EQ(parameters.rfind("2012", 0), 0u) << parameters;

@@ -3,6 +3,7 @@
 // finite.
 #include "foundation/CalendarDate.hpp"
 #include "foundation/DateParser.hpp"
+#include "support/ExampleInputs.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -52,14 +53,12 @@ void shortenSeason(const RunDirectory& dir, int daysAfterEmergence = kDaysAfterE
     dir.write(parameterFile, text);
 }
 
-// Copies the named example into the run directory, without the listings of an earlier run.
+// Copies the inputs of the named example into the run directory.
 void copyExample(const RunDirectory& dir, const char* name) {
     const std::filesystem::path example =
         std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / name;
     ASSERT_TRUE(std::filesystem::is_directory(example)) << example;
-    std::filesystem::copy(example, dir.path(), std::filesystem::copy_options::recursive);
-    for (const char* output : {"gridbldr.txt", "events.txt"})
-        std::filesystem::remove(dir.path() / output);
+    test::copyExampleInputs(name, dir.path());
 }
 
 // Runs the simulator on the directory; standard output and error go to files there.

@@ -3,6 +3,7 @@
 // nitrogen added, the plant takes up what the soil gives, the plant's carbon balances, and the
 // soil columns of the nitrogen file are those of "Z03.txt" per acre of the mesh's width.
 #include "foundation/DateParser.hpp"
+#include "support/ExampleInputs.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -75,9 +76,7 @@ class SeasonBalance : public testing::TestWithParam<SeasonCase> {
 protected:
     void SetUp() override {
         const SeasonCase& c = GetParam();
-        const std::filesystem::path example =
-            std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / c.example;
-        std::filesystem::copy(example, dir_.path(), std::filesystem::copy_options::recursive);
+        test::copyExampleInputs(c.example, dir_.path());
         runList_ = linesOf(dir_.read("Run.dat"));
         std::vector<std::string> parameters = tokensOf(dir_.read(runList_[2]));
         ASSERT_GT(parameters.size(), 10u);

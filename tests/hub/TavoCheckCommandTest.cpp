@@ -1,5 +1,6 @@
 // tavo --check and tavo --describe, run as a user would on copies of the bundled examples and on
 // copies with faults in several files.
+#include "support/ExampleInputs.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,7 @@ CommandResult inspect(const RunDirectory& run, const std::string& option) {
 }
 
 void copyExample(const RunDirectory& run, const std::string& example) {
-    std::filesystem::copy(std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / example, run.path(),
-                          std::filesystem::copy_options::recursive);
+    test::copyExampleInputs(example, run.path());
 }
 
 std::set<std::string> listing(const RunDirectory& run) {

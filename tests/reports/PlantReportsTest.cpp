@@ -297,7 +297,9 @@ TEST(PlantReports, SummaryListsTheEventsAsDispatchedAndTheTableTheDaysErrors) {
                            "\nDate Emerged:  April 25 1997 \n"),
               std::string::npos)
         << summary;
-    EXPECT_NE(summary.find("Irrigation Applied (inches):  3\n"), std::string::npos);
+    // Of two irrigations on one day the later acts: the summary gives the water the soil
+    // received, while the costs take both events.
+    EXPECT_NE(summary.find("Irrigation Applied (inches):  2\n"), std::string::npos);
     EXPECT_NE(summary.find("Total Cost of Irrigation/acre:  15\n"), std::string::npos);
 
     const std::vector<std::string> table = linesOf(dir.read("season.out"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ExampleInputs.hpp"
 #include "support/RunDirectory.hpp"
 
 #include <filesystem>
@@ -45,11 +46,7 @@ inline std::string differingFiles(const std::filesystem::path& a, const std::fil
 // A short copy of the example season (examples/maricopa) in dir: the same inputs, with the end
 // date replaced by endDate and soil profile output every two days from day 100.
 inline void writeShortExampleSeason(const RunDirectory& dir, const std::string& endDate) {
-    const std::filesystem::path example =
-        std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / "maricopa";
-    std::filesystem::copy(example, dir.path(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
+    copyExampleInputs("maricopa", dir.path());
     // The run parameter file is named on line 3 of the run list; its eleventh token is the end
     // date.
     std::istringstream runList(dir.read("Run.dat"));

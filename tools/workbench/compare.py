@@ -8,7 +8,7 @@ import os
 
 from tavo_tools.summary import headline_figures
 
-from . import calibration
+from . import calibration, labels, units
 
 FIGURE_ORDER = ["yield_bales_per_acre", "emergence", "first_square", "first_flower", "harvest",
                 "irrigation_in", "nitrogen_lb_per_acre", "rain_in", "transpiration_in",
@@ -64,7 +64,19 @@ def compare(paths):
             "units": {variable: tool.UNITS[variable] for variable in SERIES}}
 
 
-def picture(result):
+def in_units(result, system):
+    """The daily series of a comparison (metric, as calibrate's variables are) in a unit
+    system: {variable: ({run: [[date, value]]}, unit)}."""
+    converted = {}
+    for variable in SERIES:
+        quantity = labels.OBSERVED[variable]["quantity"]
+        unit = units.unit(quantity, system) if quantity else result["units"][variable]
+        converted[variable] = ({name: [[d, units.convert(v, quantity, system)] for d, v in values]
+                                for name, values in result["series"][variable].items()}, unit)
+    return converted
+
+
+def picture(result, system="metric"):
     """The daily series of a comparison overlaid, one panel per variable, as PNG bytes."""
     import matplotlib
 
@@ -72,12 +84,14 @@ def picture(result):
     import matplotlib.dates
     import matplotlib.pyplot as plt
 
+    converted = in_units(result, system)
     figure, axes = plt.subplots(2, 3, figsize=(15, 7.2), squeeze=False)
     for axis, variable in zip([a for row in axes for a in row], SERIES):
-        for name, values in result["series"][variable].items():
+        series, unit = converted[variable]
+        for name, values in series.items():
             dates = [datetime.date.fromisoformat(d) for d, _ in values]
             axis.plot(dates, [v for _, v in values], label=name)
-        axis.set_title("%s (%s)" % (variable, result["units"][variable]), fontsize=10)
+        axis.set_title("%s (%s)" % (labels.OBSERVED[variable]["label"], unit), fontsize=10)
         axis.xaxis.set_major_formatter(matplotlib.dates.DateFormatter("%b %d"))
         axis.tick_params(axis="x", labelsize=8)
     axes[0][0].legend(fontsize=8)

@@ -64,10 +64,21 @@ def keep(path, names, stamp=None):
     return stamp
 
 
-def restore(path, entry, copy_inputs, check):
+def write_each(path, texts):
+    """Writes files of the run (name: text), each replaced at once."""
+    for name, text in texts.items():
+        target = os.path.join(path, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target + ".studio-new", "w", encoding="latin-1", newline="") as f:
+            f.write(text)
+        os.replace(target + ".studio-new", target)
+
+
+def restore(path, entry, copy_inputs, check, write_files=write_each):
     """Puts the files of a history entry back. `copy_inputs(source, target)` copies a run's
-    inputs into a new directory; `check(directory)` gives the problems of a run directory.
-    Returns the id of the entry that keeps the replaced versions."""
+    inputs into a new directory; `check(directory)` gives the problems of a run directory;
+    `write_files(path, texts)` writes the restored files (as one set, where it can). Returns the
+    id of the entry that keeps the replaced versions."""
     if not isinstance(entry, str) or not ENTRY_PATTERN.match(entry):
         raise HistoryError(400, "expected a history entry as YYYYMMDD-HHMMSS-FFFFFF")
     directory = os.path.join(path, HISTORY_DIR, entry)
@@ -87,10 +98,10 @@ def restore(path, entry, copy_inputs, check):
         problems = check(copy)
         if problems:
             raise HistoryError(400, "the saved version cannot be used now", problems)
-    kept = keep(path, files)
+    texts = {}
     for name in files:
-        target = os.path.join(path, name)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy2(os.path.join(directory, name), target + ".studio-new")
-        os.replace(target + ".studio-new", target)
+        with open(os.path.join(directory, name), encoding="latin-1", newline="") as f:
+            texts[name] = f.read()
+    kept = keep(path, files)
+    write_files(path, texts)
     return kept

@@ -166,9 +166,14 @@ def read_json(path):
         return None
 
 
-def run(directory, batch, jobs=None, started=None):
+def run(directory, batch, jobs=None, started=None, cancelled=None):
     """Runs the sweep's seasons through tavo-batch; writes the results table and picture.
-    `started(process)` is told the tavo-batch process (to cancel it)."""
+    `started(process)` is told the tavo-batch process (to stop it); `cancelled` (an Event),
+    when set, means the sweep was cancelled."""
+    if cancelled is not None and cancelled.is_set():
+        write_json(os.path.join(directory, STATUS),
+                   {"state": "cancelled", "error": "cancelled before it started"})
+        return
     write_json(os.path.join(directory, STATUS), {"state": "running"})
     command = [batch, "-j", str(jobs or os.cpu_count() or 1), "--no-console", "--out",
                os.path.join(directory, RESULTS), os.path.join(directory, "runs", "runs.txt")]
@@ -183,6 +188,10 @@ def run(directory, batch, jobs=None, started=None):
         if started:
             started(process)
         status = process.wait()
+    if cancelled is not None and cancelled.is_set():
+        write_json(os.path.join(directory, STATUS), {
+            "state": "cancelled", "error": "cancelled (tavo-batch ended with status %d)" % status})
+        return
     if status not in (0, 1):
         with open(os.path.join(directory, "tavo-batch.txt")) as log:
             message = log.read().strip()[-2000:]

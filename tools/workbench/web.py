@@ -1,51 +1,28 @@
 """The workbench behind the studio's web interface: a Flask blueprint of JSON endpoints and
-pages over the studio's run directories. Every request must name this machine (Host 127.0.0.1,
-localhost or [::1] with the studio's port); every request that changes anything must be JSON,
-come from the studio's own pages (no foreign or null Origin, no cross-site Sec-Fetch-Site) and
-carry the per-server token of the pages in the header X-Studio-Token."""
+pages over the studio's run directories, registered by the studio's application, whose checks
+every request passes first (Host, same origin and the server's token for every change, JSON
+bodies); its errors are answered as JSON by the application's handlers."""
 
-import hmac
-import json
 import os
 import re
-import secrets
 import shutil
 import threading
 
 import flask
-import werkzeug.exceptions
 from tavo_tools import rundir
+from tavo_tools.studio import runs, safety
+from tavo_tools.studio.errors import RequestError as WorkbenchError
 
 from . import (compare, export, history, labels, library, observations, statistics, sweeps,
                units)
 
-TOKEN_HEADER = "X-Studio-Token"
-LOCAL_HOSTS = ("127.0.0.1", "localhost", "[::1]")
-CHANGING = ("POST", "PUT", "DELETE", "PATCH")
 SWEEPS_DIR = ".sweeps"
 NAME_PATTERN = re.compile(r"^[A-Za-z0-9][A-Za-z0-9_-]{0,63}$")
 
 
-class WorkbenchError(Exception):
-    def __init__(self, status, message, problems=None):
-        super().__init__(message)
-        self.status = status
-        self.problems = problems or []
-
-
-def strict_constant(name):
-    raise ValueError("%s is not a JSON number" % name)
-
-
 def json_body():
-    """The request's JSON object; 415 unless it says it is JSON, 400 when it is not."""
-    if flask.request.mimetype != "application/json":
-        raise WorkbenchError(415, "expected a JSON body (Content-Type: application/json)")
-    try:
-        body = json.loads(flask.request.get_data().decode("utf-8"),
-                          parse_constant=strict_constant)
-    except (ValueError, RecursionError) as error:
-        raise WorkbenchError(400, "malformed JSON: %s" % str(error)[:200])
+    """The request's JSON object (the application has checked that it says it is JSON)."""
+    body = safety.json_body()
     if not isinstance(body, dict):
         raise WorkbenchError(400, "expected a JSON object")
     return body
@@ -58,27 +35,10 @@ def plain_name(value, what="name"):
     return value
 
 
-def host_allowed(request, port):
-    host = request.host
-    name, _, given = host.rpartition(":") if not host.endswith("]") else (host, "", "")
-    if not name:
-        name, given = host, ""
-    expected = str(port) if port else request.environ.get("SERVER_PORT", "")
-    default = "80" if request.scheme == "http" else "443"
-    return name in LOCAL_HOSTS and (given or default) == expected
-
-
-def same_origin(request):
-    origin = request.headers.get("Origin")
-    if origin is not None and origin != "%s://%s" % (request.scheme, request.host):
-        return False
-    return request.headers.get("Sec-Fetch-Site", "same-origin") in ("same-origin", "none")
-
-
 def create_blueprint(studio, repository):
     """The workbench for a studio: `studio.root`, `studio.tavo`, `studio.existing_run(name)`,
-    `studio.run_path(name)`, `studio.state(name, path)`, `studio.check(path)` and
-    `studio.lock` are used."""
+    `studio.run_path(name)`, `studio.state(name, path)`, `studio.check(path)`, `studio.lock`
+    and `studio.run_lock(name)` are used."""
     here = os.path.dirname(os.path.realpath(__file__))
     blueprint = flask.Blueprint("workbench", __name__,
                                 template_folder=os.path.join(here, "templates"),
@@ -87,49 +47,8 @@ def create_blueprint(studio, repository):
     examples = os.path.join(repository, "examples")
     sweep_threads = {}
     sweep_processes = {}
+    sweep_cancels = {}
     batch_lock = threading.Lock()  # one sweep at a time uses every core
-
-    @blueprint.record_once
-    def configure(state):
-        state.app.config.setdefault("TOKEN", secrets.token_urlsafe(24))
-
-    @blueprint.before_request
-    def guard():
-        """The checks of every request, unless the studio's application applies them to every
-        blueprint already (it then knows its allowed hosts)."""
-        if "ALLOWED_HOSTS" in flask.current_app.config:
-            return
-        request = flask.request
-        if not host_allowed(request, flask.current_app.config.get("STUDIO_PORT")):
-            raise WorkbenchError(421, "this studio answers requests for 127.0.0.1, localhost "
-                                 "and [::1] at its own port only")
-        if request.method in CHANGING:
-            if not same_origin(request):
-                raise WorkbenchError(403, "a request from another site is refused")
-            token = request.headers.get(TOKEN_HEADER, "")
-            if not hmac.compare_digest(token.encode("utf-8", "replace"),
-                                       flask.current_app.config["TOKEN"].encode()):
-                raise WorkbenchError(403, "the studio's token (header %s) is missing or wrong"
-                                     % TOKEN_HEADER)
-
-    @blueprint.errorhandler(WorkbenchError)
-    def workbench_error(error):
-        body = {"error": str(error)}
-        if error.problems:
-            body["problems"] = error.problems
-        return flask.jsonify(body), error.status
-
-    @blueprint.errorhandler(Exception)
-    def unexpected(error):
-        if isinstance(error, werkzeug.exceptions.HTTPException):
-            return flask.jsonify({"error": error.description}), error.code
-        if isinstance(getattr(error, "status", None), int):  # the studio's own RequestError
-            body = {"error": str(error)}
-            if getattr(error, "problems", None):
-                body["problems"] = error.problems
-            return flask.jsonify(body), error.status
-        flask.current_app.logger.exception("workbench request failed")
-        return flask.jsonify({"error": "the request failed: %s" % str(error)[:300]}), 500
 
     def translated(function):
         """Runs a module function, its errors as JSON answers."""
@@ -143,9 +62,8 @@ def create_blueprint(studio, repository):
             raise WorkbenchError(error.status, str(error), getattr(error, "problems", None))
 
     def problems_of(directory):
-        """The problems of tavo --check (the studio gives them alone, or with its warnings)."""
-        found = studio.check(directory)
-        return found[0] if isinstance(found, tuple) else found
+        """The problems of tavo --check (without its warnings)."""
+        return studio.check(directory)[0]
 
     def idle_run(name):
         path = studio.existing_run(name)
@@ -186,7 +104,7 @@ def create_blueprint(studio, repository):
     @blueprint.delete("/api/runs/<name>")
     def api_delete(name):
         body = json_body()
-        with studio.lock:
+        with studio.run_lock(name):
             path = idle_run(name)
             translated(lambda: library.delete_run(path, name, body.get("confirm")))
         return flask.jsonify({"name": name, "deleted": True})
@@ -195,7 +113,10 @@ def create_blueprint(studio, repository):
     def api_rename(name):
         body = json_body()
         new_name = plain_name(body.get("name"), "new name")
-        with studio.lock:
+        if new_name == name:
+            raise WorkbenchError(409, "run %s has that name already" % name)
+        first, second = sorted([name, new_name])  # in one order, so two renames never wait
+        with studio.run_lock(first), studio.run_lock(second):  # on each other
             path = idle_run(name)
             target = studio.run_path(new_name)
             translated(lambda: library.rename_run(path, target, name, body.get("confirm")))
@@ -254,8 +175,11 @@ def create_blueprint(studio, repository):
 
     @blueprint.get("/api/compare.png")
     def api_compare_picture():
+        system = flask.request.args.get("units", "metric")
+        if system not in units.SYSTEMS:
+            raise WorkbenchError(400, "expected units=us or units=metric")
         result = compared()
-        return flask.Response(compare.picture(result), mimetype="image/png")
+        return flask.Response(compare.picture(result, system), mimetype="image/png")
 
     # -- export ------------------------------------------------------------------------------
 
@@ -279,10 +203,10 @@ def create_blueprint(studio, repository):
     @blueprint.post("/api/runs/<name>/history/<entry>/restore")
     def api_restore(name, entry):
         json_body()
-        with studio.lock:
+        with studio.run_lock(name):
             path = idle_run(name)
             kept = translated(lambda: history.restore(path, entry, library.copy_inputs,
-                                                      problems_of))
+                                                      problems_of, runs.save_files))
         return flask.jsonify({"name": name, "restored": entry, "kept": kept})
 
     # -- sweeps ------------------------------------------------------------------------------
@@ -310,13 +234,17 @@ def create_blueprint(studio, repository):
                 return candidate
         raise WorkbenchError(503, "no tavo-batch executable (build it)")
 
-    def sweep_view(name, path):
-        definition = sweeps.read_json(os.path.join(path, sweeps.DEFINITION)) or {}
+    def sweep_status(name, path):
         status = sweeps.read_json(os.path.join(path, sweeps.STATUS)) or {"state": "failed"}
         thread = sweep_threads.get(name)
         if status["state"] in ("waiting", "running") and not (thread and thread.is_alive()):
             status = {"state": "interrupted",
                       "error": "the studio stopped while the sweep was running"}
+        return status
+
+    def sweep_view(name, path):
+        definition = sweeps.read_json(os.path.join(path, sweeps.DEFINITION)) or {}
+        status = sweep_status(name, path)
         view = {"name": name, "base": definition.get("base"),
                 "factors": definition.get("factors"), "runs": len(definition.get(
                     "combinations", [])), "state": status["state"],
@@ -344,11 +272,18 @@ def create_blueprint(studio, repository):
             os.makedirs(sweeps_root(), exist_ok=True)
             translated(lambda: sweeps.prepare(path, base_path, body))
 
+        cancelled = threading.Event()
+        sweep_cancels[name] = cancelled
+
+        def started(process):
+            sweep_processes[name] = process
+            if cancelled.is_set():  # cancelled while tavo-batch was being started
+                process.terminate()
+
         def work():
             with batch_lock:
                 try:
-                    sweeps.run(path, batch, started=lambda process:
-                               sweep_processes.__setitem__(name, process))
+                    sweeps.run(path, batch, started=started, cancelled=cancelled)
                 except Exception as error:  # the sweep says what happened
                     sweeps.write_json(os.path.join(path, sweeps.STATUS),
                                       {"state": "failed", "error": str(error)[:500]})
@@ -375,6 +310,10 @@ def create_blueprint(studio, repository):
             raise WorkbenchError(404, "no sweep %s" % name)
         return path
 
+    def running_sweep(name, path):
+        """Waiting or running by its status (its thread may still be ending after that)."""
+        return sweep_status(name, path)["state"] in ("waiting", "running")
+
     @blueprint.get("/api/sweeps/<name>")
     def api_sweep(name):
         return flask.jsonify(sweep_view(name, existing_sweep(name)))
@@ -389,11 +328,10 @@ def create_blueprint(studio, repository):
     @blueprint.post("/api/sweeps/<name>/cancel")
     def api_sweep_cancel(name):
         json_body()
-        existing_sweep(name)
-        thread = sweep_threads.get(name)
-        process = sweep_processes.get(name)
-        if not (thread and thread.is_alive()):
+        if not running_sweep(name, existing_sweep(name)):
             raise WorkbenchError(409, "sweep %s is not running" % name)
+        sweep_cancels[name].set()
+        process = sweep_processes.get(name)
         if process is not None and process.poll() is None:
             process.terminate()
         return flask.jsonify({"name": name, "state": "cancelling"}), 202
@@ -402,8 +340,7 @@ def create_blueprint(studio, repository):
     def api_sweep_delete(name):
         body = json_body()
         path = existing_sweep(name)
-        thread = sweep_threads.get(name)
-        if thread and thread.is_alive():
+        if running_sweep(name, path):
             raise WorkbenchError(409, "sweep %s is running" % name)
         if body.get("confirm") != name:
             raise WorkbenchError(400, "to delete sweep %s, confirm with its name" % name)
@@ -413,8 +350,7 @@ def create_blueprint(studio, repository):
     # -- pages -------------------------------------------------------------------------------
 
     def page(template, **values):
-        return flask.render_template(template, token=flask.current_app.config["TOKEN"],
-                                     **values)
+        return flask.render_template(template, **values)
 
     @blueprint.get("/workbench")
     def workbench_page():

@@ -153,6 +153,28 @@ TEST_F(BatchResults, ResumeRunsWhatIsNotDoneAndEndsWithTheTableOfACleanBatch) {
               withoutWallTimes(csvRows(clean)));
 }
 
+// The ranks of an MPI job fingerprint their runs as a batch on threads checks them.
+TEST_F(BatchResults, RowsOfAnMpiBatchAreResumedByAnyBatch) {
+#ifndef TAVO_MPIEXEC
+    GTEST_SKIP() << "built without MPI";
+#else
+    const std::string mpi = "ASAN_OPTIONS=detect_leaks=0 '" TAVO_MPIEXEC "'" +
+                            std::string(geteuid() == 0 ? " --allow-run-as-root" : "") +
+                            " --oversubscribe -n 3 ";
+    ASSERT_EQ(exitStatus("cd '" + work_.path().string() + "' && " + mpi +
+                         "'" TAVO_BATCH_EXECUTABLE "' --mpi --out results.csv runs.txt "
+                         ">mpi.txt 2>&1"),
+              1)
+        << work_.read("mpi.txt");
+    EXPECT_EQ(work_.read("results.csv.complete"), "complete: 3 runs, 1 failed\n");
+    const std::string table = work_.read("results.csv");
+    ASSERT_EQ(batch("--out results.csv --resume runs.txt"), 1);
+    EXPECT_NE(work_.read("progress.txt").find("2 of 3 runs are done, 1 to run"), std::string::npos)
+        << work_.read("progress.txt");
+    EXPECT_EQ(csvRows(work_.read("results.csv"))[1], csvRows(table)[1]);
+#endif
+}
+
 TEST_F(BatchResults, DirectoryGivenTwiceIsRefusedBeforeAnySeasonRuns) {
     const std::filesystem::path link = work_.path() / "again";
     std::filesystem::create_directory_symlink(runs_[2].path(), link);

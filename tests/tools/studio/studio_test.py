@@ -214,6 +214,23 @@ def api_test(root, tavo):
         check(not os.path.exists(os.path.join(root, "field-2", "maricopa.sum")),
               "the copy holds outputs")
 
+        # Copy with the form's unsaved edits: the copy has them, the run keeps its files; edits
+        # that cannot be used make no copy.
+        original = open(os.path.join(root, "field", "maricopa.par")).read()
+        edited = json.loads(json.dumps(short))
+        edited["parameters"]["plants_per_foot"] = 2.75
+        status, _ = server.request("POST", "/api/runs/field/copy",
+                                   {"name": "field-3", "inputs": edited})
+        check(status == 201 and open(os.path.join(root, "field-3", "maricopa.par")).read()
+              .split()[2] == "2.75" and open(os.path.join(root, "field", "maricopa.par")).read()
+              == original, "copy with the form's edits: %s" % status)
+        edited["parameters"]["end_date"] = "2012-02-30"
+        status, body = server.request("POST", "/api/runs/field/copy",
+                                      {"name": "field-4", "inputs": edited})
+        check(status == 400 and body.get("problems")
+              and not os.path.exists(os.path.join(root, "field-4")),
+              "copy with edits that cannot be used: %s %s" % (status, body))
+
         # Names and paths outside the root are refused.
         outside = os.path.join(os.path.dirname(root), "outside")
         shutil.copytree(os.path.join(root, "field-2"), outside)
@@ -249,6 +266,20 @@ def api_test(root, tavo):
         check(run["state"] == "failed" and run["error"] == "cancelled", "cancelled: %s" % run)
     finally:
         log = server.stop()
+
+    # --examples copies the examples' inputs (and README) only, never outputs, whether or not
+    # a season ran in examples/.
+    fresh = os.path.join(os.path.dirname(root), "fresh")
+    server = Server(fresh, tavo, ["--examples"])
+    log += server.stop()
+    for name in rundir.run_directories(os.path.join(SOURCE, "examples")):
+        example = os.path.join(SOURCE, "examples", name)
+        copied = sorted(os.path.relpath(os.path.join(d, f), os.path.join(fresh, name))
+                        for d, _, files in os.walk(os.path.join(fresh, name)) for f in files)
+        expected = sorted(rundir.inputs_to_copy(example, extra=["README.md"]))
+        outputs = rundir.read_run_list(example).output_names()
+        check(copied == expected and not outputs & set(copied),
+              "--examples copied %s into %s (expected %s)" % (copied, name, expected))
     return log
 
 
@@ -263,9 +294,45 @@ def tree(path):
     return found
 
 
+def interrupted_saves(root, tavo):
+    """A save of two files stopped before its commit leaves both old files, one stopped after
+    it both new ones, once a studio starts on the root again."""
+    from tavo_tools.studio import runs
+    field = os.path.join(root, "field")
+    old = {name: open(os.path.join(field, name)).read() for name in ("maricopa.par",
+                                                                     "upland.cul")}
+    new = {name: text + "\n" for name, text in old.items()}
+    real_replace = runs.os.replace
+    for stop_after, expected in ((0, old), (2, new)):  # replaces done before the stop
+        done = []
+
+        def replace(source, target):
+            if len(done) == stop_after:
+                raise KeyboardInterrupt  # the studio stops here
+            done.append(target)
+            real_replace(source, target)
+
+        runs.os.replace = replace
+        try:
+            runs.save_files(field, new)
+        except KeyboardInterrupt:
+            pass
+        finally:
+            runs.os.replace = real_replace
+        runs.Studio(root, tavo)
+        found = {name: open(os.path.join(field, name)).read() for name in old}
+        check(found == expected and not os.path.exists(os.path.join(field, ".studio-staging")),
+              "a save stopped after %d renames: %s" % (stop_after, "old" if found == old else
+                                                       "new" if found == new else "mixed"))
+        for name, text in old.items():
+            with open(os.path.join(field, name), "w") as f:
+                f.write(text)
+
+
 def safety_test(root, tavo):
     """Requests from other origins or under other Host names change nothing; saves carry a
     version; malformed requests get JSON 4xx; paths are confined after resolving symlinks."""
+    interrupted_saves(root, tavo)
     outside = os.path.join(os.path.dirname(root), "outside")
     os.makedirs(outside)
     with open(os.path.join(outside, "secret.txt"), "w") as f:
@@ -331,8 +398,13 @@ def safety_test(root, tavo):
         results = []
 
         def save(plants):
+            # As the page sends it: the events without the keys the description adds.
             body = json.loads(json.dumps(inputs))
             body["parameters"]["plants_per_foot"] = plants
+            for kind in ("irrigation", "fertilization", "spray"):
+                for record in body["events"][kind]:
+                    record.pop("day_of_year", None)
+                    record.pop("calendar_date", None)
             results.append((plants, server.request("PUT", "/api/runs/field/inputs", body,
                                                    headers={"If-Match": version})[0]))
 
@@ -457,6 +529,22 @@ def wait_for(server, name, condition, seconds=300):
     return None
 
 
+def wait_for_record(path, phase, seconds=300):
+    """The run's status record once it shows phase with the process of that phase."""
+    deadline, record = time.time() + seconds, {}
+    while time.time() < deadline:
+        running = record.get("running", {})
+        if running.get("phase") == phase and "process" in running:
+            return record
+        time.sleep(0.02)
+        try:
+            with open(os.path.join(path, ".studio-status.json")) as f:
+                record = json.load(f)
+        except (OSError, ValueError):
+            pass
+    raise RuntimeError("the run did not reach the phase %s" % phase)
+
+
 def runs_test(root, tavo):
     """Seasons in a scratch copy: the figures as soon as the season ends, the pictures after;
     a cancelled re-run keeps the results; cancel while drawing; a studio killed during a run
@@ -470,7 +558,8 @@ def runs_test(root, tavo):
         run = wait_for(server, "field", lambda r: r.get("summary"))
         figures_after = time.time() - started
         check(run is not None and run["state"] == "running"
-              and run["phase"] == "drawing the pictures" and run["figures"],
+              and run["phase"] in ("saving the results", "drawing the pictures")
+              and run["figures"],
               "the summary is not shown while the pictures are drawn: %s"
               % {k: (run or {}).get(k) for k in ("state", "phase", "figures")})
         run = wait_for(server, "field", lambda r: r["state"] != "running")
@@ -513,6 +602,26 @@ def runs_test(root, tavo):
     finally:
         log = server.stop()
 
+    # A studio killed while it draws the pictures: after a restart the new results are
+    # shown, with a note that the pictures are not all drawn.
+    server = Server(root, tavo)
+    try:
+        server.request("POST", "/api/runs/field/start")
+        record = wait_for_record(field, "drawing the pictures")
+        server.process.kill()
+        server.process.wait()
+        os.killpg(record["running"]["process"], signal.SIGKILL)
+    finally:
+        log += server.stop()
+    server = Server(root, tavo)
+    try:
+        run = server.request("GET", "/api/runs/field")[1]
+        check(run["state"] == "simulated" and run["summary"] and run["figures"]
+              and "not all drawn" in (run["plot_note"] or "") and len(run["pictures"]) < 30,
+              "killed while drawing: %s" % {k: run.get(k) for k in ("state", "plot_note")})
+    finally:
+        log += server.stop()
+
     # A studio killed while tavo runs: after a restart the run is interrupted, its last
     # results kept, the scratch removed. The season is held back by a wrapper of tavo.
     wrapper = os.path.join(os.path.dirname(root), "slow-tavo")
@@ -524,14 +633,7 @@ def runs_test(root, tavo):
     server = Server(root, wrapper)
     try:
         server.request("POST", "/api/runs/field/start")
-        deadline, record = time.time() + 120, {}
-        while "process" not in record.get("running", {}) and time.time() < deadline:
-            time.sleep(0.05)
-            try:
-                with open(os.path.join(field, ".studio-status.json")) as f:
-                    record = json.load(f)
-            except (OSError, ValueError):
-                pass
+        record = wait_for_record(field, "simulating")
         server.process.kill()
         server.process.wait()
         os.killpg(record["running"]["process"], signal.SIGKILL)
@@ -633,9 +735,6 @@ def browser_test(root, tavo, screenshot):
         browser.get("http://127.0.0.1:%d/runs/wet" % server.port)
         wait.until(lambda b: "Initial water content too high" in
                    b.find_element(By.ID, "warnings-parameters").text)
-        if screenshot:
-            browser.get("http://127.0.0.1:%d/runs/field" % server.port)
-            wait.until(lambda b: b.find_element(By.ID, "dashboard"))
 
         # A page of another origin tries a form POST, no-cors fetches and a forged token.
         before = tree(root)
@@ -673,6 +772,10 @@ Promise.allSettled([
             run = server.request("GET", "/api/runs/" + name)[1]
             check(run["state"] != "running", "a page of another origin started %s" % name)
         if screenshot:
+            browser.get("http://127.0.0.1:%d/runs/field" % server.port)
+            dashboard = wait.until(lambda b: b.find_element(By.ID, "dashboard"))
+            wait.until(lambda b: b.execute_script(
+                "return arguments[0].complete && arguments[0].naturalWidth > 0", dashboard))
             browser.execute_script("window.scrollTo(0, 0)")
             browser.save_screenshot(screenshot)
     finally:

@@ -13,7 +13,9 @@ otherwise.
 """
 
 import csv
+import functools
 import http.client
+import http.server
 import io
 import json
 import math
@@ -23,6 +25,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zipfile
 
@@ -272,6 +275,22 @@ def modules_test(scratch):
         except library.LibraryError as error:
             check(error.status == status, "new run from %s: %s" % (example, error))
 
+    # Daily series of a comparison in US units: 0.5 m = 19.685 in, 1000 kg/ha = 892.18 lb/acre.
+    from workbench import compare
+
+    result = {"series": {v: {} for v in compare.SERIES}, "units": {v: "" for v in compare.SERIES}}
+    result["series"]["height_m"]["a"] = [["2012-06-01", 0.5]]
+    result["series"]["tops_kg_ha"]["a"] = [["2012-06-01", 1000.0]]
+    result["series"]["leaf_area_index"]["a"] = [["2012-06-01", 2.0]]
+    result["units"]["leaf_area_index"] = "m2/m2"
+    shown = compare.in_units(result, "us")
+    check(close(shown["height_m"][0]["a"][0][1], 0.5 / 0.0254, 1e-9)
+          and shown["height_m"][1] == "in", "height in US units: %s" % (shown["height_m"],))
+    check(close(shown["tops_kg_ha"][0]["a"][0][1], 1000 / 1.1208511, 1e-6)
+          and shown["tops_kg_ha"][1] == "lb/acre", "tops in US units: %s" % (shown["tops_kg_ha"],))
+    check(shown["leaf_area_index"] == ({"a": [["2012-06-01", 2.0]]}, "m2/m2"), "LAI unchanged")
+    check(compare.picture(result, "us")[:4] == b"\x89PNG", "compare picture in US units")
+
     # Sweep definitions that cannot be used.
     for body in ({"factors": []}, {"factors": [{"factor": "colour", "values": [1]}]},
                  {"factors": [{"factor": "plants_per_ft", "values": [2, 2]}]},
@@ -299,14 +318,9 @@ def modules_test(scratch):
 
 def make_app(studio_module, studio):
     """The studio's application with the workbench, on port 80 for the test client."""
-    import inspect
-
     from workbench import web
 
-    if "blueprints" in inspect.signature(studio_module.create_app).parameters:
-        return studio_module.create_app(studio, 80, blueprints=(
-            web.create_blueprint(studio, SOURCE),))
-    return studio_module.create_app(studio)
+    return studio_module.create_app(studio, 80, blueprints=(web.create_blueprint(studio, SOURCE),))
 
 
 def season_line(path):
@@ -467,6 +481,7 @@ def api_test(scratch, tavo, batch):
     for query, expected in (("runs=field,field", 400), ("runs=", 400), ("runs=field,nope", 404),
                             ("runs=field,..", 400)):
         check(call("GET", "/api/compare?" + query)[0] == expected, "compare %s" % query)
+    check(call("GET", "/api/compare.png?runs=field&units=imperial")[0] == 400, "units=imperial")
 
     # Export: the inputs as they are, and the daily table's rows as CSV.
     response = client.get("/api/runs/field/export", headers=token)
@@ -531,6 +546,44 @@ def api_test(scratch, tavo, batch):
     check([s["name"] for s in listed] == ["density"], "sweeps: %s" % listed)
     check(all(r["name"] != ".sweeps" for r in call("GET", "/api/runs")[1]["runs"]),
           "the sweeps folder is listed as a run")
+    # A sweep left running by a studio that stopped is shown as interrupted.
+    stale = os.path.join(root, ".sweeps", "stale")
+    shutil.copytree(os.path.join(root, ".sweeps", "density"), stale)
+    write(os.path.join(stale, "status.json"), '{"state": "running"}')
+    check(call("GET", "/api/sweeps/stale")[1]["state"] == "interrupted", "a stale sweep")
+
+    # Cancel: of a running sweep (a tavo-batch that waits to be stopped) and of one waiting
+    # for it; both end cancelled.
+    waiting_batch = os.path.join(scratch, "waiting-batch")
+    write(waiting_batch, "#!/bin/sh\nexec sleep 300\n")
+    os.chmod(waiting_batch, 0o755)
+    app.config["TAVO_BATCH"] = waiting_batch
+
+    def state_of(name, leaving):
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            state = call("GET", "/api/sweeps/" + name)[1]["state"]
+            if state not in leaving:
+                return state
+            time.sleep(0.1)
+        return state
+
+    first = dict(sweep, name="first", factors=sweep["factors"][:1])
+    second = dict(first, name="second")
+    check(call("POST", "/api/sweeps", first)[0] == 202 and state_of("first", ["waiting"]) ==
+          "running", "the first sweep is not running")
+    check(call("POST", "/api/sweeps", second)[0] == 202
+          and call("GET", "/api/sweeps/second")[1]["state"] == "waiting", "the second waits")
+    check(call("POST", "/api/sweeps/second/cancel", {})[0] == 202, "cancel the waiting sweep")
+    check(call("POST", "/api/sweeps/first/cancel", {})[0] == 202, "cancel the running sweep")
+    for name in ("first", "second"):
+        check(state_of(name, ["waiting", "running"]) == "cancelled", "%s not cancelled" % name)
+    check(call("POST", "/api/sweeps/first/cancel", {})[0] == 409, "cancel of an ended sweep")
+    app.config["TAVO_BATCH"] = batch
+    check(call("DELETE", "/api/sweeps/first", {"confirm": "second"})[0] == 400
+          and call("DELETE", "/api/sweeps/first", {"confirm": "first"})[0] == 200
+          and not os.path.exists(os.path.join(root, ".sweeps", "first")), "delete a sweep")
+
     for body, expected in ((dict(sweep, name="x", base="nope"), 404),
                            (dict(sweep, name="y", factors=[{"factor": "colour",
                                                             "values": [1]}]), 400)):
@@ -538,8 +591,9 @@ def api_test(scratch, tavo, batch):
 
     # Rename and delete need the run's name as confirmation.
     check(call("POST", "/api/runs/early/rename", {"name": "late"})[0] == 400, "unconfirmed")
-    check(call("POST", "/api/runs/early/rename", {"name": "field", "confirm": "early"})[0] == 409,
-          "rename onto a run")
+    for new_name in ("field", "early"):
+        check(call("POST", "/api/runs/early/rename",
+                   {"name": new_name, "confirm": "early"})[0] == 409, "rename onto %s" % new_name)
     status, _ = call("POST", "/api/runs/early/rename", {"name": "late", "confirm": "early"})
     check(status == 200 and os.path.isdir(os.path.join(root, "late"))
           and not os.path.exists(early), "rename: %s" % status)
@@ -714,6 +768,22 @@ def browser_test(scratch, tavo, batch, screenshots=None):
         wait.until(lambda b: text_of("history-error") == "restored")
         check(read(os.path.join(root, "field", "maricopa.par")) == original, "restored file")
 
+        # The list of runs in both unit systems: the yield of the summary, 480-lb bales per
+        # acre, is 538.0 kg/ha of lint per bale.
+        browser.get(base + "/")
+        field_yield = float(summary_value(os.path.join(root, "field", "maricopa.sum"),
+                                          "Yield (bales/acre)"))
+        for system, text, heading in (("us", "%.2f" % field_yield, "Yield (bales/acre)"),
+                                      ("metric", "%.0f" % (field_yield * 538.0),
+                                       "Yield (kg/ha)")):
+            Select(wait.until(lambda b: b.find_element(By.ID, "units"))).select_by_value(system)
+            shown_yield = wait.until(lambda b: b.find_element(
+                By.XPATH, "//a[text()='field']/ancestor::tr/td[@data-figure="
+                "'yield_bales_per_acre']"))
+            head = browser.find_element(By.XPATH, "//table[@id='runs']//th[3]").text
+            check(shown_yield.text == text and head == heading, "list in %s units: %s %s"
+                  % (system, shown_yield.text, head))
+
         # Compare: the two runs side by side in the list's order, in metric units (chosen
         # above, kept).
         browser.get(base + "/workbench")
@@ -781,18 +851,29 @@ def browser_test(scratch, tavo, batch, screenshots=None):
         wait.until(lambda b: not b.find_elements(By.CSS_SELECTOR, "tr[data-name=dp77-b]"))
         check(not os.path.exists(os.path.join(root, "dp77-b")), "the run was not deleted")
 
-        # A page of another origin cannot change anything: its request lacks the token, and
-        # the browser names its origin.
-        browser.get("http://localhost:%d/help" % port)
-        status = browser.execute_script(
-            "const done = arguments[0];"
-            "fetch('http://127.0.0.1:%d/api/runs', {method: 'POST', mode: 'no-cors',"
-            " headers: {'Content-Type': 'text/plain'}, body: JSON.stringify({name: 'x',"
-            " example: 'maricopa'})}).then(r => done(r.type)).catch(e => done(String(e)));"
-            % port)
-        time.sleep(0.5)
-        check(not os.path.exists(os.path.join(root, "x")), "a foreign page made a run (%s)"
-              % status)
+        # A page of another origin (served here on another port) cannot change anything: its
+        # no-cors request reaches the studio without the token and names its origin.
+        site = os.path.join(scratch, "site")
+        write(os.path.join(site, "index.html"), "<p>another site</p>")
+        quiet = type("QuietHandler", (http.server.SimpleHTTPRequestHandler,),
+                     {"log_message": lambda *arguments: None})
+        other = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                functools.partial(quiet, directory=site))
+        threading.Thread(target=other.serve_forever, daemon=True).start()
+        try:
+            browser.get("http://127.0.0.1:%d/index.html" % other.server_address[1])
+            status = browser.execute_async_script(
+                "const done = arguments[0];"
+                "fetch('http://127.0.0.1:%d/api/runs', {method: 'POST', mode: 'no-cors',"
+                " headers: {'Content-Type': 'text/plain'}, body: JSON.stringify({name: 'x',"
+                " example: 'maricopa'})}).then(r => done(r.type)).catch(e => done(String(e)));"
+                % port)
+        finally:
+            other.shutdown()
+        log.seek(0)
+        check(status == "opaque" and '"POST /api/runs HTTP/1.1" 403' in log.read()
+              and not os.path.exists(os.path.join(root, "x")),
+              "a foreign page's request: %s" % status)
     finally:
         browser.quit()
         server.terminate()

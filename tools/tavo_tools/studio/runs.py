@@ -492,8 +492,12 @@ class Job:
             self.mark("drawing the pictures")
             outcome["results"]["pictures"], outcome["plot_note"] = self.draw(scratch)
         except (OSError, RequestError, rundir.UnsafeName) as error:
-            outcome.update({"outcome": "failed", "exit_status": None,
-                            "error": "the run could not be prepared or saved: %s" % error})
+            if outcome.get("outcome") == "simulated":  # the results are in place already
+                outcome["results"]["pictures"] = "failed"
+                outcome["plot_note"] = "the pictures could not be drawn: %s" % error
+            else:
+                outcome.update({"outcome": "failed", "exit_status": None,
+                                "error": "the run could not be prepared or saved: %s" % error})
         finally:
             record = read_status(self.path) or {}
             record.pop("running", None)
@@ -539,6 +543,7 @@ class Job:
                                   stdout=subprocess.PIPE, stderr=err)
             if process is None:
                 return "cancelled", "drawing the pictures was cancelled"
+            self.mark("drawing the pictures", process=process.pid)
             count = 0
             for line in process.stdout:
                 if line.startswith("wrote "):

@@ -4,6 +4,9 @@ const ORDER = ["yield_bales_per_acre", "emergence", "first_square", "first_flowe
 let result = null;
 function redraw() {
   if (!result) return;
+  const picture = document.getElementById("series-picture");
+  picture.src = "/api/compare.png?runs=" + encodeURIComponent(RUNS) + "&units=" + unitSystem();
+  picture.hidden = false;
   const head = document.querySelector("#figures thead tr");
   head.innerHTML = "<th>Figure</th>";
   for (const run of result.runs) head.appendChild(element("th", {}, run.name));
@@ -23,6 +26,4 @@ unitsReady.then(async () => {
   const r = await api("GET", "/api/compare?runs=" + encodeURIComponent(RUNS));
   if (!r.ok) { document.getElementById("compare-error").textContent = problems(r.data); return; }
   result = r.data; redraw();
-  const picture = document.getElementById("series-picture");
-  picture.src = "/api/compare.png?runs=" + encodeURIComponent(RUNS); picture.hidden = false;
 });

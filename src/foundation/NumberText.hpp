@@ -5,10 +5,11 @@
 
 namespace tavo {
 
-// Writes value right-aligned in width characters with the given digits after the point, as
-// printf's "%*.*f" (fixed) or "%*.*e" (scientific) would: to_chars gives the same digits, the
-// exact decimal value rounded to nearest, and the same two-digit exponent. Returns the end; out
-// must hold max(width, 400) characters.
+// Writes value right-aligned in width characters with the given precision, as printf's "%*.*f"
+// (fixed), "%*.*e" (scientific) or "%*.*g" (general) would: to_chars gives the same digits, the
+// exact decimal value rounded to nearest, and the same two-digit exponent. The one number
+// formatter of the output files; a stream's default format for a double is general with
+// precision 6 and width 0. Returns the end; out must hold max(width, 400) characters.
 inline char* appendNumber(char* out, double value, int width, int precision,
                           std::chars_format format) {
     char digits[400]; // the longest double in fixed notation with up to 60 decimals fits

@@ -1,4 +1,4 @@
-#include "soil/NumberText.hpp"
+#include "foundation/NumberText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace tavo {
 namespace {
 
-// The soil files' numbers must read exactly as printf wrote them: the same digits, rounding,
+// The output files' numbers must read exactly as printf wrote them: the same digits, rounding,
 // exponent, padding, signs of zero and words for the non-finite values.
 TEST(NumberText, WritesWhatPrintfWrites) {
     struct Format {
@@ -21,7 +21,9 @@ TEST(NumberText, WritesWhatPrintfWrites) {
     };
     const Format formats[] = {{"%10.5f", 10, 5, std::chars_format::fixed},
                               {"%14.5e", 14, 5, std::chars_format::scientific},
-                              {"%12.4e", 12, 4, std::chars_format::scientific}};
+                              {"%12.4e", 12, 4, std::chars_format::scientific},
+                              {"%10.6f", 10, 6, std::chars_format::fixed},
+                              {"%g", 0, 6, std::chars_format::general}};
     const double values[] = {0.0,
                              -0.0,
                              1.0,
