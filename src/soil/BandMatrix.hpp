@@ -25,12 +25,10 @@ public:
     BandMatrix() = default;
     BandMatrix(int rowCount, int columnCount) { resize(rowCount, columnCount); }
 
-    // Holds rowCount rows of columnCount entries, all zero; the solvers' work rows hold as many.
+    // Holds rowCount rows of columnCount entries, all zero.
     void resize(int rowCount, int columnCount);
     int rowCount() const { return rowCount_; }
     int columnCount() const { return columnCount_; }
-    // Work storage of the solvers: two rows of columnCount entries.
-    double* workRow(int k) { return work_.data() + static_cast<std::size_t>(k) * columnCount_; }
     // Work storage of the solvers: one value per row, for a right-hand side in equation order.
     double* equationValues() { return equationValues_.data(); }
 
@@ -62,7 +60,6 @@ private:
     std::size_t columnCount_ = 0;
     int rowCount_ = 0;
     std::vector<double> entries_;
-    std::vector<double> work_;
     std::vector<double> equationValues_;
 };
 

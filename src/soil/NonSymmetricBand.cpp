@@ -1,5 +1,7 @@
 #include "soil/NonSymmetricBand.hpp"
 
+#include "foundation/Capacities.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -70,8 +72,8 @@ void NonSymmetricBand::solveInEquationOrder(double* rightHandSide, int count, in
     };
 
     // The multipliers of a pivot pair, by row offset from the first pivot (at most b - 1).
-    double* first = matrix_.workRow(0);
-    double* second = matrix_.workRow(1);
+    std::array<double, kMaxBandWidth> first; // written before it is read
+    std::array<double, kMaxBandWidth> second;
     int k = 0;
     for (; k + 2 < n && b >= 3; k += 2) {
         // Pivots k and k + 1. Row k + 1 is the second pivot row: the first pivot updates it alone.

@@ -14,16 +14,13 @@ namespace tavo {
 class NonSymmetricBand {
 public:
     NonSymmetricBand(BandMatrix& matrix, int bandWidth, std::span<const int> order = {})
-        : matrix_(matrix), bandWidth_(bandWidth), order_(order) {}
+        : matrix_(matrix), entries_(matrix.row(0)),
+          stride_(static_cast<std::size_t>(matrix.columnCount())), bandWidth_(bandWidth),
+          order_(order) {}
 
-    double& operator()(int row, int column) {
-        const int r = equation(row);
-        return matrix_(r, bandWidth_ - 1 + equation(column) - r);
-    }
-    double operator()(int row, int column) const {
-        const int r = equation(row);
-        return matrix_(r, bandWidth_ - 1 + equation(column) - r);
-    }
+    // Inline, with the matrix's storage in the view: every assembly goes through it.
+    double& operator()(int row, int column) { return entries_[index(row, column)]; }
+    double operator()(int row, int column) const { return entries_[index(row, column)]; }
 
     // Sets the 2 x bandWidth - 1 stored entries of one node's row to zero.
     void clearRow(int row);
@@ -38,10 +35,17 @@ public:
 
 private:
     int equation(int node) const { return order_.empty() ? node : order_[node]; }
+    std::size_t index(int row, int column) const {
+        const int r = equation(row);
+        return static_cast<std::size_t>(r) * stride_ +
+               static_cast<std::size_t>(bandWidth_ - 1 + equation(column) - r);
+    }
     // The elimination on right-hand side values in equation order.
     void solveInEquationOrder(double* rightHandSide, int count, int filledBandWidth);
 
     BandMatrix& matrix_;
+    double* entries_;
+    std::size_t stride_;
     int bandWidth_;
     std::span<const int> order_;
 };

@@ -104,7 +104,7 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irr
     setNodeCodes();
     SoilGridListing::write(files.listingFile, s, *this);
     s.timeStep.maxStepByProcess.fill(1e30);
-    computeNodeAreas();
+    computeNodeAreas(files);
     s.atmosphericNodeCount = 0;
     for (int j = 0; j < s.boundaryNodeCount; ++j) {
         if (isSurface(s.waterCode[s.boundaryNodes[j]]))
@@ -497,7 +497,7 @@ void SoilGrid::setNodeCodes() {
     s.seepageNodeCount[0] = s.boundaryNodeCount - s.columnCount;
 }
 
-void SoilGrid::computeNodeAreas() {
+void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
     SoilContext& s = context_;
     std::fill_n(nodeArea_.begin(), s.nodeCount, 0.0);
     std::fill_n(nodeTriangles_.begin(), s.nodeCount, 0);
@@ -512,6 +512,9 @@ void SoilGrid::computeNodeAreas() {
         }
     }
     EquationOrder::number(s, *this);
+    if (s.bandWidth > kMaxBandWidth)
+        reject(files.gridFileName, "the mesh has a band width of " + std::to_string(s.bandWidth) +
+                                       "; at most " + std::to_string(kMaxBandWidth) + " fit");
     s.sizeElementArrays();
 }
 
