@@ -44,17 +44,17 @@ struct RootedSoil {
             << "2\n40 1.4 40 20 0.05 0.45 0.05 0.45 0.02 1.5 20 20 0.45\n"
                "600 1.5 40 20 0.06 0.42 0.04 0.44 0.03 1.8 30 5 0.38\n";
         std::ofstream(dir / "soil.nit") << "2\n12 40 10 1.5\n36 10 2 0.5\n";
-        grid->initialise(
-            {dir / "soil.grd", "soil.grd", dir / "soil.lyr", "soil.lyr", dir / "gridbldr.txt"},
-            100.0, 2);
+        grid->initialise({SoilGridFile::read(dir / "soil.grd", "soil.grd"),
+                          SoilLayersFile::read(dir / "soil.lyr", "soil.lyr"), dir / "gridbldr.txt"},
+                         100.0, 2);
         water = std::make_unique<SoilWater>(*context, *grid);
         water->initialise(
             1, [](double) { return 0.25; }, [](std::string_view) {});
         roots->initialise(*grid, 5.0);
         nitrate->initialise(dir / "Z08.txt");
         std::vector<double> saturated(kMaxLayers, 0.45);
-        nitrogen->initialise(*grid, dir / "soil.nit", "soil.nit", water->state().waterContentNew,
-                             saturated, *nitrate, {});
+        nitrogen->initialise(*grid, SoilNitrogenFile::read(dir / "soil.nit", "soil.nit"),
+                             water->state().waterContentNew, saturated, *nitrate, {});
         context->timeStep.stepLength = 0.005;
         context->timeStep.soilTime = 150.5;
     }

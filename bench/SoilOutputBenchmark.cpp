@@ -31,9 +31,9 @@ void OutputSeriesStep(benchmark::State& state) {
     {
         auto context = std::make_unique<SoilContext>();
         SoilGrid grid(*context);
-        grid.initialise(
-            {dir / "soil.grd", "soil.grd", dir / "soil.lyr", "soil.lyr", dir / "gridbldr.txt"},
-            100.0, 1);
+        grid.initialise({SoilGridFile::read(dir / "soil.grd", "soil.grd"),
+                         SoilLayersFile::read(dir / "soil.lyr", "soil.lyr"), dir / "gridbldr.txt"},
+                        100.0, 1);
         std::array<double, kMaxNodes> nodeValue;
         nodeValue.fill(0.3);
         std::array<double, kMaxElements> elementValue;
@@ -45,7 +45,8 @@ void OutputSeriesStep(benchmark::State& state) {
         SoilBalance balance(*context, grid);
         balance.start(in);
         SoilOutput output(*context, grid, balance);
-        output.initialise([&dir](const std::string& name) { return dir / name; });
+        output.initialise([&dir](const std::string& name) { return dir / name; },
+                          SoilOutputControl::read(dir / "tout.txt"));
         context->timeStep.soilTime = 100.0;
         context->timeStep.stepLength = 0.002;
         for (auto _ : state) {

@@ -39,9 +39,9 @@ struct SurfaceSoil {
         std::ofstream(dir / "soil.lyr")
             << "2\n40 1.4 40 20 0.05 0.45 0.05 0.45 0.02 1.5 20 20 0.45\n"
                "600 1.5 40 20 0.06 0.42 0.04 0.44 0.03 1.8 30 5 0.38\n";
-        grid->initialise(
-            {dir / "soil.grd", "soil.grd", dir / "soil.lyr", "soil.lyr", dir / "gridbldr.txt"},
-            100.0, 2);
+        grid->initialise({SoilGridFile::read(dir / "soil.grd", "soil.grd"),
+                          SoilLayersFile::read(dir / "soil.lyr", "soil.lyr"), dir / "gridbldr.txt"},
+                         100.0, 2);
         water = std::make_unique<SoilWater>(*context, *grid);
         water->initialise(
             1, [](double) { return 0.15; }, [](std::string_view) {});

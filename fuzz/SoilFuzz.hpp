@@ -12,15 +12,13 @@ namespace tavo::fuzz {
 constexpr double kRowSpacing = 40 * 2.54; // cm
 constexpr int kIrrigationValues = 2;
 
-inline SoilGridFiles exampleGridFiles() {
-    const auto& run = ExampleRun::instance();
-    return {run.file("maricopa.grd"), "maricopa.grd", run.file("loam.lyr"), "loam.lyr",
-            run.file("gridbldr.txt")};
-}
-
 // Builds the soil mesh from the run directory's grid and layers files.
 inline void buildGrid(SoilGrid& grid) {
-    grid.initialise(exampleGridFiles(), kRowSpacing, kIrrigationValues);
+    const auto& run = ExampleRun::instance();
+    grid.initialise({SoilGridFile::read(run.file("maricopa.grd"), "maricopa.grd"),
+                     SoilLayersFile::read(run.file("loam.lyr"), "loam.lyr"),
+                     run.file("gridbldr.txt")},
+                    kRowSpacing, kIrrigationValues);
 }
 
 // The example's mesh, built once, for the readers that work on a finished mesh.

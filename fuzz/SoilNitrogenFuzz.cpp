@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto path = run.write("soil.nin", data, size);
     return tavo::fuzz::acceptOrReject([&] {
         auto nitrogen = std::make_unique<tavo::SoilNitrogen>(*mesh.context);
-        nitrogen->initialise(*mesh.grid, path, "soil.nin", waterContent, saturated, *nitrate,
-                             [](std::string_view) {});
+        nitrogen->initialise(*mesh.grid, tavo::SoilNitrogenFile::read(path, "soil.nin"),
+                             waterContent, saturated, *nitrate, [](std::string_view) {});
     });
 }

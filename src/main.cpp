@@ -27,8 +27,8 @@ Without RUN_DIR the run directory is the working directory. It must hold the
 run list "Run.dat" (17 lines of file names) and "tout.txt"; the files named in
 "Run.dat" are read and written relative to the run directory.
 
-  --check RUN_DIR     read every input of the run as the season would, without
-                      simulating and without writing into RUN_DIR; print every
+  --check RUN_DIR     read every input of the run with the season's readers,
+                      without simulating and without writing anything; print every
                       problem found on standard error, one line each naming the
                       file, the line and what was expected, and the notices and
                       warnings about the inputs on standard output
@@ -41,7 +41,9 @@ run list "Run.dat" (17 lines of file names) and "tout.txt"; the files named in
 Exit status:
   0  the season was simulated (--check, --describe: the run can start)
   2  an input file could not be used (the message names the file and line),
-     or an output file could not be created (the message names it)
+     an output name is unsafe (outside the run directory, an input's or another
+     output's name), or an output file could not be created or written (the
+     message names it and the system's reason)
   3  the season was not simulated: the run ended with a non-zero result code
      (a gap in the weather files)
   4  the season stopped: the weather became physically impossible, or the soil
@@ -50,9 +52,9 @@ Exit status:
 )";
 }
 
-// Checks the run and prints what the check found; returns whether the run can start.
-bool checkRun(const std::filesystem::path& runDirectory, bool listFindings) {
-    const tavo::RunCheck check(runDirectory);
+// Prints what the check found; returns whether the run can start.
+bool report(const tavo::RunCheck& check, const std::filesystem::path& runDirectory,
+            bool listFindings) {
     for (const std::string& problem : check.problems())
         std::cerr << "tavo: " << problem << "\n";
     if (listFindings) {
@@ -77,11 +79,12 @@ int inspectRun(const std::string& option, const std::filesystem::path& runDirect
         return tavo::kExitInputError;
     }
     try {
+        const tavo::RunCheck check(runDirectory);
         if (option == "--check")
-            return checkRun(runDirectory, true) ? tavo::kExitOk : tavo::kExitInputError;
-        if (!checkRun(runDirectory, false))
+            return report(check, runDirectory, true) ? tavo::kExitOk : tavo::kExitInputError;
+        if (!report(check, runDirectory, false))
             return tavo::kExitInputError;
-        tavo::RunDescription::write(std::cout, runDirectory);
+        tavo::RunDescription::write(std::cout, check);
         return tavo::kExitOk;
     } catch (const tavo::InputError& error) {
         std::cerr << "tavo: " << error.what() << "\n";

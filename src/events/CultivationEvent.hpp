@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events/ManagementEvent.hpp"
+#include "input/CultivationFile.hpp"
 
 #include <string>
 
@@ -10,9 +11,8 @@ namespace tavo {
 // of the model acts on a cultivation.
 class CultivationEvent : public ManagementEvent {
 public:
-    explicit CultivationEvent(const EventSchedule& schedule);
+    CultivationEvent(const EventSchedule& schedule, const CultivationRecord& record);
 
-    void read(TokenReader& input, const std::string& record) override;
     void print(std::ostream& out) const override;
 
     const std::string& method() const { return method_; }

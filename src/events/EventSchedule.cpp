@@ -4,15 +4,13 @@
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
-#include "foundation/Capacities.hpp"
 #include "foundation/InputError.hpp"
-#include "foundation/TokenReader.hpp"
+#include "foundation/OutputFile.hpp"
+#include "input/EventTokens.hpp"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,72 +19,38 @@ namespace tavo {
 namespace {
 
 constexpr const char* kListingFile = "events.txt";
-// Values an irrigation record must carry: ammonium and at least one solute (nitrate).
-constexpr int kMinIrrigationValues = 2;
-
-// The header's method token up to its first blank or apostrophe after any leading ones:
-// 'Dripper' and Dripper both give Dripper.
-std::string cutMethod(const std::string& token) {
-    const std::size_t start = token.find_first_not_of(" '");
-    if (start == std::string::npos)
-        return {};
-    const std::size_t end = token.find_first_of(" '", start);
-    return token.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-int readCount(TokenReader& input, const char* kind) {
-    const std::string expected = std::string("the number of ") + kind + " records";
-    const int count = input.nextInt(expected.c_str());
-    if (count < 0)
-        input.fail("expected " + expected + " (0 or more), found " + std::to_string(count));
-    return count;
-}
-
-std::string recordName(const char* kind, int record) {
-    return std::string(kind) + " record " + std::to_string(record);
-}
 
 } // namespace
 
-EventSchedule::EventSchedule(const EventSeason& season) : season_(season) {
-    readFertilization();
-    readSpray();
-    readIrrigation();
-    readCultivation();
+EventSchedule::EventSchedule(const EventSeason& season, const RunInputs& inputs) : season_(season) {
+    takeFertilization(inputs.fertilization);
+    takeSpray(inputs.spray);
+    takeIrrigation(inputs.irrigation);
+    takeCultivation(inputs.cultivation);
     sortByDay();
     discardBeforeStart();
     writeListing();
-    costs_ = std::make_unique<ManagementCosts>(*this);
+    costs_ = std::make_unique<ManagementCosts>(*this, inputs.management);
 }
 
 EventSchedule::~EventSchedule() = default;
 
-std::optional<TokenReader> EventSchedule::openEventFile(const std::string& name,
-                                                        const char* kind) const {
-    const std::filesystem::path path = season_.directory.resolve(name);
-    std::error_code error;
-    if (name.empty() || !std::filesystem::exists(path, error)) {
-        // A season without events of this kind, but a mistyped name must not pass unnoticed.
-        season_.diagnostics << "tavo: " << kind << " file \"" << name << "\" not found: no " << kind
-                            << " events in this run\n";
-        return std::nullopt;
-    }
-    return TokenReader(path, name);
+bool EventSchedule::isPresent(bool found, const std::string& name, const char* kind) const {
+    if (!found)
+        season_.diagnostics << "tavo: " << event_tokens::missingFileNotice(kind, name) << "\n";
+    return found;
 }
 
 bool EventSchedule::isApplied(const ManagementEvent& event) const {
     return event.day() >= season_.startDay && event.day() <= season_.endDay;
 }
 
-void EventSchedule::readFertilization() {
-    std::optional<TokenReader> input =
-        openEventFile(season_.files.fertilizationFile(), "fertilization");
-    if (!input)
+void EventSchedule::takeFertilization(const FertilizationFile& file) {
+    if (!isPresent(file.found, season_.files.fertilizationFile(), "fertilization"))
         return;
-    fertilizationCount_ = readCount(*input, "fertilization");
-    for (int record = 1; record <= fertilizationCount_; ++record) {
-        auto event = std::make_unique<FertilizationEvent>(*this);
-        event->read(*input, recordName("fertilization", record));
+    fertilizationCount_ = file.count;
+    for (const FertilizationRecord& record : file.records) {
+        auto event = std::make_unique<FertilizationEvent>(*this, record);
         if (isApplied(*event))
             seasonNitrogen_ += event->amount() *
                                (event->percentNitrate() + event->percentAmmonium() +
@@ -96,64 +60,35 @@ void EventSchedule::readFertilization() {
     }
 }
 
-void EventSchedule::readSpray() {
-    std::optional<TokenReader> input = openEventFile(season_.files.sprayFile(), "spray");
-    if (!input)
+void EventSchedule::takeSpray(const SprayFile& file) {
+    if (!isPresent(file.found, season_.files.sprayFile(), "spray"))
         return;
-    sprayCount_ = readCount(*input, "spray");
-    for (int record = 1; record <= sprayCount_; ++record) {
-        auto event = std::make_unique<SprayEvent>(*this);
-        event->read(*input, recordName("spray", record));
-        seasonEvents_.append(std::move(event));
-    }
+    sprayCount_ = file.count;
+    for (const SprayRecord& record : file.records)
+        seasonEvents_.append(std::make_unique<SprayEvent>(*this, record));
 }
 
-void EventSchedule::readIrrigation() {
-    std::optional<TokenReader> input = openEventFile(season_.files.irrigationFile(), "irrigation");
-    if (!input)
+void EventSchedule::takeIrrigation(const IrrigationFile& file) {
+    if (!isPresent(file.found, season_.files.irrigationFile(), "irrigation"))
         return;
-    const std::string token = input->next("the irrigation method");
-    if (token.size() > static_cast<std::size_t>(kIrrigationMethodLength))
-        input->fail("expected the irrigation method (at most " +
-                    std::to_string(kIrrigationMethodLength) + " characters), found \"" + token +
-                    "\"");
-    irrigationMethodWord_ = cutMethod(token);
-    irrigationCount_ = readCount(*input, "irrigation");
-    irrigationValueCount_ = input->nextInt("the number of values of each irrigation record");
-    if (irrigationValueCount_ < 0)
-        input->fail("expected the number of values of each irrigation record (0 or more), found " +
-                    std::to_string(irrigationValueCount_));
-
-    const std::optional<IrrigationMethod> method = irrigationMethodNamed(irrigationMethodWord_);
-    if (!method) {
+    irrigationMethodWord_ = file.methodWord;
+    irrigationCount_ = file.count;
+    irrigationValueCount_ = file.valueCount;
+    if (file.method == IrrigationMethod::None) {
         season_.warnings.addWarning("irrigation method incorrectly defined");
         return;
     }
-    irrigationMethod_ = *method;
-    for (int record = 1; record <= irrigationCount_; ++record) {
-        auto event = std::make_unique<IrrigationEvent>(*this);
-        event->read(*input, recordName("irrigation", record));
-        // The soil takes the first value as ammonium and one more per soil solute (at least one).
-        if (irrigationValueCount_ < kMinIrrigationValues)
-            input->fail("expected " + std::to_string(kMinIrrigationValues) + " or more values in " +
-                        recordName("irrigation", record) +
-                        " (ammonium, then nitrate and any further solutes), found " +
-                        std::to_string(irrigationValueCount_));
-        seasonEvents_.append(std::move(event));
-    }
+    irrigationMethod_ = file.method;
+    for (const IrrigationRecord& record : file.records)
+        seasonEvents_.append(std::make_unique<IrrigationEvent>(*this, record));
 }
 
-void EventSchedule::readCultivation() {
-    std::optional<TokenReader> input =
-        openEventFile(season_.files.cultivationFile(), "cultivation");
-    if (!input)
+void EventSchedule::takeCultivation(const CultivationFile& file) {
+    if (!isPresent(file.found, season_.files.cultivationFile(), "cultivation"))
         return;
-    cultivationCount_ = readCount(*input, "cultivation");
-    for (int record = 1; record <= cultivationCount_; ++record) {
-        auto event = std::make_unique<CultivationEvent>(*this);
-        event->read(*input, recordName("cultivation", record));
-        seasonEvents_.append(std::move(event));
-    }
+    cultivationCount_ = file.count;
+    for (const CultivationRecord& record : file.records)
+        seasonEvents_.append(std::make_unique<CultivationEvent>(*this, record));
 }
 
 // Stable sort by day: an event moves ahead only past a later day, so the events of one day keep
@@ -185,6 +120,7 @@ void EventSchedule::writeListing() const {
         event.print(out);
         out << event.day() << "\n\n";
     }
+    OutputFile::close(out, kListingFile);
 }
 
 bool EventSchedule::collectToday(std::ostream* listing) {
@@ -200,6 +136,7 @@ bool EventSchedule::collectToday(std::ostream* listing) {
     }
     std::ofstream out(season_.directory.resolve(kListingFile), std::ios::app);
     out << day << " " << todayEvents_.count() << "\n";
+    OutputFile::close(out, kListingFile);
     return eventsToday_;
 }
 

@@ -8,16 +8,14 @@
 #include "foundation/RunDirectory.hpp"
 #include "foundation/WarningLog.hpp"
 #include "input/IrrigationMethod.hpp"
+#include "input/RunInputs.hpp"
 #include "input/RunList.hpp"
 
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 
 namespace tavo {
-
-class TokenReader;
 
 // What the schedule reads of its run: the event files, the season's days, the clock that names
 // today, the field the spray amounts are spread over, where notices and warnings go.
@@ -33,14 +31,14 @@ struct EventSeason {
     WarningLog& warnings;
 };
 
-// The season's management events: reads the fertilization, spray, irrigation and cultivation
-// files, keeps the events not yet dispatched sorted by day, lists them in "events.txt" and hands
-// out each day's events. Events taken off stay alive to the end of the run.
+// The season's management events: takes the records of the fertilization, spray, irrigation and
+// cultivation files, keeps the events not yet dispatched sorted by day, lists them in "events.txt"
+// and hands out each day's events. Events taken off stay alive to the end of the run.
 class EventSchedule {
 public:
-    // Reads the four event files, sorts the events, drops those before the start day, writes
-    // "events.txt" and sums the costs. Throws InputError for a malformed record.
-    explicit EventSchedule(const EventSeason& season);
+    // Takes the records of the four event files, sorts the events, drops those before the start
+    // day, writes "events.txt" and sums the costs with the management values.
+    EventSchedule(const EventSeason& season, const RunInputs& inputs);
     ~EventSchedule();
     EventSchedule(const EventSchedule&) = delete;
     EventSchedule& operator=(const EventSchedule&) = delete;
@@ -74,11 +72,12 @@ public:
     bool isApplied(const ManagementEvent& event) const;
 
 private:
-    std::optional<TokenReader> openEventFile(const std::string& name, const char* kind) const;
-    void readFertilization();
-    void readSpray();
-    void readIrrigation();
-    void readCultivation();
+    // Whether the run has the event file; notes it on the diagnostics when it has none.
+    bool isPresent(bool found, const std::string& name, const char* kind) const;
+    void takeFertilization(const FertilizationFile& file);
+    void takeSpray(const SprayFile& file);
+    void takeIrrigation(const IrrigationFile& file);
+    void takeCultivation(const CultivationFile& file);
     void sortByDay();
     void discardBeforeStart();
     void writeListing() const;

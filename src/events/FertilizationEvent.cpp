@@ -1,43 +1,18 @@
 #include "events/FertilizationEvent.hpp"
 
 #include "foundation/PhysicalConstants.hpp"
-#include "foundation/TokenReader.hpp"
 
 namespace tavo {
 
-namespace {
-
-// What a record may hold; the plausible ranges within are warned about where the soil applies
-// the fertilizer.
-// A negative amount or share would take nitrogen out of the soil: they are input errors.
-constexpr double kMaxAmount = 10000.0;   // lb/acre
-constexpr double kMaxPlacement = 1000.0; // inches, distance and depth, either sign
-constexpr double kMaxPercent = 1000.0;   // %
-constexpr double kMaxCost = 100000.0;    // $/acre
-
-} // namespace
-
-FertilizationEvent::FertilizationEvent(const EventSchedule& schedule)
-    : ManagementEvent(schedule, EventKind::Fertilization) {}
-
-void FertilizationEvent::read(TokenReader& input, const std::string& record) {
-    setDay(readDate(input, record));
-    methodCode_ = readCode(input, "method code", record);
-    amount_ = readNumber(input, "amount (lb/acre)", record, 0.0, kMaxAmount) *
-              kPoundsPerAcreToGramsPerSquareCm;
-    distanceFromPlant_ =
-        readNumber(input, "distance from the plant (in.)", record, -kMaxPlacement, kMaxPlacement) *
-        kInchesToCm;
-    depth_ = readNumber(input, "depth (in.)", record, -kMaxPlacement, kMaxPlacement) * kInchesToCm;
-    percentNitrate_ = readNumber(input, "percent nitrate", record, 0.0, kMaxPercent);
-    percentAmmonium_ = readNumber(input, "percent ammonium", record, 0.0, kMaxPercent);
-    percentOrganicNitrogen_ =
-        readNumber(input, "percent organic nitrogen", record, 0.0, kMaxPercent);
-    percentCarbon_ = readNumber(input, "percent carbon", record, 0.0, kMaxPercent);
-    percentPhosphate_ = readNumber(input, "percent phosphate", record, 0.0, kMaxPercent);
-    percentPotash_ = readNumber(input, "percent potash", record, 0.0, kMaxPercent);
-    cost_ = readNumber(input, "cost ($/acre)", record, 0.0, kMaxCost);
-    skipRestOfLine(input);
+FertilizationEvent::FertilizationEvent(const EventSchedule& schedule,
+                                       const FertilizationRecord& record)
+    : ManagementEvent(schedule, EventKind::Fertilization), methodCode_(record.methodCode),
+      amount_(record.amount), distanceFromPlant_(record.distanceFromPlant), depth_(record.depth),
+      percentNitrate_(record.percentNitrate), percentAmmonium_(record.percentAmmonium),
+      percentOrganicNitrogen_(record.percentOrganicNitrogen), percentCarbon_(record.percentCarbon),
+      percentPhosphate_(record.percentPhosphate), percentPotash_(record.percentPotash),
+      cost_(record.cost) {
+    setDay(record.day);
 }
 
 std::string_view FertilizationEvent::methodName() const {

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "events/ManagementEvent.hpp"
+#include "input/FertilizationFile.hpp"
 
 namespace tavo {
 
 // A fertilizer application: method, amount, placement and chemical analysis.
 class FertilizationEvent : public ManagementEvent {
 public:
-    explicit FertilizationEvent(const EventSchedule& schedule);
+    FertilizationEvent(const EventSchedule& schedule, const FertilizationRecord& record);
 
-    void read(TokenReader& input, const std::string& record) override;
     void print(std::ostream& out) const override;
     // "broadcast" (B), "broadcast/incorporated" (R), "banded" (N), "injected" (I), else "knifed".
     std::string_view methodName() const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events/ManagementEvent.hpp"
+#include "input/IrrigationFile.hpp"
 
 #include <vector>
 
@@ -10,11 +11,8 @@ namespace tavo {
 // the season's, kept by the schedule.
 class IrrigationEvent : public ManagementEvent {
 public:
-    explicit IrrigationEvent(const EventSchedule& schedule);
+    IrrigationEvent(const EventSchedule& schedule, const IrrigationRecord& record);
 
-    // Reads the date, amount, distance, depth, the schedule's value count of concentrations and
-    // the cost per inch.
-    void read(TokenReader& input, const std::string& record) override;
     void print(std::ostream& out) const override;
 
     double amount() const { return amount_; }     // cm

@@ -5,25 +5,12 @@
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
 #include "foundation/PhysicalConstants.hpp"
-#include "foundation/TokenReader.hpp"
 
 namespace tavo {
 
-namespace {
-
-constexpr double kMaxCost = 100000.0;    // $/acre
-constexpr double kMaxLintPrice = 1000.0; // $/lb
-
-} // namespace
-
-ManagementCosts::ManagementCosts(const EventSchedule& schedule) : schedule_(&schedule) {
-    const EventSeason& season = schedule_->season();
-    const std::string& valuesFile = season.files.managementFile();
-    TokenReader input(season.directory.resolve(valuesFile), valuesFile);
-    pestConsultantCost_ = input.nextDouble("the pest consultant cost ($/acre)", 0.0, kMaxCost);
-    managementConsultantCost_ =
-        input.nextDouble("the management consultant cost ($/acre)", 0.0, kMaxCost);
-    lintPrice_ = input.nextDouble("the lint price ($/lb)", 0.0, kMaxLintPrice);
+ManagementCosts::ManagementCosts(const EventSchedule& schedule, const ManagementValues& values)
+    : schedule_(&schedule), managementConsultantCost_(values.managementConsultantCost),
+      pestConsultantCost_(values.pestConsultantCost), lintPrice_(values.lintPrice) {
 
     for (const ListNode* node = schedule_->seasonEvents().head(); node != nullptr;
          node = node->next()) {

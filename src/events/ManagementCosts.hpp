@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/ManagementValues.hpp"
+
 namespace tavo {
 
 class EventSchedule;
@@ -8,10 +10,9 @@ class EventSchedule;
 // file and the cost totals of the events of the season.
 class ManagementCosts {
 public:
-    // Reads the management values file (pest consultant cost, management consultant cost, lint
-    // price) and sums the costs of the schedule's season events. Throws InputError for a missing
-    // or short file.
-    explicit ManagementCosts(const EventSchedule& schedule);
+    // Takes the management values file's pest consultant cost, management consultant cost and
+    // lint price, and sums the costs of the schedule's season events.
+    ManagementCosts(const EventSchedule& schedule, const ManagementValues& values);
 
     double managementConsultantCost() const { return managementConsultantCost_; } // $/acre
     double pestConsultantCost() const { return pestConsultantCost_; }             // $/acre

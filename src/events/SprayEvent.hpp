@@ -1,15 +1,15 @@
 #pragma once
 
 #include "events/ManagementEvent.hpp"
+#include "input/SprayFile.hpp"
 
 namespace tavo {
 
 // A spray application of a growth regulator or defoliant: method and material codes, amount.
 class SprayEvent : public ManagementEvent {
 public:
-    explicit SprayEvent(const EventSchedule& schedule);
+    SprayEvent(const EventSchedule& schedule, const SprayRecord& record);
 
-    void read(TokenReader& input, const std::string& record) override;
     void print(std::ostream& out) const override;
 
     char methodCode() const { return methodCode_; }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace tavo {
 
@@ -13,6 +14,8 @@ public:
 
     // A file name of the run placed in the run directory (absolute names stay as they are).
     std::filesystem::path resolve(const std::string& fileName) const {
+        if (!redirectedName_.empty() && fileName == redirectedName_)
+            return redirectTarget_;
         const std::filesystem::path name(fileName);
         if (directory_.empty() || name.is_absolute())
             return name;
@@ -21,8 +24,17 @@ public:
 
     const std::filesystem::path& path() const { return directory_; }
 
+    // A seam for the tests: the file of this name is opened at target instead (a device whose
+    // writes fail, as /dev/full's do).
+    void redirect(std::string fileName, std::filesystem::path target) {
+        redirectedName_ = std::move(fileName);
+        redirectTarget_ = std::move(target);
+    }
+
 private:
     std::filesystem::path directory_;
+    std::string redirectedName_;
+    std::filesystem::path redirectTarget_;
 };
 
 } // namespace tavo

@@ -56,6 +56,13 @@ bool TokenReader::atEnd() {
     return position_ >= text_.size();
 }
 
+bool TokenReader::nothingLeft() const {
+    for (std::size_t at = position_; at < text_.size(); ++at)
+        if (!std::isspace(static_cast<unsigned char>(text_[at])))
+            return false;
+    return true;
+}
+
 std::string TokenReader::next(const char* expected) {
     if (atEnd())
         fail(std::string("expected ") + expected + ", found the end of the file");

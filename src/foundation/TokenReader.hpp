@@ -23,6 +23,8 @@ public:
 
     // True when only whitespace is left.
     bool atEnd();
+    // The same, without moving on to the next token (the current line stays the current one).
+    bool nothingLeft() const;
 
     // The next token; throws InputError "FILE, line N: expected EXPECTED" when none is left.
     std::string next(const char* expected);

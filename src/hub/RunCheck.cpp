@@ -1,184 +1,196 @@
 #include "hub/RunCheck.hpp"
 
-#include "foundation/InputError.hpp"
-#include "foundation/ModelStop.hpp"
-#include "hub/ScratchRun.hpp"
+#include "foundation/CalendarDate.hpp"
 #include "hub/Simulation.hpp"
+#include "input/EventTokens.hpp"
 #include "input/RunOutputs.hpp"
-#include "input/RunParameters.hpp"
-#include "plant/Cultivar.hpp"
+#include "soil/SoilContext.hpp"
+#include "soil/SoilGrid.hpp"
+#include "soil/SoilOutput.hpp"
+#include "soil/SoilWater.hpp"
+#include "weather/WeatherReader.hpp"
+#include "weather/WeatherRecordCheck.hpp"
 
-#include <algorithm>
-#include <sstream>
+#include <string_view>
 
 namespace tavo {
 
 namespace {
 
-std::filesystem::path inRun(const std::filesystem::path& runDirectory, const std::string& name) {
-    const std::filesystem::path path(name);
-    if (runDirectory.empty() || path.is_absolute())
-        return path;
-    return runDirectory / path;
-}
-
-constexpr int kParameterLine = 3;
-constexpr int kSoilLayersLine = 5;
-constexpr int kSoilGridLine = 11;
-constexpr int kWeatherLine = 1;
-constexpr int kMaxStandIns = 16; // more than the files that have one
-
-// The season of the run parameters' stand-in: April 1 to October 15.
-constexpr int kStandInStartDay = 91;
-constexpr int kStandInEndDay = 288;
-constexpr const char* kStandInParameters = "2001 40 3 0 1.5 33 400 75 4/1 4/25 10/15 1.0 0\n";
+constexpr int kFirstWeatherFile = 1;
+constexpr int kSecondWeatherFile = 2;
 
 } // namespace
 
-RunCheck::RunCheck(const std::filesystem::path& runDirectory) {
-    const std::filesystem::path runListPath = inRun(runDirectory, "Run.dat");
-    try {
-        runList_ = RunList::read(runListPath, runListPath.string());
-    } catch (const InputError& error) {
-        addProblem(error.what());
+RunCheck::RunCheck(const std::filesystem::path& runDirectory) : runDirectory_(runDirectory) {
+    const std::filesystem::path runListPath = inRun("Run.dat");
+    if (!problems_.attempt([&] { runList_ = RunList::read(runListPath, runListPath.string()); }))
         return;
-    }
-    // The output names, before anything is built.
+    const RunList& files = *runList_;
+    // The output names, before anything is read.
     for (const std::string& problem :
-         RunOutputs(*runList_).problems(runDirectory, runListPath.string()))
-        addProblem(problem);
-    // The files every other one depends on, and the cultivar, read on their own first.
-    try {
-        const RunParameters parameters = RunParameters::read(
-            inRun(runDirectory, runList_->parameterFile()), runList_->parameterFile());
-        startDay_ = parameters.startDay;
-        endDay_ = parameters.endDay;
-    } catch (const InputError& error) {
-        addProblem(error.what());
-    }
-    try {
-        Cultivar::read(inRun(runDirectory, runList_->cultivarFile()), runList_->cultivarFile());
-    } catch (const InputError& error) {
-        addProblem(error.what());
-    }
-    buildSeason(runDirectory);
-}
+         RunOutputs(files).problems(runDirectory, runListPath.string()))
+        problems_.add(problem);
+    // Each reader goes on past what it can: the problems of every file are collected.
+    const auto sound = [&](auto read) {
+        const std::size_t before = problems_.size();
+        read();
+        return problems_.size() == before;
+    };
+    parametersSound_ = sound([&] {
+        parameters_ =
+            RunParameters::read(inRun(files.parameterFile()), files.parameterFile(), problems_);
+    });
+    // The weather is read first in a season, and its warnings come first.
+    if (parametersSound_)
+        checkWeather();
+    inputs_.fertilization = FertilizationFile::read(inRun(files.fertilizationFile()),
+                                                    files.fertilizationFile(), problems_);
+    inputs_.spray = SprayFile::read(inRun(files.sprayFile()), files.sprayFile(), problems_);
+    const bool irrigationSound = sound([&] {
+        inputs_.irrigation =
+            IrrigationFile::read(inRun(files.irrigationFile()), files.irrigationFile(), problems_);
+    });
+    inputs_.cultivation =
+        CultivationFile::read(inRun(files.cultivationFile()), files.cultivationFile(), problems_);
+    inputs_.management =
+        ManagementValues::read(inRun(files.managementFile()), files.managementFile(), problems_);
+    inputs_.cultivar =
+        CultivarFile::read(inRun(files.cultivarFile()), files.cultivarFile(), problems_);
+    const bool gridSound = sound([&] {
+        inputs_.soilGrid =
+            SoilGridFile::read(inRun(files.soilGridFile()), files.soilGridFile(), problems_);
+    });
+    const bool layersSound = sound([&] {
+        inputs_.soilLayers =
+            SoilLayersFile::read(inRun(files.soilLayersFile()), files.soilLayersFile(), problems_);
+    });
+    inputs_.soilNitrogen = SoilNitrogenFile::read(inRun(files.soilNitrogenFile()),
+                                                  files.soilNitrogenFile(), problems_);
+    inputs_.soilOutput = SoilOutputControl::read(inRun(SoilOutputControl::kFileName), problems_);
 
-void RunCheck::addProblem(const std::string& message) {
-    if (std::find(problems_.begin(), problems_.end(), message) == problems_.end())
-        problems_.push_back(message);
-}
+    // What a season would note about missing files, in the order it reads them.
+    const auto noteMissing = [&](bool found, const char* kind, const std::string& name) {
+        if (!found)
+            notices_.push_back(event_tokens::missingFileNotice(kind, name));
+    };
+    noteMissing(inputs_.fertilization.found, "fertilization", files.fertilizationFile());
+    noteMissing(inputs_.spray.found, "spray", files.sprayFile());
+    noteMissing(inputs_.irrigation.found, "irrigation", files.irrigationFile());
+    noteMissing(inputs_.cultivation.found, "cultivation", files.cultivationFile());
+    if (irrigationSound && inputs_.irrigation.found &&
+        inputs_.irrigation.method == IrrigationMethod::None)
+        addWarning("irrigation method incorrectly defined");
+    if (!inputs_.soilOutput.found)
+        notices_.push_back(SoilOutputControl::missingFileNotice());
 
-void RunCheck::addNotices(const std::string& text) {
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("tavo: ", 0) == 0)
-            line.erase(0, 6);
-        if (!line.empty() && std::find(notices_.begin(), notices_.end(), line) == notices_.end())
-            notices_.push_back(line);
+    // The mesh is laid out from the run parameters' row spacing and the two soil files.
+    if (parametersSound_ && gridSound && layersSound) {
+        layOutMesh();
+        if (hasMesh()) {
+            checkInitialWater();
+            checkObservationPoints();
+        }
     }
-}
-
-// Builds the season on the scratch copy until it stands; after each input error the file it
-// names is replaced by its stand-in, when it has one, and the season is built again.
-void RunCheck::buildSeason(const std::filesystem::path& runDirectory) {
-    ScratchRun scratch(runDirectory, *runList_);
-    std::vector<int> replaced;
-    // Set once the mesh or the season is a stand-in's.
-    bool meshReplaced = false;
-    for (int attempt = 0; attempt <= kMaxStandIns; ++attempt) {
-        std::ostringstream notices;
-        try {
-            RunStreams streams;
-            streams.console = nullptr;
-            streams.diagnostics = &notices;
-            Simulation season(scratch.path(), streams);
-            if (attempt == 0)
-                addNotices(notices.str());
-            if (season.result() != 0 && !meshReplaced) {
-                const int file = season.result() % 256;
-                addProblem((file == 2 ? runList_->secondWeatherFile() : runList_->weatherFile()) +
-                           ": expected weather records for every day of the season; the first "
-                           "missing day is day " +
-                           std::to_string(season.result() / 256) + " (of the year)");
-            }
-            if (replaced.empty()) {
-                std::ostringstream warnings;
-                season.writeWarnings(warnings);
-                std::istringstream lines(warnings.str());
-                for (std::string line; std::getline(lines, line);)
-                    warnings_.push_back(line);
-            }
-            return;
-        } catch (const InputError& error) {
-            if (attempt == 0)
-                addNotices(notices.str());
-            const std::string message = scratch.realPaths(error.what());
-            int line = scratch.inputLineNamed(message);
-            // The stand-in of the first weather file covers the whole season.
-            if (line == 2)
-                line = 1;
-            // Observation points are judged against the real mesh only.
-            if (!(meshReplaced && line == ScratchRun::kSoilOutputControlLine))
-                addProblem(message);
-            const std::optional<std::string> text = line < 0 ? std::nullopt : standIn(line);
-            if (!text || std::find(replaced.begin(), replaced.end(), line) != replaced.end())
-                return;
-            scratch.replace(line, *text);
-            replaced.push_back(line);
-            if (line == kParameterLine) {
-                // The weather is judged against the real season only.
-                scratch.replace(kWeatherLine, *standIn(kWeatherLine));
-                replaced.push_back(kWeatherLine);
-            }
-            // Observation points, and the weather's coverage, are judged against the real mesh
-            // and season only.
-            meshReplaced = meshReplaced || line == kSoilLayersLine || line == kSoilGridLine ||
-                           line == kParameterLine;
-        } catch (const ModelStop& stop) {
-            addProblem(scratch.realPaths(stop.what()));
-            return;
-        } catch (const std::exception& error) {
-            addProblem(std::string("internal error: ") + error.what());
-            return;
+    // A season whose crop never emerges runs with bare soil, and says so as it starts.
+    if (parametersSound_) {
+        const std::string bareSoil = Simulation::bareSoilNotice(
+            parameters_.startDay, parameters_.emergenceDay, parameters_.endDay);
+        if (!bareSoil.empty()) {
+            notices_.push_back(bareSoil);
+            addWarning(bareSoil);
         }
     }
 }
 
-// A plain input that the readers accept, in place of a faulty file; none for the soil output
-// control file (read last).
-std::optional<std::string> RunCheck::standIn(int line) const {
-    switch (line) {
-    case kWeatherLine: {
-        // Mild days without humidity data from the start day to the day after the end day.
-        const int first = startDay_ ? *startDay_ : kStandInStartDay;
-        const int last = endDay_ ? *endDay_ : kStandInEndDay;
-        std::string text = "no_data stand-in weather\n";
-        for (int day = first; day <= last + 1; ++day)
-            text += std::to_string(day) + " - 500 90 60 0 100\n";
-        return text;
+RunCheck::~RunCheck() = default;
+
+std::filesystem::path RunCheck::inRun(const std::string& name) const {
+    return RunInputs::resolve(runDirectory_, name);
+}
+
+// A warning as the season's warnings file words it, dated by the start day.
+void RunCheck::addWarning(const std::string& text) {
+    const CalendarDate date(parameters_.startDay, parameters_.year);
+    warnings_.push_back(date.monthName() + " " + date.dayText() + "    " + text);
+}
+
+// The weather files must cover the season: the second takes over where the first ends before
+// the end day.
+void RunCheck::checkWeather() {
+    const RunList& files = *runList_;
+    const WeatherReader::WarningSink warn = [this](std::string_view text) {
+        addWarning(std::string(text));
+    };
+    const double latitude = parameters_.latitude;
+    int lastDay = parameters_.startDay - 1;
+    const auto readFile = [&](const std::string& name) {
+        WeatherReader::Contents contents;
+        if (!problems_.attempt([&] {
+                contents =
+                    WeatherReader::read(inRun(name), name, lastDay + 1, parameters_.endDay, warn);
+            }))
+            return std::optional<bool>();
+        // Each record is checked as the site's weather, as the season checks it.
+        for (const WeatherRecord& record : contents.records) {
+            if (!problems_.attempt([&] { WeatherRecordCheck::check(record, name, latitude); }))
+                return std::optional<bool>();
+            lastDay = record.day;
+        }
+        return std::optional<bool>(contents.complete);
+    };
+    const auto gap = [&](int file) {
+        problems_.add(
+            (file == kSecondWeatherFile ? files.secondWeatherFile() : files.weatherFile()) +
+            ": expected weather records for every day of the season; the first "
+            "missing day is day " +
+            std::to_string(lastDay + 1) + " (of the year)");
+    };
+    const std::optional<bool> first = readFile(files.weatherFile());
+    if (!first)
+        return;
+    if (!*first) {
+        gap(kFirstWeatherFile);
+        return;
     }
-    case kParameterLine:
-        return std::string(kStandInParameters);
-    case 4:
-        return "1 layer\n1 0 0 0\n";
-    case kSoilLayersLine:
-        return "1 layer\n150 1.45 40 20 0.078 0.43 0.078 0.43 0.036 1.56 24.96 24.96 0.43\n";
-    case 6:
-        return "stand-in\n1\n1 60 1 1 200 1 1 1 1 1 1\n";
-    case 7:
-    case 8:
-    case 10:
-        return "0\n";
-    case 9:
-        return "Sprinkler 0 2\n";
-    case kSoilGridLine:
-        return "1 0 0 0 0 2 4\n";
-    case 12:
-        return "0 0 0\n";
-    default:
-        return std::nullopt;
+    if (lastDay < parameters_.endDay) {
+        const std::optional<bool> second = readFile(files.secondWeatherFile());
+        if (second && (!*second || lastDay < parameters_.endDay))
+            gap(kSecondWeatherFile);
     }
+}
+
+void RunCheck::layOutMesh() {
+    auto mesh = std::make_unique<SoilContext>();
+    auto grid = std::make_unique<SoilGrid>(*mesh);
+    const int irrigationValueCount = inputs_.irrigation.found ? inputs_.irrigation.valueCount : 0;
+    // No listing: nothing is written.
+    if (!problems_.attempt([&] {
+            grid->initialise({inputs_.soilGrid, inputs_.soilLayers, {}}, parameters_.rowSpacing,
+                             irrigationValueCount);
+        }))
+        return;
+    mesh_ = std::move(mesh);
+    grid_ = std::move(grid);
+}
+
+void RunCheck::checkObservationPoints() {
+    for (const ObservationPoint& point : inputs_.soilOutput.points) {
+        const std::string problem = SoilOutput::placementProblem(*mesh_, *grid_, point);
+        if (!problem.empty())
+            problems_.add(problem);
+    }
+}
+
+// The initial soil water as the season sets it, for its warnings.
+void RunCheck::checkInitialWater() {
+    if (parameters_.profilePairCount == 0)
+        return;
+    SoilWater water(*mesh_, *grid_);
+    water.initialise(
+        parameters_.profilePairCount,
+        [this](double depth) { return parameters_.initialWater(depth); },
+        [this](std::string_view text) { addWarning(std::string(text)); });
 }
 
 } // namespace tavo

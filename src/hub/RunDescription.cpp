@@ -1,24 +1,14 @@
 #include "hub/RunDescription.hpp"
 
-#include "events/CultivationEvent.hpp"
-#include "events/EventSchedule.hpp"
-#include "events/FertilizationEvent.hpp"
-#include "events/IrrigationEvent.hpp"
-#include "events/SprayEvent.hpp"
 #include "foundation/CalendarDate.hpp"
-#include "hub/ScratchRun.hpp"
-#include "hub/Simulation.hpp"
-#include "input/RunParameters.hpp"
-#include "plant/CropParameters.hpp"
-#include "plant/Cultivar.hpp"
-#include "plant/Plant.hpp"
+#include "foundation/PhysicalConstants.hpp"
+#include "hub/RunCheck.hpp"
+#include "soil/SoilContext.hpp"
 #include "soil/SoilGrid.hpp"
-#include "soil/SoilModel.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,13 +20,13 @@ constexpr int kCommonYear = 2001;  // dates in the input files count days as in 
 constexpr double kPercent = 100.0; // fractions of the soil layers file are in percent
 
 // Names of the eleven cultivar factors, in file order, and their reference values.
-constexpr const char* kFactorNames[Cultivar::kParameterCount] = {
+constexpr const char* kFactorNames[CultivarFile::kFactorCount] = {
     "main-stem node rate factor",  "internode duration parameter", "internode elongation factor",
     "stem weight factor",          "leaf duration parameter",      "blade expansion factor",
     "specific leaf weight factor", "pre-fruiting rate factor",     "branch node rate factor",
     "photosynthesis factor",       "fruit growth factor"};
-constexpr double kFactorReferences[Cultivar::kParameterCount] = {1, 60, 1, 1, 200, 1,
-                                                                 1, 1,  1, 1, 1};
+constexpr double kFactorReferences[CultivarFile::kFactorCount] = {1, 60, 1, 1, 200, 1,
+                                                                  1, 1,  1, 1, 1};
 
 constexpr const char* kHydraulicKeys[] = {"theta_r", "theta_s", "theta_a", "theta_m",    "alpha",
                                           "shape_n", "k_sat",   "k_match", "theta_match"};
@@ -120,29 +110,26 @@ void writeList(std::ostream& out, const std::vector<std::string>& items, const c
 }
 
 // The run parameters, in the units of their file, and the season's days.
-void writeParameters(std::ostream& out, const RunList& runList, const Simulation& season) {
-    const int year = season.year();
-    const Field& field = season.field();
+void writeParameters(std::ostream& out, const RunParameters& parameters) {
+    const int year = parameters.year;
     out << "  \"parameters\": {\n"
         << "    \"year\": " << year << ",\n"
-        << "    \"row_spacing\": " << number(field.rowSpacing() / kInchesToCm) << ",\n"
-        << "    \"plants_per_foot\": " << number(field.plantsPerMetreOfRow() * kFeetToMetres)
+        << "    \"row_spacing\": " << number(parameters.rowSpacing / kInchesToCm) << ",\n"
+        << "    \"plants_per_foot\": " << number(parameters.plantsPerMetreOfRow * kFeetToMetres)
         << ",\n"
-        << "    \"field_value_3\": " << number(field.fieldValue3()) << ",\n"
-        << "    \"planting_depth\": " << number(season.plantingDepth() / kInchesToCm) << ",\n"
-        << "    \"latitude\": " << number(field.latitude()) << ",\n"
-        << "    \"co2\": " << number(season.co2Concentration()) << ",\n"
+        << "    \"field_value_3\": " << number(parameters.fieldValue3) << ",\n"
+        << "    \"planting_depth\": " << number(parameters.plantingDepth / kInchesToCm) << ",\n"
+        << "    \"latitude\": " << number(parameters.latitude) << ",\n"
+        << "    \"co2\": " << number(parameters.co2Concentration) << ",\n"
         << "    \"deep_soil_temperature\": "
-        << number(celsiusToFahrenheit(season.deepSoilTemperature())) << ",\n"
-        << "    \"start_date\": " << quoted(fileDate(season.startDay(), year)) << ",\n"
-        << "    \"emergence_date\": " << quoted(fileDate(season.emergenceDay(), year)) << ",\n"
-        << "    \"end_date\": " << quoted(fileDate(season.endDay(), year)) << ",\n"
-        << "    \"time_step\": " << number(season.timeStep()) << ",\n"
+        << number(celsiusToFahrenheit(parameters.deepSoilTemperature)) << ",\n"
+        << "    \"start_date\": " << quoted(fileDate(parameters.startDay, year)) << ",\n"
+        << "    \"emergence_date\": " << quoted(fileDate(parameters.emergenceDay, year)) << ",\n"
+        << "    \"end_date\": " << quoted(fileDate(parameters.endDay, year)) << ",\n"
+        << "    \"time_step\": " << number(parameters.timeStep) << ",\n"
         << "    \"initial_water\": ";
-    const RunParameters parameters =
-        RunParameters::read(season.resolve(runList.parameterFile()), runList.parameterFile());
     std::vector<std::string> pairs;
-    for (int i = 0; i < season.profilePairCount(); ++i) {
+    for (int i = 0; i < parameters.profilePairCount; ++i) {
         const auto& [depth, value] = parameters.initialWaterProfile[static_cast<std::size_t>(i)];
         pairs.push_back("{\"depth\": " + number(depth / kInchesToCm) +
                         ", \"water_content\": " + number(value) + "}");
@@ -153,29 +140,27 @@ void writeParameters(std::ostream& out, const RunList& runList, const Simulation
            "\"planting_depth\": \"in\", \"latitude\": \"degrees north\", \"co2\": \"ppm\", "
            "\"deep_soil_temperature\": \"F\", \"time_step\": \"h\", \"initial_water.depth\": "
            "\"in\", \"initial_water.water_content\": \"cm3/cm3\"},\n";
-    out << "  \"days\": {\"start\": " << season.startDay()
-        << ", \"emergence\": " << season.emergenceDay() << ", \"end\": " << season.endDay()
-        << ", \"start_calendar_date\": " << quoted(calendarDate(season.startDay(), year))
-        << ", \"emergence_calendar_date\": " << quoted(calendarDate(season.emergenceDay(), year))
-        << ", \"end_calendar_date\": " << quoted(calendarDate(season.endDay(), year)) << "},\n";
+    out << "  \"days\": {\"start\": " << parameters.startDay
+        << ", \"emergence\": " << parameters.emergenceDay << ", \"end\": " << parameters.endDay
+        << ", \"start_calendar_date\": " << quoted(calendarDate(parameters.startDay, year))
+        << ", \"emergence_calendar_date\": " << quoted(calendarDate(parameters.emergenceDay, year))
+        << ", \"end_calendar_date\": " << quoted(calendarDate(parameters.endDay, year)) << "},\n";
 }
 
-void writeCultivar(std::ostream& out, const Simulation& season) {
-    const Cultivar& cultivar = season.plant().cultivar();
-    out << "  \"cultivar\": {\n    \"name\": " << quoted(cultivar.name())
-        << ",\n    \"switch\": " << (cultivar.cultivarSwitch() ? 1 : 0) << ",\n    \"factors\": ";
+void writeCultivar(std::ostream& out, const CultivarFile& cultivar) {
+    out << "  \"cultivar\": {\n    \"name\": " << quoted(cultivar.name)
+        << ",\n    \"switch\": " << (cultivar.cultivarSwitch ? 1 : 0) << ",\n    \"factors\": ";
     std::vector<std::string> factors;
-    for (int i = 1; i <= Cultivar::kParameterCount; ++i)
-        factors.push_back("{\"number\": " + std::to_string(i) +
-                          ", \"name\": " + quoted(kFactorNames[i - 1]) +
-                          ", \"value\": " + number(cultivar.parameter(i)) +
-                          ", \"reference\": " + number(kFactorReferences[i - 1]) + "}");
+    for (int i = 1; i <= CultivarFile::kFactorCount; ++i)
+        factors.push_back(
+            "{\"number\": " + std::to_string(i) + ", \"name\": " + quoted(kFactorNames[i - 1]) +
+            ", \"value\": " + number(cultivar.factors[static_cast<std::size_t>(i - 1)]) +
+            ", \"reference\": " + number(kFactorReferences[i - 1]) + "}");
     writeList(out, factors, "      ");
     out << "\n  },\n";
 }
 
-void writeCrop(std::ostream& out, const Simulation& season) {
-    const CropParameters& crop = season.plant().cultivar().crop();
+void writeCrop(std::ostream& out, const CropParameters& crop) {
     out << "  \"crop\": {\n    \"file\": " << quoted(crop.source()) << ",\n    \"parameters\": ";
     std::vector<std::string> parameters;
     for (int i = 0; i < CropParameters::kCount; ++i) {
@@ -191,21 +176,17 @@ void writeCrop(std::ostream& out, const Simulation& season) {
     out << "\n  },\n";
 }
 
-void writeSoilLayers(std::ostream& out, const Simulation& season) {
-    const SoilGrid& grid = season.soil().grid();
-    const SoilContext& soil = season.soil().context();
+void writeSoilLayers(std::ostream& out, const SoilLayersFile& file) {
     out << "  \"soil_layers\": ";
     std::vector<std::string> layers;
-    for (int l = 0; l < grid.layerCount(); ++l) {
-        std::string layer = "{\"bottom\": " + number(grid.layerBottom(l)) +
-                            ", \"bulk_density\": " + number(grid.layerBulkDensity(l)) +
-                            ", \"fraction_a\": " + number(grid.layerFractionA(l) * kPercent) +
-                            ", \"fraction_b\": " + number(grid.layerFractionB(l) * kPercent);
+    for (const SoilLayer& l : file.layers) {
+        std::string layer = "{\"bottom\": " + number(l.bottom) +
+                            ", \"bulk_density\": " + number(l.bulkDensity) +
+                            ", \"fraction_a\": " + number(l.fractionA * kPercent) +
+                            ", \"fraction_b\": " + number(l.fractionB * kPercent);
         for (int v = 0; v < kHydraulicValueCount; ++v)
-            layer +=
-                std::string(", ") + quoted(kHydraulicKeys[v]) + ": " +
-                number(
-                    soil.layerHydraulics[static_cast<std::size_t>(l)][static_cast<std::size_t>(v)]);
+            layer += std::string(", ") + quoted(kHydraulicKeys[v]) + ": " +
+                     number(l.hydraulics[static_cast<std::size_t>(v)]);
         layers.push_back(layer + "}");
     }
     writeList(out, layers, "    ");
@@ -216,78 +197,77 @@ void writeSoilLayers(std::ostream& out, const Simulation& season) {
            "\"cm3/cm3\"},\n";
 }
 
-// The events of the season in the order they act (by day; the events of one day in the order
-// they were read), in the units of their files.
-void writeEvents(std::ostream& out, const Simulation& season) {
-    const int year = season.year();
-    const EventSchedule& events = season.events();
+// The records of a file that the season dispatches, in the order they act: by day, the records
+// of one day in file order; those before the start day are dropped.
+template <class Record>
+std::vector<const Record*> seasonOrder(const std::vector<Record>& records, int startDay) {
+    std::vector<const Record*> order;
+    for (const Record& record : records)
+        if (record.day >= startDay)
+            order.push_back(&record);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Record* a, const Record* b) { return a->day < b->day; });
+    return order;
+}
+
+// The opening of an event's object: its day in the three forms.
+std::string eventStart(int dayOfYear, int year) {
+    std::string text = "{";
+    text += dayFields(dayOfYear, year);
+    return text;
+}
+
+// The events of the season in the order they act, in the units of their files.
+void writeEvents(std::ostream& out, const RunInputs& inputs, const RunParameters& parameters) {
+    const int year = parameters.year;
+    const int startDay = parameters.startDay;
     std::vector<std::string> fertilizations, sprays, irrigations, cultivations;
-    for (const ListNode* node = events.seasonEvents().head(); node != nullptr;
-         node = node->next()) {
-        const auto& event = static_cast<const ManagementEvent&>(*node);
-        std::string day = "{";
-        day += dayFields(event.day(), year);
-        switch (event.kind()) {
-        case EventKind::Fertilization: {
-            const auto& e = static_cast<const FertilizationEvent&>(event);
-            fertilizations.push_back(
-                day + ", \"method\": " + code(e.methodCode()) +
-                ", \"amount\": " + number(e.amount() / kPoundsPerAcreToGramsPerSquareCm) +
-                ", \"distance\": " + number(e.distanceFromPlant() / kInchesToCm) +
-                ", \"depth\": " + number(e.depth() / kInchesToCm) +
-                ", \"percent_nitrate\": " + number(e.percentNitrate()) +
-                ", \"percent_ammonium\": " + number(e.percentAmmonium()) +
-                ", \"percent_organic_nitrogen\": " + number(e.percentOrganicNitrogen()) +
-                ", \"percent_carbon\": " + number(e.percentCarbon()) +
-                ", \"percent_phosphate\": " + number(e.percentPhosphate()) +
-                ", \"percent_potash\": " + number(e.percentPotash()) +
-                ", \"cost\": " + number(e.cost()) + "}");
-            break;
-        }
-        case EventKind::SprayApplication: {
-            const auto& e = static_cast<const SprayEvent&>(event);
-            sprays.push_back(day + ", \"method\": " + code(e.methodCode()) + ", \"material\": " +
-                             code(e.materialCode()) + ", \"amount\": " + number(e.amount()) +
-                             ", \"cost\": " + number(e.cost()) + "}");
-            break;
-        }
-        case EventKind::Irrigation: {
-            const auto& e = static_cast<const IrrigationEvent&>(event);
-            std::string values;
-            for (std::size_t v = 0; v < e.concentrations().size(); ++v)
-                values += (v == 0 ? "" : ", ") + number(e.concentrations()[v]);
-            irrigations.push_back(day + ", \"amount\": " + number(e.amount() / kInchesToCm) +
-                                  ", \"distance\": " + number(e.distance() / kInchesToCm) +
-                                  ", \"depth\": " + number(e.depth() / kInchesToCm) +
-                                  ", \"water_quality\": [" + values + "]" +
-                                  ", \"cost_per_inch\": " + number(e.costPerInch()) + "}");
-            break;
-        }
-        case EventKind::Cultivation: {
-            const auto& e = static_cast<const CultivationEvent&>(event);
-            cultivations.push_back(day + ", \"method\": " + quoted(e.method()) +
-                                   ", \"hoe_distance\": " + number(e.hoeDistance()) +
-                                   ", \"depth\": " + number(e.depth()) + "}");
-            break;
-        }
-        default:
-            break;
-        }
+    for (const FertilizationRecord* e : seasonOrder(inputs.fertilization.records, startDay))
+        fertilizations.push_back(
+            eventStart(e->day, year) + ", \"method\": " + code(e->methodCode) +
+            ", \"amount\": " + number(e->amount / kPoundsPerAcreToGramsPerSquareCm) +
+            ", \"distance\": " + number(e->distanceFromPlant / kInchesToCm) + ", \"depth\": " +
+            number(e->depth / kInchesToCm) + ", \"percent_nitrate\": " + number(e->percentNitrate) +
+            ", \"percent_ammonium\": " + number(e->percentAmmonium) +
+            ", \"percent_organic_nitrogen\": " + number(e->percentOrganicNitrogen) +
+            ", \"percent_carbon\": " + number(e->percentCarbon) + ", \"percent_phosphate\": " +
+            number(e->percentPhosphate) + ", \"percent_potash\": " + number(e->percentPotash) +
+            ", \"cost\": " + number(e->cost) + "}");
+    for (const SprayRecord* e : seasonOrder(inputs.spray.records, startDay))
+        sprays.push_back(eventStart(e->day, year) + ", \"method\": " + code(e->methodCode) +
+                         ", \"material\": " + code(e->materialCode) + ", \"amount\": " +
+                         number(e->amount) + ", \"cost\": " + number(e->cost) + "}");
+    // The records of a method the season does not know are not read.
+    const IrrigationFile& irrigation = inputs.irrigation;
+    for (const IrrigationRecord* e : seasonOrder(irrigation.records, startDay)) {
+        std::string values;
+        for (std::size_t v = 0; v < e->concentrations.size(); ++v)
+            values += (v == 0 ? "" : ", ") + number(e->concentrations[v]);
+        irrigations.push_back(
+            eventStart(e->day, year) + ", \"amount\": " + number(e->amount / kInchesToCm) +
+            ", \"distance\": " + number(e->distance / kInchesToCm) +
+            ", \"depth\": " + number(e->depth / kInchesToCm) + ", \"water_quality\": [" + values +
+            "]" + ", \"cost_per_inch\": " + number(e->costPerInch) + "}");
     }
+    for (const CultivationRecord* e : seasonOrder(inputs.cultivation.records, startDay))
+        cultivations.push_back(eventStart(e->day, year) + ", \"method\": " + quoted(e->method) +
+                               ", \"hoe_distance\": " + number(e->hoeDistance) +
+                               ", \"depth\": " + number(e->depth) + "}");
+    // A file that is not there reads as one without records.
+    const auto count = [](const auto& file) { return file.found ? file.count : 0; };
     out << "  \"events\": {\n    \"fertilization\": ";
     writeList(out, fertilizations, "      ");
     out << ",\n    \"spray\": ";
     writeList(out, sprays, "      ");
-    out << ",\n    \"irrigation_method\": " << quoted(events.irrigationMethodWord())
-        << ",\n    \"irrigation_values\": " << events.irrigationValueCount()
+    out << ",\n    \"irrigation_method\": " << quoted(irrigation.found ? irrigation.methodWord : "")
+        << ",\n    \"irrigation_values\": " << (irrigation.found ? irrigation.valueCount : 0)
         << ",\n    \"irrigation\": ";
     writeList(out, irrigations, "      ");
     out << ",\n    \"cultivation\": ";
     writeList(out, cultivations, "      ");
-    out << ",\n    \"records_in_files\": {\"fertilization\": " << events.fertilizationCount()
-        << ", \"spray\": " << events.sprayCount()
-        << ", \"irrigation\": " << events.irrigationCount()
-        << ", \"cultivation\": " << events.cultivationCount() << "}\n  },\n";
+    out << ",\n    \"records_in_files\": {\"fertilization\": " << count(inputs.fertilization)
+        << ", \"spray\": " << count(inputs.spray) << ", \"irrigation\": " << count(irrigation)
+        << ", \"cultivation\": " << count(inputs.cultivation) << "}\n  },\n";
     out << "  \"event_units\": {\"fertilization.amount\": \"lb/acre\", \"fertilization.distance\": "
            "\"in\", \"fertilization.depth\": \"in\", \"fertilization.cost\": \"$/acre\", "
            "\"spray.amount\": \"oz a.i./acre\", \"spray.cost\": \"$/acre\", "
@@ -298,20 +278,10 @@ void writeEvents(std::ostream& out, const Simulation& season) {
 
 } // namespace
 
-void RunDescription::write(std::ostream& out, const std::filesystem::path& runDirectory) {
-    const std::filesystem::path runListPath =
-        runDirectory.empty() ? std::filesystem::path("Run.dat") : runDirectory / "Run.dat";
-    const RunList runList = RunList::read(runListPath, runListPath.string());
-    const ScratchRun scratch(runDirectory, runList);
-    std::ostringstream notices;
-    const RunStreams streams{nullptr, &notices};
-    const auto built = std::make_unique<Simulation>(scratch.path(), streams);
-    write(out, runDirectory, runList, *built);
-}
-
-void RunDescription::write(std::ostream& out, const std::filesystem::path& runDirectory,
-                           const RunList& runList, const Simulation& season) {
-    out << "{\n  \"run_directory\": " << quoted(runDirectory.string()) << ",\n";
+void RunDescription::write(std::ostream& out, const RunCheck& check) {
+    const RunList& runList = *check.runList();
+    const RunInputs& inputs = check.inputs();
+    out << "{\n  \"run_directory\": " << quoted(check.runDirectory().string()) << ",\n";
 
     out << "  \"files\": {";
     for (int line = 1; line <= kRunListLines; ++line)
@@ -319,20 +289,19 @@ void RunDescription::write(std::ostream& out, const std::filesystem::path& runDi
             << quoted(runList.line(line));
     out << "\n  },\n";
 
-    writeParameters(out, runList, season);
-    writeCultivar(out, season);
-    writeCrop(out, season);
-    writeSoilLayers(out, season);
-    writeEvents(out, season);
+    writeParameters(out, check.parameters());
+    writeCultivar(out, inputs.cultivar);
+    writeCrop(out, inputs.cultivar.crop);
+    writeSoilLayers(out, inputs.soilLayers);
+    writeEvents(out, inputs, check.parameters());
 
-    const EventSchedule& events = season.events();
-    const SoilGrid& grid = season.soil().grid();
-    const SoilContext& soil = season.soil().context();
-    const ManagementCosts& costs = events.costs();
-    out << "  \"management\": {\"pest_consultant_cost\": " << number(costs.pestConsultantCost())
-        << ", \"management_consultant_cost\": " << number(costs.managementConsultantCost())
-        << ", \"lint_price\": " << number(costs.lintPrice()) << "},\n";
+    const ManagementValues& costs = inputs.management;
+    out << "  \"management\": {\"pest_consultant_cost\": " << number(costs.pestConsultantCost)
+        << ", \"management_consultant_cost\": " << number(costs.managementConsultantCost)
+        << ", \"lint_price\": " << number(costs.lintPrice) << "},\n";
 
+    const SoilGrid& grid = check.grid();
+    const SoilContext& soil = check.mesh();
     out << "  \"mesh\": {\"nodes\": " << soil.nodeCount << ", \"elements\": " << soil.elementCount
         << ", \"columns\": " << soil.columnCount << ", \"rows\": " << soil.rowCount
         << ", \"width\": " << number(grid.columnX(soil.columnCount - 1) - grid.columnX(0))

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <ostream>
+#include <string>
 
 namespace tavo {
 
@@ -14,6 +16,10 @@ struct RunStreams {
     // The run's notices that are neither input errors nor model warnings (an event file that
     // is not found, no soil output control file).
     std::ostream* diagnostics = &std::cerr;
+    // A seam for the tests: the output file of this name (as the run writes it, "Z04.txt" or a
+    // name of the run list) is opened at redirectTarget instead, a device whose writes fail.
+    std::string redirectedOutput{};
+    std::filesystem::path redirectTarget{};
 };
 
 } // namespace tavo

@@ -5,7 +5,10 @@
 #include "events/FertilizationEvent.hpp"
 #include "events/IrrigationEvent.hpp"
 #include "events/SprayEvent.hpp"
+#include "foundation/Capacities.hpp"
 #include "foundation/InputError.hpp"
+#include "foundation/OutputFile.hpp"
+#include "input/RunInputs.hpp"
 #include "input/RunOutputs.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Cultivar.hpp"
@@ -15,6 +18,7 @@
 #include "soil/SoilModel.hpp"
 #include "weather/Weather.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 namespace tavo {
@@ -32,6 +36,8 @@ constexpr double kHoursPerDay = 24.0;
 // Nitrate mass to nitrogen mass: the atomic mass of N over the molar mass of NO3 (g/mol).
 constexpr double kNitrogenAtomicMass = 14.0;
 constexpr double kNitrateMolarMass = 62.0;
+// A message keeps at most the characters of its field but the terminator.
+constexpr std::size_t kMessageLength = static_cast<std::size_t>(kMessageField - 1);
 
 // The day's fertilizer as the soil applies it.
 FertilizerApplication fertilizerApplication(const FertilizationEvent& event) {
@@ -52,6 +58,8 @@ FertilizerApplication fertilizerApplication(const FertilizationEvent& event) {
 Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStreams& streams)
     : runDirectory_(runDirectory), streams_(streams),
       constants_(std::make_unique<PhysicalConstants>()) {
+    if (!streams.redirectedOutput.empty())
+        runDirectory_.redirect(streams.redirectedOutput, streams.redirectTarget);
     runList_ =
         std::make_unique<RunList>(RunList::read(resolve("Run.dat"), resolve("Run.dat").string()));
     // Nothing is written before every output name is known to be safe to write; then the files
@@ -71,6 +79,7 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
             throw InputError(resolve(runList_->warningsFile()).string() +
                              ": cannot create the warnings file");
         warnings << "*** Warnings ***\n";
+        OutputFile::close(warnings, runList_->warningsFile());
     }
 
     const RunParameters parameters =
@@ -106,14 +115,26 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
                                          co2Concentration_, weatherSeason, *this);
     if (weather_->loadResult() != 0)
         setResult(weather_->loadResult());
+    // Each model is built from the records of its files, read just before it: a problem stops
+    // the run after the files of the models built so far have been opened.
+    RunInputs inputs;
+    const auto read = [&](void (RunInputs::*files)(const std::filesystem::path&, const RunList&,
+                                                   InputProblems&)) {
+        InputProblems problems;
+        (inputs.*files)(runDirectory_.path(), *runList_, problems);
+        problems.throwFirst();
+    };
+    read(&RunInputs::readEventFiles);
     events_ = std::make_unique<EventSchedule>(EventSeason{*runList_, runDirectory_, *clock_,
                                                           *field_, startDay_, endDay_,
-                                                          plantingDepth_, diagnostics(), *this});
-    const std::string& cultivarFile = runList_->cultivarFile();
-    plant_ = std::make_unique<Plant>(*this, Cultivar::read(resolve(cultivarFile), cultivarFile));
+                                                          plantingDepth_, diagnostics(), *this},
+                                              inputs);
+    read(&RunInputs::readCultivar);
+    plant_ = std::make_unique<Plant>(*this, Cultivar(inputs.cultivar));
     reports_ = std::make_unique<PlantReports>(*this, *plant_);
     eventListing_ = &reports_->eventListing();
-    soil_ = std::make_unique<SoilModel>(*this, soilSeason(), console());
+    read(&RunInputs::readSoilFiles);
+    soil_ = std::make_unique<SoilModel>(*this, soilSeason(), inputs, console());
 
     clearDayEvents();
     noticeBareSoilSeason();
@@ -122,14 +143,19 @@ Simulation::Simulation(const std::filesystem::path& runDirectory, const RunStrea
 // An emergence day outside the season leaves the crop unemerged: the season runs with bare
 // soil, and says so.
 void Simulation::noticeBareSoilSeason() {
-    if (emergenceDay_ >= startDay_ && emergenceDay_ <= endDay_)
+    const std::string text = bareSoilNotice(startDay_, emergenceDay_, endDay_);
+    if (text.empty())
         return;
-    const std::string text = "the emergence day " + std::to_string(emergenceDay_) +
-                             " is outside the season (days " + std::to_string(startDay_) + " to " +
-                             std::to_string(endDay_) +
-                             "): the crop does not emerge and the soil is simulated bare";
     diagnostics() << "tavo: " << text << "\n";
     addWarning(text);
+}
+
+std::string Simulation::bareSoilNotice(int startDay, int emergenceDay, int endDay) {
+    if (emergenceDay >= startDay && emergenceDay <= endDay)
+        return {};
+    return "the emergence day " + std::to_string(emergenceDay) + " is outside the season (days " +
+           std::to_string(startDay) + " to " + std::to_string(endDay) +
+           "): the crop does not emerge and the soil is simulated bare";
 }
 
 Simulation::~Simulation() {
@@ -142,8 +168,8 @@ Simulation::~Simulation() {
     plant_.reset();
     events_.reset();
     reports_.reset();
-    errorList_.clear();
-    warningList_.clear();
+    errors_.clear();
+    warnings_.clear();
 }
 
 int Simulation::runSeason() {
@@ -191,7 +217,7 @@ void Simulation::clearDayEvents() {
     dayFertilizer_.reset();
     daySpray_.reset();
     events_->clearToday();
-    errorList_.clear();
+    errors_.clear();
 }
 
 // Hands the day's events to the day-event pointers; of two events of one kind the later acts.
@@ -269,30 +295,30 @@ void Simulation::finishReports() {
 void Simulation::finishSoil() { soil_->finish(); }
 
 void Simulation::addError(std::string_view text) {
-    errorList_.append(std::make_unique<Message>(text));
+    errors_.emplace_back(text.substr(0, kMessageLength));
 }
 
 void Simulation::addWarning(std::string_view text) {
     const CalendarDate& date = clock_->date();
     std::string line = date.monthName() + " " + date.dayText() + "    ";
     line.append(text);
-    const Message& message = warningList_.append(std::make_unique<Message>(line));
+    line.resize(std::min(line.size(), kMessageLength));
+    warnings_.push_back(line);
     std::ofstream warnings(resolve(runList_->warningsFile()), std::ios::app);
-    warnings << message.text() << "\n";
+    warnings << line << "\n";
+    OutputFile::close(warnings, runList_->warningsFile());
 }
 
 void Simulation::writeErrors(std::FILE* file) {
-    while (!errorList_.isEmpty()) {
-        const auto message = errorList_.popFrontAs<Message>();
-        std::fprintf(file, "%s\n", message->text().c_str());
-    }
+    for (const std::string& text : errors_)
+        std::fprintf(file, "%s\n", text.c_str());
+    errors_.clear();
 }
 
 void Simulation::writeWarnings(std::ostream& out) {
-    while (!warningList_.isEmpty()) {
-        const auto message = warningList_.popFrontAs<Message>();
-        out << message->text() << "\n";
-    }
+    for (const std::string& text : warnings_)
+        out << text << "\n";
+    warnings_.clear();
 }
 
 SoilSeason Simulation::soilSeason() const {

@@ -2,7 +2,6 @@
 
 #include "foundation/Clock.hpp"
 #include "foundation/Field.hpp"
-#include "foundation/ObjectList.hpp"
 #include "foundation/PhysicalConstants.hpp"
 #include "foundation/RunDirectory.hpp"
 #include "foundation/WarningLog.hpp"
@@ -20,6 +19,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavo {
 
@@ -68,8 +68,9 @@ public:
     void addWarning(std::string_view text) override;
     void writeErrors(std::FILE* file) override;
     void writeWarnings(std::ostream& out) override;
-    const ObjectList& errorList() const { return errorList_; }
-    const ObjectList& warningList() const { return warningList_; }
+    // The day's errors and the run's warnings not yet written, oldest first.
+    const std::vector<std::string>& errors() const { return errors_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
     // Value of the first initial water pair at least as deep as depth (cm); -1.0 when none is.
     double initialWater(double depth) const;
@@ -153,6 +154,12 @@ private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.
     void clearDayEvents();
     void noticeBareSoilSeason();
+
+public:
+    // The notice of a season whose emergence day lies outside it; empty for one that has its crop.
+    static std::string bareSoilNotice(int startDay, int emergenceDay, int endDay);
+
+private:
     void dispatchDayEvents();
     void updateWeather();
     void advanceSoil();
@@ -171,8 +178,8 @@ private:
     bool firstPass_ = true;
     bool emergenceHour_ = false;
     bool eventsToday_ = false;
-    ObjectList errorList_;
-    ObjectList warningList_;
+    std::vector<std::string> errors_;
+    std::vector<std::string> warnings_;
     const CultivationEvent* todayCultivation_ = nullptr;
     double deepSoilTemperature_ = 0.0; // degrees C
     double timeStep_ = 0.0;            // hours

@@ -3,6 +3,7 @@
 #include "foundation/DateParser.hpp"
 #include "foundation/PhysicalConstants.hpp"
 #include "foundation/TokenReader.hpp"
+#include "input/FieldReader.hpp"
 
 #include <cmath>
 #include <optional>
@@ -60,66 +61,117 @@ int readDate(TokenReader& in, const char* what, std::optional<int>* year = nullp
 
 } // namespace
 
+double RunParameters::initialWater(double depth) const {
+    for (int i = 0; i < profilePairCount; ++i) {
+        const auto& [pairDepth, value] = initialWaterProfile[static_cast<std::size_t>(i)];
+        if (pairDepth >= depth)
+            return value;
+    }
+    return -1.0;
+}
+
 RunParameters RunParameters::read(const std::filesystem::path& path,
                                   const std::string& displayName) {
-    TokenReader in(path, displayName);
+    InputProblems problems;
+    RunParameters parameters = read(path, displayName, problems);
+    problems.throwFirst();
+    return parameters;
+}
+
+RunParameters RunParameters::read(const std::filesystem::path& path, const std::string& displayName,
+                                  InputProblems& problems) {
     RunParameters p;
-    p.year = in.nextInt("the year");
-    if (p.year < kFirstYear || p.year > kLastYear)
-        in.fail("expected the year from " + std::to_string(kFirstYear) + " to " +
-                std::to_string(kLastYear) + ", found " + std::to_string(p.year));
-    p.rowSpacing = in.nextDouble("the row spacing (inches)", 0.0, kMaxRowSpacing);
-    if (!(p.rowSpacing > 0.0))
-        in.fail("expected a row spacing of more than 0 inches, found " +
-                std::to_string(p.rowSpacing));
-    p.plantsPerMetreOfRow = in.nextDouble("the plants per foot of row", 0.0, kMaxPlantsPerFoot);
-    if (!(p.plantsPerMetreOfRow > 0.0))
-        in.fail("expected more than 0 plants per foot of row, found " +
-                std::to_string(p.plantsPerMetreOfRow));
-    p.fieldValue3 = in.nextDouble("the third field value", -kMaxFieldValue3, kMaxFieldValue3);
-    p.plantingDepth = in.nextDouble("the planting depth (inches)", 0.0, kMaxPlantingDepth);
-    p.latitude = in.nextDouble("the latitude (degrees)", -kMaxLatitude, kMaxLatitude);
-    p.co2Concentration = in.nextDouble("the CO2 concentration (ppm)", kMinCo2, kMaxCo2);
-    p.deepSoilTemperature = in.nextDouble("the deep soil temperature (F)");
-    // The soil water is liquid water throughout: beyond that range the soil heat goes to NaN.
-    if (!(p.deepSoilTemperature >= kFreezingPointF && p.deepSoilTemperature <= kBoilingPointF))
-        in.fail("expected a deep soil temperature from 32 to 212 F, found " +
-                std::to_string(p.deepSoilTemperature));
+    std::optional<TokenReader> file;
+    if (!problems.attempt([&] { file.emplace(path, displayName); }))
+        return p;
+    TokenReader& in = *file;
+    FieldReader field(in, problems);
+    field([&] {
+        p.year = in.nextInt("the year");
+        if (p.year < kFirstYear || p.year > kLastYear)
+            in.fail("expected the year from " + std::to_string(kFirstYear) + " to " +
+                    std::to_string(kLastYear) + ", found " + std::to_string(p.year));
+    });
+    field([&] {
+        p.rowSpacing = in.nextDouble("the row spacing (inches)", 0.0, kMaxRowSpacing);
+        if (!(p.rowSpacing > 0.0))
+            in.fail("expected a row spacing of more than 0 inches, found " +
+                    std::to_string(p.rowSpacing));
+    });
+    field([&] {
+        p.plantsPerMetreOfRow = in.nextDouble("the plants per foot of row", 0.0, kMaxPlantsPerFoot);
+        if (!(p.plantsPerMetreOfRow > 0.0))
+            in.fail("expected more than 0 plants per foot of row, found " +
+                    std::to_string(p.plantsPerMetreOfRow));
+    });
+    field([&] {
+        p.fieldValue3 = in.nextDouble("the third field value", -kMaxFieldValue3, kMaxFieldValue3);
+    });
+    field([&] {
+        p.plantingDepth = in.nextDouble("the planting depth (inches)", 0.0, kMaxPlantingDepth);
+    });
+    field(
+        [&] { p.latitude = in.nextDouble("the latitude (degrees)", -kMaxLatitude, kMaxLatitude); });
+    field([&] {
+        p.co2Concentration = in.nextDouble("the CO2 concentration (ppm)", kMinCo2, kMaxCo2);
+    });
+    field([&] {
+        p.deepSoilTemperature = in.nextDouble("the deep soil temperature (F)");
+        // The soil water is liquid water throughout: beyond that range the soil heat goes to NaN.
+        if (!(p.deepSoilTemperature >= kFreezingPointF && p.deepSoilTemperature <= kBoilingPointF))
+            in.fail("expected a deep soil temperature from 32 to 212 F, found " +
+                    std::to_string(p.deepSoilTemperature));
+    });
     std::optional<int> startYear;
     std::optional<int> endYear;
-    p.startDay = readDate(in, "the start date", &startYear);
-    p.emergenceDay = readDate(in, "the emergence date");
-    p.endDay = readDate(in, "the end date", &endYear);
-    // The season runs within one calendar year: the days are counted in one year, and a start
-    // after the end would simulate nothing.
-    if ((startYear && endYear && *endYear > *startYear) || p.startDay > p.endDay)
-        in.fail("expected an end date on or after the start date in the same year (seasons across "
-                "the year end are not supported), found start day " +
-                std::to_string(p.startDay) + " and end day " + std::to_string(p.endDay));
-    p.timeStep = in.nextDouble("the time step (hours)");
-    // At most kMaxStepsPerDay steps a day keep the season's length bounded.
-    if (!(p.timeStep >= 24.0 / kMaxStepsPerDay && p.timeStep <= 24.0))
-        in.fail("expected a time step of at least one minute (" +
-                std::to_string(24.0 / kMaxStepsPerDay) + " hours) and at most 24 hours, found " +
-                std::to_string(p.timeStep));
-    // The plant's daily step ends the last step of a day, and the soil covers each step's time:
-    // the steps must fill the day exactly.
-    const double stepsPerDay = 24.0 / p.timeStep;
-    if (std::abs(stepsPerDay - std::round(stepsPerDay)) > kStepsPerDayTolerance * stepsPerDay)
-        in.fail("expected a time step that divides 24 hours into whole steps (1, 0.5, 2, 3, ...), "
-                "found " +
-                std::to_string(p.timeStep));
-    p.profilePairCount = in.nextInt("the number of initial soil water pairs");
-    if (p.profilePairCount < 0 || p.profilePairCount > kMaxProfilePairs)
-        in.fail("expected 0 to " + std::to_string(kMaxProfilePairs) +
-                " initial soil water pairs, found " + std::to_string(p.profilePairCount));
+    const bool start = field([&] { p.startDay = readDate(in, "the start date", &startYear); });
+    field([&] { p.emergenceDay = readDate(in, "the emergence date"); });
+    field([&] {
+        p.endDay = readDate(in, "the end date", &endYear);
+        // The season runs within one calendar year: the days are counted in one year, and a
+        // start after the end would simulate nothing.
+        if (start && ((startYear && endYear && *endYear > *startYear) || p.startDay > p.endDay))
+            in.fail("expected an end date on or after the start date in the same year (seasons "
+                    "across the year end are not supported), found start day " +
+                    std::to_string(p.startDay) + " and end day " + std::to_string(p.endDay));
+    });
+    field([&] {
+        p.timeStep = in.nextDouble("the time step (hours)");
+        // At most kMaxStepsPerDay steps a day keep the season's length bounded.
+        if (!(p.timeStep >= 24.0 / kMaxStepsPerDay && p.timeStep <= 24.0))
+            in.fail("expected a time step of at least one minute (" +
+                    std::to_string(24.0 / kMaxStepsPerDay) +
+                    " hours) and at most 24 hours, found " + std::to_string(p.timeStep));
+        // The plant's daily step ends the last step of a day, and the soil covers each step's
+        // time: the steps must fill the day exactly.
+        const double stepsPerDay = 24.0 / p.timeStep;
+        if (std::abs(stepsPerDay - std::round(stepsPerDay)) > kStepsPerDayTolerance * stepsPerDay)
+            in.fail("expected a time step that divides 24 hours into whole steps (1, 0.5, 2, 3, "
+                    "...), found " +
+                    std::to_string(p.timeStep));
+    });
+    // A pair count that cannot be used leaves the pairs out of place: nothing more is read.
+    if (!field([&] {
+            p.profilePairCount = in.nextInt("the number of initial soil water pairs");
+            if (p.profilePairCount < 0 || p.profilePairCount > kMaxProfilePairs) {
+                const int count = p.profilePairCount;
+                p.profilePairCount = 0;
+                in.fail("expected 0 to " + std::to_string(kMaxProfilePairs) +
+                        " initial soil water pairs, found " + std::to_string(count));
+            }
+        }))
+        field.stop();
     for (int i = 0; i < p.profilePairCount; ++i) {
-        auto& [depth, value] = p.initialWaterProfile[static_cast<std::size_t>(i)];
-        depth = in.nextDouble("the depth of an initial soil water pair (inches)", 0.0,
-                              kMaxProfileDepth) *
-                kInchesToCm;
+        auto& pair = p.initialWaterProfile[static_cast<std::size_t>(i)];
+        field([&] {
+            pair.first = in.nextDouble("the depth of an initial soil water pair (inches)", 0.0,
+                                       kMaxProfileDepth) *
+                         kInchesToCm;
+        });
         // A water content; the soil moves it within its layer's limits.
-        value = in.nextDouble("the value of an initial soil water pair", 0.0, 1.0);
+        field([&] {
+            pair.second = in.nextDouble("the value of an initial soil water pair", 0.0, 1.0);
+        });
     }
 
     p.rowSpacing = p.rowSpacing * kInchesToCm;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Capacities.hpp"
+#include "input/InputProblems.hpp"
 
 #include <array>
 #include <filesystem>
@@ -28,9 +29,16 @@ struct RunParameters {
     std::array<std::pair<double, double>, kMaxProfilePairs>
         initialWaterProfile{}; // depth cm, value
 
+    // Value of the first initial water pair at least as deep as depth (cm); -1.0 when none is.
+    double initialWater(double depth) const;
+
     // Reads the tokens in their order; throws InputError for a missing file, a missing or
     // malformed token, a bad date or a pair count outside 0 ... 10.
     static RunParameters read(const std::filesystem::path& path, const std::string& displayName);
+    // The same, recording every problem it can read past in problems (a value that cannot be
+    // used keeps its place and stays 0).
+    static RunParameters read(const std::filesystem::path& path, const std::string& displayName,
+                              InputProblems& problems);
 };
 
 } // namespace tavo

@@ -1,6 +1,6 @@
 #include "plant/Allocation.hpp"
 
-#include "plant/CropParameters.hpp"
+#include "input/CropParameters.hpp"
 #include "plant/Development.hpp"
 #include "plant/Fruit.hpp"
 #include "plant/LeafPhysiology.hpp"

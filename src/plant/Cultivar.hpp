@@ -1,9 +1,9 @@
 #pragma once
 
-#include "plant/CropParameters.hpp"
+#include "input/CropParameters.hpp"
+#include "input/CultivarFile.hpp"
 
 #include <array>
-#include <filesystem>
 #include <string>
 
 namespace tavo {
@@ -12,15 +12,11 @@ namespace tavo {
 // multiply by.
 class Cultivar {
 public:
-    static constexpr int kParameterCount = 11;
+    static constexpr int kParameterCount = CultivarFile::kFactorCount;
     using Parameters = std::array<double, kParameterCount>;
 
-    // Reads the cultivar file: the name (the rest of its line is skipped), the switch (an
-    // integer, nonzero = on), the eleven factors and, optionally, the name of a crop parameter
-    // file (".crop") on the next line, found next to the cultivar file. Throws InputError naming
-    // displayName (or the crop file) when a file is missing, short or malformed.
-    static Cultivar read(const std::filesystem::path& path, const std::string& displayName);
-
+    // The cultivar of the cultivar file, with its crop parameters.
+    explicit Cultivar(const CultivarFile& file);
     Cultivar(std::string name, bool cultivarSwitch, const Parameters& parameters,
              CropParameters crop = {});
 

@@ -1,7 +1,7 @@
 #include "plant/Fruit.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Burr.hpp"
-#include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
 #include "plant/FruitingNode.hpp"

@@ -1,8 +1,8 @@
 #include "plant/Internode.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Allocation.hpp"
 #include "plant/Axis.hpp"
-#include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
 #include "plant/Leaf.hpp"

@@ -1,6 +1,6 @@
 #include "plant/Leaf.hpp"
 
-#include "plant/CropParameters.hpp"
+#include "input/CropParameters.hpp"
 
 #include "plant/Cultivar.hpp"
 #include "plant/LeafBlade.hpp"

@@ -1,7 +1,7 @@
 #include "plant/LeafBlade.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Allocation.hpp"
-#include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/Node.hpp"

@@ -2,7 +2,7 @@
 
 #include "foundation/Clock.hpp"
 #include "foundation/Field.hpp"
-#include "plant/CropParameters.hpp"
+#include "input/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafBlade.hpp"

@@ -1,7 +1,7 @@
 #include "plant/Petiole.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Allocation.hpp"
-#include "plant/CropParameters.hpp"
 #include "plant/Leaf.hpp"
 #include "plant/LeafBlade.hpp"
 #include "plant/Plant.hpp"

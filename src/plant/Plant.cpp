@@ -1,7 +1,7 @@
 #include "plant/Plant.hpp"
 
+#include "input/CropParameters.hpp"
 #include "plant/Allocation.hpp"
-#include "plant/CropParameters.hpp"
 #include "plant/Cultivar.hpp"
 #include "plant/Development.hpp"
 #include "plant/Fruit.hpp"

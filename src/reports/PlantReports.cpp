@@ -238,10 +238,8 @@ PlantReports::PlantReports(ReportEnvironment& environment, const Plant& plant)
     open(dayFile_, names.plantOutputFile(), "day file, line 14 of Run.dat");
     const std::filesystem::path tablePath =
         environment_.runDirectory().resolve(names.dailyTableFile());
-    tableFile_.reset(std::fopen(tablePath.string().c_str(), "w+"));
-    if (!tableFile_)
-        throw InputError(tablePath.string() +
-                         ": cannot be opened for writing (daily table file, line 15 of Run.dat)");
+    tableFile_ = OutputFile::open(tablePath, names.dailyTableFile(), "w+",
+                                  "daily table file, line 15 of Run.dat");
     open(plantFile_, names.plantFile(), "plant file, named after line 15 of Run.dat");
     open(waterFile_, names.waterFile(), "water file, named after line 15 of Run.dat");
     open(carbonFile_, names.carbonFile(), "carbon file, named after line 15 of Run.dat");
@@ -395,6 +393,7 @@ void PlantReports::writeTableRow() {
                  allocation.nitrogenSupplyDemand(), allocation.carbonSupplyDemand(),
                  plant_.leafPhysiology().waterSupplyDemand(), environment_.weather().degreeDays());
     environment_.writeErrors(tableFile_.get());
+    checkFiles();
 }
 
 void PlantReports::writeDayLine() {
@@ -498,15 +497,24 @@ void PlantReports::writeSeasonLine() {
     out << "\n";
 }
 
+// A write that failed during the day ends the run now: the closing checks name the file.
+void PlantReports::checkFiles() {
+    if (!dayFile_ || !plantFile_ || !carbonFile_ || !waterFile_ || !nitrogenFile_ ||
+        std::ferror(tableFile_.get()) != 0 || !summaryFile_ || !seasonLineFile_)
+        closeFiles();
+}
+
+// Every file is closed with a check: a write, flush or close that failed ends the run.
 void PlantReports::closeFiles() {
-    dayFile_.close();
-    plantFile_.close();
-    carbonFile_.close();
-    waterFile_.close();
-    nitrogenFile_.close();
-    tableFile_.reset();
-    summaryFile_.close();
-    seasonLineFile_.close();
+    const RunList& names = environment_.runList();
+    OutputFile::close(dayFile_, names.plantOutputFile());
+    OutputFile::close(plantFile_, names.plantFile());
+    OutputFile::close(carbonFile_, names.carbonFile());
+    OutputFile::close(waterFile_, names.waterFile());
+    OutputFile::close(nitrogenFile_, names.nitrogenFile());
+    tableFile_.close();
+    OutputFile::close(summaryFile_, names.seasonSummaryFile());
+    OutputFile::close(seasonLineFile_, names.seasonLineFile());
 }
 
 } // namespace tavo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/OutputFile.hpp"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,10 +42,6 @@ public:
     double evapotranspiration() const { return evapotranspiration_; } // inches
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     // Opens one stream for writing, truncating it; throws InputError when it cannot.
     void open(std::ofstream& stream, const std::string& name, const char* role);
 
@@ -64,6 +62,7 @@ private:
 
     void writeSeasonSummary();
     void writeSeasonLine();
+    void checkFiles();
     void closeFiles();
 
     std::ofstream dayFile_;
@@ -75,7 +74,7 @@ private:
     std::ofstream summaryFile_;
     ReportEnvironment& environment_; // not owned
     const Plant& plant_;             // not owned
-    std::unique_ptr<std::FILE, FileCloser> tableFile_;
+    OutputFile tableFile_;
     int day_ = 0;                     // the clock's day of year at the last record
     int tableLines_ = 0;              // daily table rows since its last header
     double evapotranspiration_ = 0.0; // inches, season water transpired + evaporated

@@ -1,24 +1,10 @@
 #pragma once
 
+#include "input/SoilLayersFile.hpp"
+
 #include <array>
 
 namespace tavo {
-
-// The nine hydraulic values of one soil layer, in the order the layers file gives them.
-enum HydraulicValue {
-    kThetaR = 0,     // residual water content
-    kThetaS = 1,     // saturated water content
-    kThetaA = 2,     // dry anchor of the retention curve
-    kThetaM = 3,     // wet anchor of the retention curve
-    kAlpha = 4,      // retention curve parameter, 1/cm
-    kShapeN = 5,     // retention curve exponent
-    kKSat = 6,       // saturated conductivity, cm/day
-    kKMatch = 7,     // conductivity at the matching water content, cm/day
-    kThetaMatch = 8, // matching water content of the conductivity curve
-    kHydraulicValueCount = 9
-};
-
-using LayerHydraulicValues = std::array<double, kHydraulicValueCount>;
 
 // Retention and conductivity curves of one soil layer (van Genuchten-Mualem with the
 // air-entry modification: the retention curve is anchored at thetaA and thetaM and the

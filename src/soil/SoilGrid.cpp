@@ -1,7 +1,6 @@
 #include "soil/SoilGrid.hpp"
 
 #include "foundation/InputError.hpp"
-#include "foundation/TokenReader.hpp"
 #include "soil/EquationOrder.hpp"
 #include "soil/SoilGridListing.hpp"
 
@@ -17,8 +16,6 @@ namespace tavo {
 
 namespace {
 
-constexpr double kInchesToCm = 2.54;
-constexpr double kPercent = 100.0; // fractions are given in percent
 constexpr int kNewtonIterationLimit = 1000;
 
 [[noreturn]] void reject(const std::string& file, const std::string& what) {
@@ -41,41 +38,6 @@ std::string text(double value) {
     return buffer;
 }
 
-constexpr double kMineralDensity = 2.65; // g/cm3, the density that leaves no pore space
-
-// Rejects layer values for which the layer's retention and conductivity curves or its heat
-// properties are undefined: a bulk density leaving no pore space, fractions beyond 0 to 100
-// percent, an exponent of 1 or less, conductivities of 0 or less, water contents that leave
-// the retention curve no range above its dry anchor thetaA, or anchors above a water content of 1.
-void checkLayer(const std::string& file, int line, const std::string& layer, double bulkDensity,
-                double fractionA, double fractionB, const LayerHydraulicValues& h) {
-    const auto require = [&](bool holds, const char* expected, double found) {
-        if (!holds)
-            throwInputError(file, line,
-                            std::string("expected ") + expected + " for " + layer + ", found " +
-                                text(found));
-    };
-    require(bulkDensity > 0.0 && bulkDensity < kMineralDensity,
-            "a bulk density above 0 and below 2.65 g/cm3", bulkDensity);
-    require(fractionA >= 0.0 && fractionA <= 1.0, "fraction A from 0 to 100 percent",
-            fractionA * kPercent);
-    require(fractionB >= 0.0 && fractionB <= 1.0, "fraction B from 0 to 100 percent",
-            fractionB * kPercent);
-    require(h[kThetaS] > 0.0 && h[kThetaS] <= 1.0, "thetaS above 0 and at most 1", h[kThetaS]);
-    require(h[kThetaR] >= 0.0 && h[kThetaR] < h[kThetaS], "thetaR from 0 to below thetaS",
-            h[kThetaR]);
-    require(h[kThetaA] >= 0.0 && h[kThetaA] < h[kThetaS], "thetaA from 0 to below thetaS",
-            h[kThetaA]);
-    require(h[kThetaM] > h[kThetaA] && h[kThetaM] <= 1.0, "thetaM above thetaA and at most 1",
-            h[kThetaM]);
-    require(h[kThetaMatch] > h[kThetaA] && h[kThetaMatch] <= 1.0,
-            "thetaMatch above thetaA and at most 1", h[kThetaMatch]);
-    require(h[kAlpha] > 0.0, "alpha above 0", h[kAlpha]);
-    require(h[kShapeN] > 1.0, "shapeN above 1", h[kShapeN]);
-    require(h[kKSat] > 0.0, "kSat above 0", h[kKSat]);
-    require(h[kKMatch] > 0.0, "kMatch above 0", h[kKMatch]);
-}
-
 } // namespace
 
 void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irrigationValueCount) {
@@ -89,11 +51,11 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irr
     s.gasCount = 1;
     s.seepageFaceCount = 1;
 
-    readGridFile(files);
+    geometry_ = files.grid;
     s.mirrored = geometry_.sides - 1;
     s.rowSpacing = rowSpacing;
     s.slabWidth = s.rowSpacing * 0.5;
-    readLayersFile(files);
+    takeLayers(files.layers);
 
     layOutColumns(files);
     layOutRows(files);
@@ -102,7 +64,8 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irr
     setBoundaryNodes();
     buildElements(files);
     setNodeCodes();
-    SoilGridListing::write(files.listingFile, s, *this);
+    if (!files.listingFile.empty())
+        SoilGridListing::write(files.listingFile, s, *this);
     s.timeStep.maxStepByProcess.fill(1e30);
     computeNodeAreas(files);
     s.atmosphericNodeCount = 0;
@@ -112,77 +75,15 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irr
     }
 }
 
-namespace {
-
-// What the grid and layer files may hold; the layer check narrows the hydraulic values further.
-constexpr double kMaxGridLength = 100.0;   // inches
-constexpr double kMaxLayerBottom = 1000.0; // cm
-// Bounds of thetaR, thetaS, thetaA, thetaM (cm3/cm3), alpha (1/cm), shapeN, kSat, kMatch
-// (cm/day) and thetaMatch (cm3/cm3), either sign: the layer check holds the water contents within
-// 0 to 1 and requires alpha, n, Ks and Kk above their lower limits.
-constexpr double kMaxHydraulicValue[kHydraulicValueCount] = {
-    1.0e300, 1.0e300, 1.0e300, 1.0e300, 100.0, 100.0, 1.0e6, 1.0e6, 1.0e300};
-
-} // namespace
-
-void SoilGrid::readGridFile(const SoilGridFiles& files) {
-    TokenReader reader(files.gridFile, files.gridFileName);
-    Geometry& g = geometry_;
-    g.sides = reader.nextInt("the number of sides (1 or 2)");
-    if (g.sides != 1 && g.sides != 2)
-        reader.fail("expected the number of sides, 1 or 2, found " + std::to_string(g.sides));
-    g.furrowDepth =
-        reader.nextDouble("the furrow depth (inches)", 0.0, kMaxGridLength) * kInchesToCm;
-    g.furrowSidePosition =
-        reader.nextDouble("the furrow side position (inches)", 0.0, kMaxGridLength) * kInchesToCm;
-    g.bedHeight = reader.nextDouble("the bed height (inches)", 0.0, kMaxGridLength) * kInchesToCm;
-    g.bedSidePosition =
-        reader.nextDouble("the bed side position (inches)", 0.0, kMaxGridLength) * kInchesToCm;
-    g.fineSpacing =
-        reader.nextDouble("the fine node spacing (inches)", 0.0, kMaxGridLength) * kInchesToCm;
-    if (!(g.fineSpacing > 0.0))
-        reader.fail("expected a positive fine node spacing");
-    g.coarseSpacing =
-        reader.nextDouble("the coarse node spacing (inches)", 0.0, kMaxGridLength) * kInchesToCm;
-    if (!(g.coarseSpacing > 0.0))
-        reader.fail("expected a positive coarse node spacing");
-}
-
-void SoilGrid::readLayersFile(const SoilGridFiles& files) {
-    TokenReader reader(files.layersFile, files.layersFileName);
-    layerCount_ = reader.nextInt("the number of soil layers");
-    if (layerCount_ < 1 || layerCount_ > kMaxLayers)
-        reader.fail("expected 1 to " + std::to_string(kMaxLayers) + " soil layers, found " +
-                    std::to_string(layerCount_));
-    reader.restOfLine();
+void SoilGrid::takeLayers(const SoilLayersFile& layers) {
+    layerCount_ = static_cast<int>(layers.layers.size());
     for (int l = 0; l < layerCount_; ++l) {
-        const std::string layerName = "soil layer " + std::to_string(l + 1);
-        if (reader.atEnd())
-            reader.fail("expected the values of " + layerName);
-        const int line = reader.line();
-        layerBottom_[l] =
-            reader.nextDouble(("the bottom depth of " + layerName).c_str(), 0.0, kMaxLayerBottom);
-        layerBulkDensity_[l] = reader.nextDouble(("the bulk density of " + layerName).c_str());
-        layerFractionA_[l] = reader.nextDouble(("fraction A of " + layerName).c_str()) / kPercent;
-        layerFractionB_[l] = reader.nextDouble(("fraction B of " + layerName).c_str()) / kPercent;
-        static const char* const kHydraulicNames[kHydraulicValueCount] = {
-            "thetaR", "thetaS", "thetaA", "thetaM",    "alpha",
-            "shapeN", "kSat",   "kMatch", "thetaMatch"};
-        for (int v = 0; v < kHydraulicValueCount; ++v)
-            context_.layerHydraulics[l][v] =
-                reader.nextDouble((std::string(kHydraulicNames[v]) + " of " + layerName).c_str(),
-                                  -kMaxHydraulicValue[v], kMaxHydraulicValue[v]);
-        if (reader.line() != line)
-            throwInputError(files.layersFileName, line,
-                            "expected the 13 values of " + layerName + " on one line");
-        const double above = l == 0 ? 0.0 : layerBottom_[l - 1];
-        if (!(layerBottom_[l] > above))
-            throwInputError(files.layersFileName, line,
-                            "expected a bottom depth below " + text(above) + " cm for " +
-                                layerName + ", found " + text(layerBottom_[l]));
-        checkLayer(files.layersFileName, line, layerName, layerBulkDensity_[l], layerFractionA_[l],
-                   layerFractionB_[l], context_.layerHydraulics[l]);
-        reader.restOfLine();
+        const SoilLayer& layer = layers.layers[static_cast<std::size_t>(l)];
+        layerBottom_[l] = layer.bottom;
+        layerBulkDensity_[l] = layer.bulkDensity;
+        layerFractionA_[l] = layer.fractionA;
+        layerFractionB_[l] = layer.fractionB;
+        context_.layerHydraulics[l] = layer.hydraulics;
     }
 }
 
@@ -200,9 +101,9 @@ void SoilGrid::layOutColumns(const SoilGridFiles& files) {
         furrowStart = x0 + g.furrowSidePosition - g.furrowDepth / 2;
         furrowEnd = x0 + g.furrowSidePosition + g.furrowDepth / 2;
         if (furrowStart < x0)
-            reject(files.gridFileName, "the furrow's sloping side reaches beyond the left edge "
-                                       "of the slab (furrow side position below half the "
-                                       "furrow depth)");
+            reject(files.grid.name, "the furrow's sloping side reaches beyond the left edge "
+                                    "of the slab (furrow side position below half the "
+                                    "furrow depth)");
     }
     double bedStart = 0.0;
     double bedEnd = 0.0;
@@ -230,12 +131,12 @@ void SoilGrid::layOutColumns(const SoilGridFiles& files) {
     s.halfColumnCount = leftCells_ + 1 + furrowCells_ + middleCells_ + rightCells_ + bedCells_;
     s.columnCount = s.mirrored ? 2 * s.halfColumnCount - 1 : s.halfColumnCount;
     if (s.columnCount > kMaxColumns)
-        reject(files.gridFileName,
-               "the geometry needs " +
-                   (s.halfColumnCount > kMaxColumns
-                        ? std::string("more than ") + std::to_string(kMaxColumns)
-                        : std::to_string(s.columnCount)) +
-                   " node columns; at most " + std::to_string(kMaxColumns) + " fit");
+        reject(files.grid.name, "the geometry needs " +
+                                    (s.halfColumnCount > kMaxColumns
+                                         ? std::string("more than ") + std::to_string(kMaxColumns)
+                                         : std::to_string(s.columnCount)) +
+                                    " node columns; at most " + std::to_string(kMaxColumns) +
+                                    " fit");
 
     columnX_.assign(static_cast<std::size_t>(s.columnCount), 0.0);
     columnEdge_.assign(static_cast<std::size_t>(s.columnCount) + 1, 0.0);
@@ -256,7 +157,7 @@ void SoilGrid::layOutColumns(const SoilGridFiles& files) {
     }
     for (int k = 0; k + 1 < s.columnCount; ++k) {
         if (!(columnX_[k + 1] > columnX_[k]))
-            reject(files.gridFileName,
+            reject(files.grid.name,
                    "node column " + std::to_string(k + 2) + " at x = " + text(columnX_[k + 1]) +
                        " cm does not lie right of the one before (the furrow, the bed and "
                        "the row spacing overlap: steps of zero or negative width)");
@@ -273,16 +174,15 @@ void SoilGrid::layOutRows(const SoilGridFiles& files) {
     const double profileDepth = layerBottom_[layerCount_ - 1];
     const double q = (profileDepth - g.furrowDepth) * 0.5 / g.fineSpacing;
     if (!(q > 0.0) || !std::isfinite(q))
-        reject(files.layersFileName, "the soil profile (" + text(profileDepth) +
-                                         " cm) must reach below the furrow bottom of " +
-                                         files.gridFileName);
+        reject(files.layers.name, "the soil profile (" + text(profileDepth) +
+                                      " cm) must reach below the furrow bottom of " +
+                                      files.grid.name);
     const double terms = std::trunc(std::log(q + 1) / std::log(2.0)) + 1;
     const int rowsAbove = bedCells_ + furrowCells_ + 1;
     if (rowsAbove + 2 * terms > kMaxRows)
-        reject(files.gridFileName, "the geometry with the profile depth of " +
-                                       files.layersFileName + " needs " +
-                                       text(rowsAbove + 2 * terms) + " node rows; at most " +
-                                       std::to_string(kMaxRows) + " fit");
+        reject(files.grid.name, "the geometry with the profile depth of " + files.layers.name +
+                                    " needs " + text(rowsAbove + 2 * terms) +
+                                    " node rows; at most " + std::to_string(kMaxRows) + " fit");
     const int n = static_cast<int>(terms);
     s.rowCount = rowsAbove + 2 * n;
 
@@ -292,8 +192,8 @@ void SoilGrid::layOutRows(const SoilGridFiles& files) {
     int iterations = 0;
     while (std::abs(previous - r) > 1e-7 * std::abs(previous)) {
         if (++iterations > kNewtonIterationLimit)
-            reject(files.gridFileName, "the vertical spacing below the furrow bottom does not "
-                                       "converge for this profile depth");
+            reject(files.grid.name, "the vertical spacing below the furrow bottom does not "
+                                    "converge for this profile depth");
         previous = r;
         const double t = std::pow(previous, n);
         r = ((n - 1) * t - (q - 1)) / (n * t / previous - q);
@@ -315,10 +215,10 @@ void SoilGrid::layOutRows(const SoilGridFiles& files) {
     rowZ_[s.rowCount - 1] = -profileDepth;
     for (int k = 0; k + 1 < s.rowCount; ++k) {
         if (!(rowZ_[k + 1] < rowZ_[k]))
-            reject(files.gridFileName,
+            reject(files.grid.name,
                    "node row " + std::to_string(k + 2) + " at z = " + text(rowZ_[k + 1]) +
                        " cm does not lie below the one before (the profile depth of " +
-                       files.layersFileName +
+                       files.layers.name +
                        " is too small for the fine spacing below the "
                        "furrow bottom)");
     }
@@ -334,8 +234,8 @@ void SoilGrid::assignRowLayers(const SoilGridFiles& files) {
         }
     }
     if (row < s.rowCount)
-        reject(files.layersFileName, "node row " + std::to_string(row + 1) + " at z = " +
-                                         text(rowZ_[row]) + " cm lies in no soil layer");
+        reject(files.layers.name, "node row " + std::to_string(row + 1) +
+                                      " at z = " + text(rowZ_[row]) + " cm lies in no soil layer");
     s.materialCount = 1 + *std::max_element(rowLayer_.begin(), rowLayer_.begin() + s.rowCount);
 }
 
@@ -364,8 +264,8 @@ void SoilGrid::numberNodes(const SoilGridFiles& files) {
     s.halfNodeCount += h * (s.rowCount - bedCells_ - furrowCells_);
     s.nodeCount = s.mirrored ? 2 * s.halfNodeCount - s.rowCount : s.halfNodeCount;
     if (s.nodeCount > kMaxNodes)
-        reject(files.gridFileName, "the geometry needs " + std::to_string(s.nodeCount) +
-                                       " nodes; at most " + std::to_string(kMaxNodes) + " fit");
+        reject(files.grid.name, "the geometry needs " + std::to_string(s.nodeCount) +
+                                    " nodes; at most " + std::to_string(kMaxNodes) + " fit");
 
     s.sizeNodeArrays();
     for (std::vector<double>* values : {&nodeX_, &nodeZ_, &nodeArea_})
@@ -447,8 +347,8 @@ void SoilGrid::buildElements(const SoilGridFiles& files) {
                 continue;
             }
             if (count >= kMaxElements)
-                reject(files.gridFileName, "the geometry needs more than " +
-                                               std::to_string(kMaxElements) + " elements");
+                reject(files.grid.name, "the geometry needs more than " +
+                                            std::to_string(kMaxElements) + " elements");
             elementAt_[static_cast<std::size_t>(r) * (s.columnCount - 1) + c] = count;
             SoilElement& element = s.elements[count];
             std::copy(corners, corners + 4, element.corner);
@@ -462,10 +362,10 @@ void SoilGrid::buildElements(const SoilGridFiles& files) {
             element.setGeometry(x, z);
             for (int t = 0; t < element.triangleCount; ++t) {
                 if (!(element.triangleArea[t] > 0.0))
-                    reject(files.gridFileName, "element " + std::to_string(count + 1) +
-                                                   " (cell row " + std::to_string(r + 1) +
-                                                   ", column " + std::to_string(c + 1) +
-                                                   ") has zero or negative area");
+                    reject(files.grid.name, "element " + std::to_string(count + 1) + " (cell row " +
+                                                std::to_string(r + 1) + ", column " +
+                                                std::to_string(c + 1) +
+                                                ") has zero or negative area");
             }
             ++count;
         }
@@ -513,8 +413,8 @@ void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
     }
     EquationOrder::number(s, *this);
     if (s.bandWidth > kMaxBandWidth)
-        reject(files.gridFileName, "the mesh has a band width of " + std::to_string(s.bandWidth) +
-                                       "; at most " + std::to_string(kMaxBandWidth) + " fit");
+        reject(files.grid.name, "the mesh has a band width of " + std::to_string(s.bandWidth) +
+                                    "; at most " + std::to_string(kMaxBandWidth) + " fit");
     s.sizeElementArrays();
 }
 

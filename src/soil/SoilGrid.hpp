@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/Capacities.hpp"
+#include "input/SoilGridFile.hpp"
+#include "input/SoilLayersFile.hpp"
 #include "soil/SoilContext.hpp"
 
 #include <array>
@@ -11,26 +13,24 @@
 
 namespace tavo {
 
-// Where the grid builder reads its two input files and writes its listing; the names are
-// the ones error messages show.
+// What the grid builder builds the mesh from: the soil grid and soil layers files, and where it
+// writes its listing (none when empty).
 struct SoilGridFiles {
-    std::filesystem::path gridFile;
-    std::string gridFileName;
-    std::filesystem::path layersFile;
-    std::string layersFileName;
+    const SoilGridFile& grid;
+    const SoilLayersFile& layers;
     std::filesystem::path listingFile; // "gridbldr.txt"
 };
 
-// The finite-element mesh of the soil cross-section: reads the soil grid and soil layers
-// files, lays out the node lattice (fine spacing on the furrow and bed slopes, a geometric
+// The finite-element mesh of the soil cross-section: from the soil grid and soil layers
+// files it lays out the node lattice (fine spacing on the furrow and bed slopes, a geometric
 // progression of rows below the furrow bottom), numbers nodes and elements, sets the
 // boundary codes, fills the shared mesh state and writes the listing "gridbldr.txt".
 class SoilGrid {
 public:
     explicit SoilGrid(SoilContext& context) : context_(context) {}
 
-    // Builds the mesh. Throws InputError for a missing or malformed file and for a geometry
-    // that the fixed capacities cannot hold or that would give degenerate cells.
+    // Builds the mesh. Throws InputError, naming the grid or layers file, for a geometry that
+    // the fixed capacities cannot hold or that would give degenerate cells.
     void initialise(const SoilGridFiles& files, double rowSpacing, int irrigationValueCount);
 
     // For every node: the area-weighted mean of the values of the element triangles that
@@ -59,21 +59,12 @@ public:
     double layerBottom(int layer) const { return layerBottom_[layer]; } // cm, positive
 
     // The seven values of the soil grid file, lengths in cm.
-    struct Geometry {
-        int sides = 1;
-        double furrowDepth = 0.0;
-        double furrowSidePosition = 0.0;
-        double bedHeight = 0.0;
-        double bedSidePosition = 0.0;
-        double fineSpacing = 0.0;
-        double coarseSpacing = 0.0;
-    };
+    using Geometry = SoilGridFile;
 
     const Geometry& geometry() const { return geometry_; }
 
 private:
-    void readGridFile(const SoilGridFiles& files);
-    void readLayersFile(const SoilGridFiles& files);
+    void takeLayers(const SoilLayersFile& layers);
     void layOutColumns(const SoilGridFiles& files);
     void layOutRows(const SoilGridFiles& files);
     void assignRowLayers(const SoilGridFiles& files);

@@ -1,6 +1,6 @@
 #include "soil/SoilGridListing.hpp"
 
-#include "foundation/InputError.hpp"
+#include "foundation/OutputFile.hpp"
 #include "soil/SoilGrid.hpp"
 
 #include <cstdio>
@@ -8,18 +8,10 @@
 
 namespace tavo {
 
-namespace {
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-} // namespace
-
 void SoilGridListing::write(const std::filesystem::path& path, const SoilContext& s,
                             const SoilGrid& grid) {
     const SoilGrid::Geometry& g = grid.geometry();
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "w"));
-    if (!file)
-        throw InputError(path.string() + ": cannot create the mesh listing");
+    OutputFile file = OutputFile::open(path, "gridbldr.txt");
     std::FILE* out = file.get();
     std::fprintf(out, "%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f\n\n", s.slabWidth, g.furrowDepth,
                  g.furrowSidePosition, g.bedHeight, g.bedSidePosition, g.fineSpacing,
@@ -49,6 +41,7 @@ void SoilGridListing::write(const std::filesystem::path& path, const SoilContext
             std::fprintf(out, "%4d", grid.elementAt(r, c));
         std::fprintf(out, "\n");
     }
+    file.close();
 }
 
 } // namespace tavo

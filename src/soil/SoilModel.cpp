@@ -1,6 +1,7 @@
 #include "soil/SoilModel.hpp"
 
 #include "foundation/NumberText.hpp"
+#include "input/RunInputs.hpp"
 #include "soil/SoilBoundary.hpp"
 #include "soil/SoilGas.hpp"
 #include "soil/SoilGrid.hpp"
@@ -32,22 +33,21 @@ void writeSoilTime(std::FILE* console, double soilTime) {
 }
 } // namespace
 
-SoilModel::SoilModel(SoilEnvironment& environment, const SoilSeason& season, std::FILE* console)
+SoilModel::SoilModel(SoilEnvironment& environment, const SoilSeason& season,
+                     const RunInputs& inputs, std::FILE* console)
     : environment_(environment), context_(std::make_unique<SoilContext>()), console_(console) {
-    initialise(season);
+    initialise(season, inputs);
 }
 
 SoilModel::~SoilModel() = default;
 
-void SoilModel::initialise(const SoilSeason& season) {
+void SoilModel::initialise(const SoilSeason& season, const RunInputs& inputs) {
     SoilContext& s = *context_;
     firstStep_ = 1;
 
     // The mesh first: every later module sizes its state from it.
-    const RunList& files = season.files;
     const RunDirectory& directory = season.directory;
-    const SoilGridFiles gridFiles{directory.resolve(files.soilGridFile()), files.soilGridFile(),
-                                  directory.resolve(files.soilLayersFile()), files.soilLayersFile(),
+    const SoilGridFiles gridFiles{inputs.soilGrid, inputs.soilLayers,
                                   directory.resolve(kListingFile)};
     grid_ = std::make_unique<SoilGrid>(s);
     grid_->initialise(gridFiles, environment_.field().rowSpacing(), season.irrigationValueCount);
@@ -70,8 +70,7 @@ void SoilModel::initialise(const SoilSeason& season) {
     std::array<double, kMaxLayers> saturated{};
     for (int l = 0; l < s.materialCount; ++l)
         saturated[l] = water_->saturatedWaterContent(l);
-    nitrogen_->initialise(*grid_, directory.resolve(files.soilNitrogenFile()),
-                          files.soilNitrogenFile(), water_->state().waterContentNew, saturated,
+    nitrogen_->initialise(*grid_, inputs.soilNitrogen, water_->state().waterContentNew, saturated,
                           *nitrate_, [&owner](std::string_view text) { owner.addWarning(text); });
     boundary_->setSoluteTargets(nitrate_->nitrate(), nitrogen_->ammoniums());
 
@@ -86,7 +85,7 @@ void SoilModel::initialise(const SoilSeason& season) {
     balance_->start(outputInputs());
     output_ = std::make_unique<SoilOutput>(s, *grid_, *balance_);
     output_->initialise([&directory](const std::string& name) { return directory.resolve(name); },
-                        season.diagnostics);
+                        inputs.soilOutput, season.diagnostics);
 }
 
 // The one place that names what the output reads from each module.

@@ -18,6 +18,7 @@ class SoilGas;
 class SoilRoots;
 class SoilNitrate;
 class SoilNitrogen;
+struct RunInputs;
 struct SurfaceConditions;
 struct SoluteBoundaryInputs;
 
@@ -26,9 +27,10 @@ struct SoluteBoundaryInputs;
 // time after every sub-step.
 class SoilModel {
 public:
-    // Builds the soil from the run's files; console receives the soil time lines (none when
-    // null). The environment answers the soil's questions every step.
-    SoilModel(SoilEnvironment& environment, const SoilSeason& season, std::FILE* console);
+    // Builds the soil from the records of the run's files; console receives the soil time lines
+    // (none when null). The environment answers the soil's questions every step.
+    SoilModel(SoilEnvironment& environment, const SoilSeason& season, const RunInputs& inputs,
+              std::FILE* console);
     ~SoilModel();
     SoilModel(const SoilModel&) = delete;
     SoilModel& operator=(const SoilModel&) = delete;
@@ -84,7 +86,7 @@ public:
     double todaysWeatherValue() const;
 
 private:
-    void initialise(const SoilSeason& season);
+    void initialise(const SoilSeason& season, const RunInputs& inputs);
     // The hour's weather and crop values for the surface boundary.
     SurfaceConditions surfaceConditions() const;
     void stepRootsAndNitrogen();

@@ -40,19 +40,12 @@ void SoilNitrate::initialise(const std::filesystem::path& uptakeFile) {
         values->assign(elements, 0.0);
     elementOrder_.assign(elements, 0);
 
-    output_.reset(std::fopen(uptakeFile.string().c_str(), "w"));
-    if (!output_)
-        throw InputError(uptakeFile.string() + ": cannot create the nitrate uptake file");
+    output_ = OutputFile::open(uptakeFile, "Z08.txt");
     std::fputs("Time       NO3_demand        supNO3       max_act_NO3     max_pas_NO3\n",
                output_.get());
 }
 
-void SoilNitrate::finish() {
-    if (output_) {
-        std::fflush(output_.get());
-        output_.reset();
-    }
-}
+void SoilNitrate::finish() { output_.close(); }
 
 void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterState& water) {
     const int elementCount = context_.elementCount;

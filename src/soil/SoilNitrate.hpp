@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/OutputFile.hpp"
+
 #include "foundation/Capacities.hpp"
 #include "soil/SoilContext.hpp"
 #include "soil/SoilWaterState.hpp"
@@ -65,16 +67,13 @@ public:
 private:
     using NodeArray = std::vector<double>;
     using ElementArray = std::vector<double>;
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
 
     void limitUptakeToHoldings(const SoilGrid& grid, const SoilWaterState& water);
 
     SoilContext& context_;
     SoluteTransport transport_;
 
-    std::unique_ptr<std::FILE, FileCloser> output_; // "Z08.txt"
+    OutputFile output_; // "Z08.txt"
     ElementArray activeCoefficient_{};
     ElementArray maxActiveUptake_{};
     ElementArray elementConcentration_{};

@@ -1,8 +1,6 @@
 #include "soil/SoilNitrogen.hpp"
 
-#include "foundation/InputError.hpp"
 #include "foundation/PhysicalConstants.hpp"
-#include "foundation/TokenReader.hpp"
 #include "soil/HydraulicFunctions.hpp"
 #include "soil/SoilBoundary.hpp"
 #include "soil/SoilGrid.hpp"
@@ -12,104 +10,16 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 namespace tavo {
 
 namespace {
 
 constexpr int kSignificantDigits = 15; // digits of the numbers in warnings
-// What a layer line may hold.
-constexpr double kMaxLayerNitrogen = 100000.0; // lb/acre
-constexpr double kMaxLayerBottom = 1000.0;     // inches
-
-// A number as the messages show it (six significant digits).
-std::string numberText(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
-// The first whitespace-separated token of a line, or an empty string.
-std::string nextToken(std::istringstream& line) {
-    std::string token;
-    line >> token;
-    return token;
-}
 
 } // namespace
 
-std::vector<SoilNitrogen::FileLayer> SoilNitrogen::readFile(const std::filesystem::path& file,
-                                                            const std::string& displayName,
-                                                            double profileDepth) const {
-    std::ifstream in(file);
-    if (!in)
-        throwInputError(displayName, 0, "cannot open the soil nitrogen file");
-    std::string text;
-    if (!std::getline(in, text))
-        throwInputError(displayName, 1, "expected the number of soil nitrogen layers");
-    std::istringstream first(text);
-    const std::optional<int> count = parseInt(nextToken(first));
-    if (!count || *count < 0)
-        throwInputError(displayName, 1, "expected the number of soil nitrogen layers");
-
-    // The layers grow as their lines are read: the count alone must not size any storage.
-    std::vector<FileLayer> layers;
-    double top = 0.0;
-    for (int l = 0; l < *count; ++l) {
-        const int lineNumber = l + 2;
-        if (!std::getline(in, text))
-            throwInputError(
-                displayName, lineNumber,
-                "expected a layer's bottom depth, nitrate, ammonium and organic matter");
-        std::istringstream line(text);
-        std::array<double, 4> values{};
-        for (double& value : values) {
-            const std::optional<double> parsed = parseDouble(nextToken(line));
-            if (!parsed)
-                throwInputError(
-                    displayName, lineNumber,
-                    "expected a layer's bottom depth, nitrate, ammonium and organic matter");
-            value = *parsed;
-        }
-        // Amounts below zero (or organic matter beyond the whole soil mass) give the layer
-        // negative pools and heat capacities: the season would end in NaN.
-        if (!(values[1] >= 0.0 && values[2] >= 0.0 && values[3] >= 0.0 && values[3] <= 100.0 &&
-              values[1] <= kMaxLayerNitrogen && values[2] <= kMaxLayerNitrogen))
-            throwInputError(displayName, lineNumber,
-                            "expected nitrate and ammonium of at least 0 lb/acre (at most " +
-                                numberText(kMaxLayerNitrogen) +
-                                ") and organic matter from 0 to 100 percent, found " +
-                                numberText(values[1]) + ", " + numberText(values[2]) + " and " +
-                                numberText(values[3]));
-        if (!(values[0] <= kMaxLayerBottom))
-            throwInputError(displayName, lineNumber,
-                            "expected a layer bottom of at most " + numberText(kMaxLayerBottom) +
-                                " inches, found " + numberText(values[0]));
-        FileLayer layer;
-        layer.bottom = values[0] * kInchesToCm;
-        const double thickness = layer.bottom - top;
-        if (!(thickness > 0.0))
-            throwInputError(displayName, lineNumber,
-                            "expected a layer bottom below the bottom of the layer above");
-        layer.nitrate = values[1] * kPoundsPerAcreToGramsPerSquareCm / thickness;
-        layer.ammonium = values[2] * kPoundsPerAcreToGramsPerSquareCm / thickness;
-        layer.organicMatter = values[3] * 0.01;
-        layers.push_back(layer);
-        top = layer.bottom;
-    }
-    // A profile reaching below the file's last layer gets an empty layer down to its bottom.
-    if (profileDepth > top) {
-        FileLayer extra;
-        extra.bottom = profileDepth;
-        layers.push_back(extra);
-    }
-    return layers;
-}
-
-void SoilNitrogen::initialise(const SoilGrid& grid, const std::filesystem::path& nitrogenFile,
-                              const std::string& displayName,
+void SoilNitrogen::initialise(const SoilGrid& grid, const SoilNitrogenFile& nitrogenFile,
                               std::span<const double> waterContentNew,
                               std::span<const double> saturatedWaterContent, SoilNitrate& nitrate,
                               WarningSink warn) {
@@ -140,7 +50,14 @@ void SoilNitrogen::initialise(const SoilGrid& grid, const std::filesystem::path&
     }
 
     const double profileDepth = -grid.rowZ(context_.rowCount - 1);
-    const std::vector<FileLayer> layers = readFile(nitrogenFile, displayName, profileDepth);
+    std::vector<NitrogenLayer> layers = nitrogenFile.layers;
+    // A profile reaching below the file's last layer gets an empty layer down to its bottom.
+    const double fileBottom = layers.empty() ? 0.0 : layers.back().bottom;
+    if (profileDepth > fileBottom) {
+        NitrogenLayer extra;
+        extra.bottom = profileDepth;
+        layers.push_back(extra);
+    }
     const int layerCount = static_cast<int>(layers.size());
 
     // Depth-weighted means of the file quantities over each element's depth range.
@@ -175,9 +92,10 @@ void SoilNitrogen::initialise(const SoilGrid& grid, const std::filesystem::path&
                 sum += quantity(layers[j2 - 1]) * (bottom - d[j2]);
                 return sum / (bottom - top);
             };
-            elementNitrate[e] = mean([](const FileLayer& layer) { return layer.nitrate; });
-            elementAmmonium[e] = mean([](const FileLayer& layer) { return layer.ammonium; });
-            elementOrganic[e] = mean([](const FileLayer& layer) { return layer.organicMatter; });
+            elementNitrate[e] = mean([](const NitrogenLayer& layer) { return layer.nitrate; });
+            elementAmmonium[e] = mean([](const NitrogenLayer& layer) { return layer.ammonium; });
+            elementOrganic[e] =
+                mean([](const NitrogenLayer& layer) { return layer.organicMatter; });
         }
     }
 

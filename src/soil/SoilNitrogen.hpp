@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Capacities.hpp"
+#include "input/SoilNitrogenFile.hpp"
 #include "soil/SoilContext.hpp"
 
 #include <array>
@@ -54,11 +55,10 @@ public:
 
     explicit SoilNitrogen(SoilContext& context) : context_(context) {}
 
-    // Reads the soil nitrogen file and sets the pools, the initial nitrate concentration and
-    // the per-layer parameters. saturatedWaterContent holds one value per layer. Throws
-    // InputError for a missing or malformed file or a layer of no thickness.
-    void initialise(const SoilGrid& grid, const std::filesystem::path& nitrogenFile,
-                    const std::string& displayName, std::span<const double> waterContentNew,
+    // Sets the pools and the initial nitrate concentration from the layers of the soil nitrogen
+    // file, and the per-layer parameters. saturatedWaterContent holds one value per layer.
+    void initialise(const SoilGrid& grid, const SoilNitrogenFile& nitrogenFile,
+                    std::span<const double> waterContentNew,
                     std::span<const double> saturatedWaterContent, SoilNitrate& nitrate,
                     WarningSink warn);
 
@@ -101,16 +101,6 @@ private:
         return {values.data(), static_cast<std::size_t>(context_.nodeCount)};
     }
 
-    // One layer of the soil nitrogen file, converted.
-    struct FileLayer {
-        double bottom = 0.0;        // cm
-        double nitrate = 0.0;       // g N per cm3 of soil
-        double ammonium = 0.0;      // g N per cm3 of soil
-        double organicMatter = 0.0; // fraction of soil mass
-    };
-
-    std::vector<FileLayer> readFile(const std::filesystem::path& file,
-                                    const std::string& displayName, double profileDepth) const;
     // The pools of one node, g N (or C) per cm3 of soil; denitrified is cumulative.
     struct NitrogenPools {
         double humusCarbon = 0.0;

@@ -2,7 +2,6 @@
 
 #include "foundation/InputError.hpp"
 #include "foundation/NumberText.hpp"
-#include "foundation/TokenReader.hpp"
 #include "soil/SoilGrid.hpp"
 
 #include <algorithm>
@@ -15,15 +14,6 @@ namespace tavo {
 
 namespace {
 
-// What the soil output control may hold; points outside the mesh are rejected where located.
-constexpr double kMaxOutputTime = 1000.0;  // days of soil time
-constexpr double kMaxCoordinate = 10000.0; // cm, either sign
-
-} // namespace
-
-namespace {
-
-constexpr const char* kControlFileName = "tout.txt";
 constexpr double kOutputTimeTolerance = 1e-05; // days
 
 // Files of the profile tables, by number.
@@ -49,10 +39,7 @@ void writeDepth(std::FILE* file, double z) { writeCut(file, 5, "%6.2f", z); }
 } // namespace
 
 SoilOutput::File SoilOutput::create(const std::filesystem::path& path, const std::string& name) {
-    File file(std::fopen(path.string().c_str(), "w"));
-    if (!file)
-        throwInputError(name, 0, std::string("cannot be created (") + std::strerror(errno) + ")");
-    return file;
+    return OutputFile::open(path, name);
 }
 
 SoilOutput::SoilOutput(const SoilContext& context, const SoilGrid& grid, const SoilBalance& balance)
@@ -60,11 +47,12 @@ SoilOutput::SoilOutput(const SoilContext& context, const SoilGrid& grid, const S
       zeros_(static_cast<std::size_t>(std::max(context.nodeCount, context.elementCount)), 0.0),
       nodalNitrateUptake_(static_cast<std::size_t>(context.nodeCount), 0.0) {}
 
-void SoilOutput::initialise(const SoilFileResolver& resolve, std::ostream& notices) {
+void SoilOutput::initialise(const SoilFileResolver& resolve, const SoilOutputControl& control,
+                            std::ostream& notices) {
     const SoilContext& s = context_;
 
     // Control file and one series file per observation point.
-    readControlFile(resolve, notices);
+    takeControl(control, notices);
     for (int k = 0; k < targetCount_; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "Target%1d%s", k, ".txt");
@@ -82,75 +70,67 @@ void SoilOutput::initialise(const SoilFileResolver& resolve, std::ostream& notic
     filesOpen_ = 1;
 }
 
-void SoilOutput::readControlFile(const SoilFileResolver& resolve, std::ostream& notices) {
-    const std::filesystem::path path = resolve(kControlFileName);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+void SoilOutput::takeControl(const SoilOutputControl& control, std::ostream& notices) {
+    if (!control.found) {
         // Without output times nothing is ever due: the output times stay 0, before any
         // soil time of the season.
-        notices << "tavo: soil output control file \"" << kControlFileName
-                << "\" not found: no soil profile output and no observation points in this run\n";
+        notices << "tavo: " << SoilOutputControl::missingFileNotice() << "\n";
         nextOutputTime_ = lastOutputTime_ = outputInterval_ = 0.0;
         targetCount_ = 0;
         return;
     }
-    TokenReader reader(path, kControlFileName);
-    nextOutputTime_ = reader.nextDouble("the first output time (days)", 0.0, kMaxOutputTime);
-    lastOutputTime_ = reader.nextDouble("the last output time (days)", 0.0, kMaxOutputTime);
-    outputInterval_ = reader.nextDouble("the output interval (days)", 0.0, kMaxOutputTime);
-    reader.restOfLine();
-    targetCount_ =
-        std::clamp(reader.nextInt("the number of observation points"), 0, kMaxObservationPoints);
-    reader.restOfLine();
-    for (int k = 0; k < targetCount_; ++k) {
-        const std::string point = "observation point " + std::to_string(k);
-        targetX_[k] =
-            reader.nextDouble(("x of " + point + " (cm)").c_str(), -kMaxCoordinate, kMaxCoordinate);
-        targetZ_[k] =
-            reader.nextDouble(("z of " + point + " (cm)").c_str(), -kMaxCoordinate, kMaxCoordinate);
-        const int line = reader.line();
-        reader.restOfLine();
-        targetCells_[k] = locateTarget(k);
-        if (targetCells_[k].node[0] == -2) {
-            char text[160];
-            std::snprintf(text, sizeof text,
-                          "%s at x = %g cm, z = %g cm lies outside the soil mesh", point.c_str(),
-                          targetX_[k], targetZ_[k]);
-            throwInputError(kControlFileName, line, text);
-        }
-        if (*std::min_element(targetCells_[k].node.begin(), targetCells_[k].node.end()) < 0) {
-            char text[160];
-            std::snprintf(text, sizeof text,
-                          "%s at x = %g cm, z = %g cm lies in a mesh cell without all four "
-                          "corner nodes",
-                          point.c_str(), targetX_[k], targetZ_[k]);
-            throwInputError(kControlFileName, line, text);
-        }
+    nextOutputTime_ = control.firstOutputTime;
+    lastOutputTime_ = control.lastOutputTime;
+    outputInterval_ = control.outputInterval;
+    targetCount_ = static_cast<int>(control.points.size());
+    for (const ObservationPoint& point : control.points) {
+        const std::string problem = placementProblem(context_, grid_, point);
+        if (!problem.empty())
+            throw InputError(problem);
+        const int k = point.number;
+        targetX_[k] = point.x;
+        targetZ_[k] = point.z;
+        targetCells_[k] = locate(context_, grid_, point.x, point.z);
     }
+}
+
+std::string SoilOutput::placementProblem(const SoilContext& context, const SoilGrid& grid,
+                                         const ObservationPoint& point) {
+    const TargetCell cell = locate(context, grid, point.x, point.z);
+    const char* where = nullptr;
+    if (cell.node[0] == -2)
+        where = "lies outside the soil mesh";
+    else if (*std::min_element(cell.node.begin(), cell.node.end()) < 0)
+        where = "lies in a mesh cell without all four corner nodes";
+    if (where == nullptr)
+        return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "observation point %d at x = %g cm, z = %g cm %s",
+                  point.number, point.x, point.z, where);
+    return std::string(SoilOutputControl::kFileName) + ", line " + std::to_string(point.line) +
+           ": " + text;
 }
 
 // The first cell column and row that hold the point, its corner nodes (-1 where the lattice
 // has none; -2 in every corner when no cell holds the point) and the bilinear weights.
-SoilOutput::TargetCell SoilOutput::locateTarget(int k) const {
-    const SoilContext& s = context_;
-    const double x = targetX_[k];
-    const double z = targetZ_[k];
+SoilOutput::TargetCell SoilOutput::locate(const SoilContext& s, const SoilGrid& grid, double x,
+                                          double z) {
     TargetCell cell;
     cell.node.fill(-2);
     int c = 0;
-    while (c <= s.columnCount - 2 && !(grid_.columnX(c) <= x && x <= grid_.columnX(c + 1)))
+    while (c <= s.columnCount - 2 && !(grid.columnX(c) <= x && x <= grid.columnX(c + 1)))
         ++c;
     int r = 0;
-    while (r <= s.rowCount - 2 && !(-grid_.rowZ(r) <= -z && -z <= -grid_.rowZ(r + 1)))
+    while (r <= s.rowCount - 2 && !(-grid.rowZ(r) <= -z && -z <= -grid.rowZ(r + 1)))
         ++r;
     if (c > s.columnCount - 2 || r > s.rowCount - 2)
         return cell;
-    cell.node = {grid_.nodeAt(r, c), grid_.nodeAt(r, c + 1), grid_.nodeAt(r + 1, c),
-                 grid_.nodeAt(r + 1, c + 1)};
-    const double top = grid_.rowZ(r);
-    const double bottom = grid_.rowZ(r + 1);
-    const double left = grid_.columnX(c);
-    const double right = grid_.columnX(c + 1);
+    cell.node = {grid.nodeAt(r, c), grid.nodeAt(r, c + 1), grid.nodeAt(r + 1, c),
+                 grid.nodeAt(r + 1, c + 1)};
+    const double top = grid.rowZ(r);
+    const double bottom = grid.rowZ(r + 1);
+    const double left = grid.columnX(c);
+    const double right = grid.columnX(c + 1);
     const double d = (bottom - top) * (right - left);
     cell.weight = {(bottom - z) * (right - x) / d, (bottom - z) * (x - left) / d,
                    (z - top) * (right - x) / d, (z - top) * (x - left) / d};
@@ -240,7 +220,7 @@ void SoilOutput::profileStep(const SoilOutputInputs& inputs) {
     }
     if (lastOutputTime_ <= soilTime && filesOpen_) {
         for (File& file : zFiles_)
-            file.reset();
+            file.close();
         filesOpen_ = 0;
     }
 }
@@ -360,10 +340,10 @@ void SoilOutput::writeRootTables(const SoilOutputInputs& in) {
 
 void SoilOutput::finish() {
     for (File& file : zFiles_)
-        file.reset();
+        file.close();
     filesOpen_ = 0;
     for (File& file : targetFiles_)
-        file.reset();
+        file.close();
 }
 
 extern "C" int GetDim(void* buffer, int* n1, int* n2, int* n3, int* n4, char** names,

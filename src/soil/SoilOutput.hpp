@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/OutputFile.hpp"
+
 #include "foundation/Capacities.hpp"
+#include "input/SoilOutputControl.hpp"
 #include "soil/SoilBalance.hpp"
 #include "soil/SoilContext.hpp"
 #include "soil/SoilOutputInputs.hpp"
@@ -31,10 +34,17 @@ public:
 
     SoilOutput(const SoilContext& context, const SoilGrid& grid, const SoilBalance& balance);
 
-    // Reads "tout.txt", opens the target and Z files and writes the Z headers. A missing "tout.txt"
-    // gives no profile output and no observation point (noted on notices); a malformed one, or an
-    // observation point that no complete mesh cell holds, throws InputError.
-    void initialise(const SoilFileResolver& resolve, std::ostream& notices = std::cerr);
+    // Takes the output times and observation points of "tout.txt", opens the target and Z files
+    // and writes the Z headers. Without "tout.txt" there is no profile output and no observation
+    // point (noted on notices); an observation point that no complete mesh cell holds throws
+    // InputError.
+    void initialise(const SoilFileResolver& resolve, const SoilOutputControl& control,
+                    std::ostream& notices = std::cerr);
+
+    // The message about an observation point that no complete cell of the mesh holds ("tout.txt,
+    // line N: ..."); empty when one does.
+    static std::string placementProblem(const SoilContext& context, const SoilGrid& grid,
+                                        const ObservationPoint& point);
 
     // After every sub-step: the target lines.
     void seriesStep(const SoilOutputInputs& inputs);
@@ -51,10 +61,7 @@ public:
     bool filesOpen() const { return filesOpen_ != 0; }
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    using File = std::unique_ptr<std::FILE, FileCloser>;
+    using File = OutputFile;
 
     // The mesh cell holding an observation point and the bilinear weights of its corners
     // top-left, top-right, bottom-left and bottom-right.
@@ -63,8 +70,8 @@ private:
         std::array<double, 4> weight{};
     };
 
-    void readControlFile(const SoilFileResolver& resolve, std::ostream& notices);
-    TargetCell locateTarget(int k) const;
+    void takeControl(const SoilOutputControl& control, std::ostream& notices);
+    static TargetCell locate(const SoilContext& context, const SoilGrid& grid, double x, double z);
     void writeHeaders();
     void writeTarget(int k, const SoilOutputInputs& inputs);
     void writeProfiles(const SoilOutputInputs& inputs);

@@ -57,41 +57,41 @@ public:
     double saturationSlope(double hour) const;               // kPa per degree C
 
     // Records by day of year; 0 for a day the files did not give.
-    double maxTempF(int day) const { return at(maxTempF_, day); } // degrees F
-    double minTempF(int day) const { return at(minTempF_, day); } // degrees F
-    double maxTemp(int day) const { return at(maxTemp_, day); }   // degrees C
-    double minTemp(int day) const { return at(minTemp_, day); }   // degrees C
+    double maxTempF(int day) const { return at(records_.maxTempF, day); } // degrees F
+    double minTempF(int day) const { return at(records_.minTempF, day); } // degrees F
+    double maxTemp(int day) const { return at(records_.maxTemp, day); }   // degrees C
+    double minTemp(int day) const { return at(records_.minTemp, day); }   // degrees C
     std::pair<double, double> humidity(int day) const;
     HumiditySwitch humiditySwitch(int day) const; // of the file the record came from
-    double radiationLy(int day) const { return at(radiationLy_, day); } // Langley per day
-    double rainInches(int day) const { return at(rainInches_, day); }   // inches
-    double rainCm(int day) const { return at(rainCm_, day); }           // cm
-    double radiation(int day) const { return at(radiation_, day); }     // J/m2 per day
-    double windKmh(int day) const { return at(windKmh_, day); }         // km/h
-    double windRaw(int day) const { return at(windRaw_, day); }         // miles per day
-    double seasonRain() const { return seasonRain_; }                   // inches
-    double seasonRadiation() const { return seasonRadiation_; }         // MJ/m2
+    double radiationLy(int day) const { return at(records_.radiationLy, day); } // Langley per day
+    double rainInches(int day) const { return at(records_.rainInches, day); }   // inches
+    double rainCm(int day) const { return at(records_.rainCm, day); }           // cm
+    double radiation(int day) const { return at(records_.radiation, day); }     // J/m2 per day
+    double windKmh(int day) const { return at(records_.windKmh, day); }         // km/h
+    double windRaw(int day) const { return at(records_.windRaw, day); }         // miles per day
+    double seasonRain() const { return records_.seasonRain; }                   // inches
+    double seasonRadiation() const { return records_.seasonRadiation; }         // MJ/m2
 
     // Values of the prepared day.
-    double declination() const { return declination_; }       // radians
-    double dayLength() const { return dayLength_; }           // hours
-    double sunrise() const { return sunrise_; }               // hours
-    double sunset() const { return sunset_; }                 // hours
-    double peakRadiation() const { return peakRadiation_; }   // J/m2 per hour at solar noon
-    double prevSunsetTemp() const { return prevSunsetTemp_; } // degrees C
-    double sunsetTemp() const { return sunsetTemp_; }         // degrees C
-    double amplitude() const { return amplitude_; }           // degrees C
-    double omega() const { return omega_; }                   // radians per hour
-    double phase() const { return phase_; }                   // radians
-    bool nightExponential() const { return nightExponential_; }
-    bool eveningExponential() const { return eveningExponential_; }
-    double dayMeanTemp() const { return dayMeanTemp_; }                   // degrees C
-    double nightMeanTemp() const { return nightMeanTemp_; }               // degrees C
-    double dailyMeanTemperature() const { return dailyMeanTemperature_; } // degrees C
-    double transmissivity() const { return transmissivity_; }
-    double clearness() const { return clearness_; }
-    double radiationIndex() const { return radiationIndex_; }
-    double degreeDays() const { return degreeDays_; } // degrees F x days above 60 F
+    double declination() const { return day_.declination; }       // radians
+    double dayLength() const { return day_.dayLength; }           // hours
+    double sunrise() const { return day_.sunrise; }               // hours
+    double sunset() const { return day_.sunset; }                 // hours
+    double peakRadiation() const { return day_.peakRadiation; }   // J/m2 per hour at solar noon
+    double prevSunsetTemp() const { return day_.prevSunsetTemp; } // degrees C
+    double sunsetTemp() const { return state_.sunsetTemp; }       // degrees C
+    double amplitude() const { return day_.amplitude; }           // degrees C
+    double omega() const { return day_.omega; }                   // radians per hour
+    double phase() const { return day_.phase; }                   // radians
+    bool nightExponential() const { return day_.nightExponential; }
+    bool eveningExponential() const { return day_.eveningExponential; }
+    double dayMeanTemp() const { return day_.dayMeanTemp; }                   // degrees C
+    double nightMeanTemp() const { return day_.nightMeanTemp; }               // degrees C
+    double dailyMeanTemperature() const { return day_.dailyMeanTemperature; } // degrees C
+    double transmissivity() const { return day_.transmissivity; }
+    double clearness() const { return day_.clearness; }
+    double radiationIndex() const { return state_.radiationIndex; }
+    double degreeDays() const { return state_.degreeDays; } // degrees F x days above 60 F
 
 private:
     // Reads one weather file from day lastDay + 1 on and enters its records; lastDay ends as the
@@ -110,46 +110,63 @@ private:
         return day >= 0 && day < kWeatherDays ? table[static_cast<std::size_t>(day)] : 0.0;
     }
 
+    // Parameters, read once: the run's constants, the site and the time step.
+    struct Parameters {
+        double latitude = 0.0; // degrees
+        double timeStep = 0.0; // hours
+    };
+    // The season's records by day of year, in file and in model units, entered once as loaded,
+    // and their season sums from emergence to the end day.
+    struct DayRecords {
+        std::array<HumiditySwitch, kWeatherDays> humiditySwitch{};
+        DayTable maxTempF{}, minTempF{}; // degrees F
+        DayTable maxTemp{}, minTemp{};   // degrees C
+        DayTable humidityFirst{}, humiditySecond{};
+        DayTable radiationLy{};       // Langley per day
+        DayTable rainInches{};        // inches
+        DayTable rainCm{};            // cm
+        DayTable radiation{};         // J/m2 per day
+        DayTable windKmh{};           // km/h
+        DayTable windRaw{};           // miles per day
+        double seasonRain = 0.0;      // inches
+        double seasonRadiation = 0.0; // MJ/m2
+    };
+    // State carried from day to day: the sunset temperature the next night starts from, the
+    // running radiation index and the degree-days since emergence.
+    struct State {
+        double sunsetTemp = 0.0; // degrees C
+        double radiationIndex = 0.0;
+        double degreeDays = 0.0; // degrees F x days above 60 F
+    };
+    // Rates of the prepared day: the sun's course, the temperature curves and the sky.
+    struct DayValues {
+        double declination = 0.0;    // radians
+        double dayLength = 0.0;      // hours
+        double sunrise = 0.0;        // hours
+        double sunset = 0.0;         // hours
+        double peakRadiation = 0.0;  // J/m2 per hour
+        double prevSunsetTemp = 0.0; // degrees C
+        double amplitude = 0.0;      // degrees C
+        double omega = 0.0;          // radians per hour
+        double phase = 0.0;          // radians
+        double tau = 5.0;            // degrees C
+        bool nightExponential = false;
+        double nightA = 0.0, nightB = 0.0, nightSlope = 0.0;
+        bool eveningExponential = false;
+        double eveningA = 0.0, eveningB = 0.0, eveningSlope = 0.0;
+        double dayMinTemp = 0.0, nextMinTemp = 0.0; // degrees C, of the prepared day and the next
+        double dayMeanTemp = 0.0;                   // degrees C
+        double nightMeanTemp = 0.0;                 // degrees C
+        double dailyMeanTemperature = 0.0;          // degrees C
+        double transmissivity = 0.0;
+        double clearness = 0.0;
+    };
+
     const PhysicalConstants& constants_;
-    double latitude_; // degrees
-    double timeStep_; // hours
-
-    std::array<HumiditySwitch, kWeatherDays> humiditySwitch_{};
-    DayTable maxTempF_{}, minTempF_{}; // degrees F
-    DayTable maxTemp_{}, minTemp_{};   // degrees C
-    DayTable humidityFirst_{}, humiditySecond_{};
-    DayTable radiationLy_{};       // Langley per day
-    DayTable rainInches_{};        // inches
-    DayTable rainCm_{};            // cm
-    DayTable radiation_{};         // J/m2 per day
-    DayTable windKmh_{};           // km/h
-    DayTable windRaw_{};           // miles per day
-    double seasonRain_ = 0.0;      // inches
-    double seasonRadiation_ = 0.0; // MJ/m2
-
-    double declination_ = 0.0;    // radians
-    double dayLength_ = 0.0;      // hours
-    double sunrise_ = 0.0;        // hours
-    double sunset_ = 0.0;         // hours
-    double peakRadiation_ = 0.0;  // J/m2 per hour
-    double prevSunsetTemp_ = 0.0; // degrees C
-    double sunsetTemp_ = 0.0;     // degrees C
-    double amplitude_ = 0.0;      // degrees C
-    double omega_ = 0.0;          // radians per hour
-    double phase_ = 0.0;          // radians
-    double tau_ = 5.0;            // degrees C
-    bool nightExponential_ = false;
-    double nightA_ = 0.0, nightB_ = 0.0, nightSlope_ = 0.0;
-    bool eveningExponential_ = false;
-    double eveningA_ = 0.0, eveningB_ = 0.0, eveningSlope_ = 0.0;
-    double dayMinTemp_ = 0.0, nextMinTemp_ = 0.0; // degrees C, of the prepared day and the next
-    double dayMeanTemp_ = 0.0;                    // degrees C
-    double nightMeanTemp_ = 0.0;                  // degrees C
-    double dailyMeanTemperature_ = 0.0;           // degrees C
-    double transmissivity_ = 0.0;
-    double clearness_ = 0.0;
-    double radiationIndex_ = 0.0;
-    double degreeDays_ = 0.0;
+    Parameters parameters_;
+    DayRecords records_;
+    State state_;
+    DayValues day_;
 };
 
 } // namespace tavo

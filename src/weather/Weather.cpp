@@ -27,7 +27,7 @@ Weather::Weather(const Clock& clock, const PhysicalConstants& constants, double 
     // the main loop prepares it again.
     update(season.startDay, true, false);
     lastDay_ = 0;
-    current_ = &detached_;
+    current_.reset();
 }
 
 void Weather::update(int day, bool firstPass, bool emerged) {
@@ -39,12 +39,12 @@ void Weather::update(int day, bool firstPass, bool emerged) {
         // hour reaches 24.
         const double timeStep = clock_.timeStep();
         for (double t = 0.0; t < 24.0; t += timeStep)
-            hours_.append(std::make_unique<HourlyTemperature>(table_.temperatureAt(t)));
-        current_ = static_cast<const HourlyTemperature*>(hours_.head());
-    } else if (current_->next() != nullptr) {
-        current_ = static_cast<const HourlyTemperature*>(current_->next());
+            hours_.push_back(table_.temperatureAt(t));
+        current_ = 0;
+    } else if (current_ && *current_ + 1 < hours_.size()) {
+        ++*current_;
     }
-    airTemperature_ = current_->temperature();
+    airTemperature_ = current_ ? hours_[*current_] : 0.0;
 }
 
 double Weather::radiation(double hour) const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "foundation/Clock.hpp"
-#include "foundation/ObjectList.hpp"
 #include "foundation/WarningLog.hpp"
 #include "weather/DailyWeather.hpp"
-#include "weather/HourlyTemperature.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 namespace tavo {
 
@@ -60,17 +62,18 @@ public:
     double degreeDays() const { return table_.degreeDays(); } // degrees F x days above 60 F
 
     const DailyWeather& table() const { return table_; }
-    const ObjectList& hours() const { return hours_; } // the day's step temperatures
-    int lastDay() const { return lastDay_; }           // day of the last hourly rebuild
+    // The day's step temperatures, degrees C, one per pass of the clock from midnight.
+    const std::vector<double>& hours() const { return hours_; }
+    int lastDay() const { return lastDay_; } // day of the last hourly rebuild
 
 private:
-    ObjectList hours_;
+    std::vector<double> hours_;   // degrees C
     double co2Concentration_;     // ppm
     double airTemperature_ = 0.0; // degrees C
     int lastDay_ = 0;
     int loadResult_ = 0;
-    const HourlyTemperature* current_ = &detached_;
-    HourlyTemperature detached_{0.0}; // stands for the current step until the first pass
+    // The current step's place in hours; none until the first pass, which stands at 0 degrees C.
+    std::optional<std::size_t> current_;
     const Clock& clock_;
     DailyWeather table_;
 };

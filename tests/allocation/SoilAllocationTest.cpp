@@ -1,6 +1,7 @@
 // The soil's hourly step runs on fixed storage: after the first hour, a whole hour of
 // sub-steps allocates nothing.
 #include "hub/Simulation.hpp"
+#include "input/RunInputs.hpp"
 #include "soil/SoilModel.hpp"
 
 #include "allocation/AllocationCount.hpp"
@@ -54,7 +55,8 @@ TEST(SoilModel, HourlyStepAllocatesNothing) {
     Simulation simulation(dir.path());
     std::FILE* console = std::tmpfile();
     ASSERT_NE(console, nullptr);
-    SoilModel soil(simulation, simulation.soilSeason(), console);
+    SoilModel soil(simulation, simulation.soilSeason(),
+                   RunInputs::read(dir.path(), simulation.runList()), console);
     soil.hourlyStep();
     simulation.clock().advance();
     const long before = allocationCount;

@@ -212,7 +212,7 @@ TEST(Dispatch, EachKindReachesItsDayPointer) {
     EXPECT_DOUBLE_EQ(sim->todayIrrigation()->amount(), 1.5 * 2.54);
     ASSERT_NE(sim->todayCultivation(), nullptr);
     EXPECT_EQ(sim->todayCultivation()->method(), "C");
-    EXPECT_TRUE(sim->errorList().isEmpty());
+    EXPECT_TRUE(sim->errors().empty());
 }
 
 TEST(Dispatch, TheLaterOfTwoIrrigationsActsAndOneErrorIsRecorded) {
@@ -222,9 +222,8 @@ TEST(Dispatch, TheLaterOfTwoIrrigationsActsAndOneErrorIsRecorded) {
     sim->runSeason();
     ASSERT_NE(sim->todayIrrigation(), nullptr);
     EXPECT_DOUBLE_EQ(sim->todayIrrigation()->amount(), 2 * 2.54);
-    ASSERT_EQ(sim->errorList().count(), 1);
-    EXPECT_EQ(sim->errorList().atAs<Message>(1)->text(),
-              "ERROR:  more than one irrigation event on this day");
+    ASSERT_EQ(sim->errors().size(), 1u);
+    EXPECT_EQ(sim->errors()[0], "ERROR:  more than one irrigation event on this day");
 }
 
 TEST(Dispatch, ReportsEveryDoubledKindInItsOrder) {
@@ -239,8 +238,8 @@ TEST(Dispatch, ReportsEveryDoubledKindInItsOrder) {
     EXPECT_EQ(sim->todaySpray()->methodCode(), 'N');
     EXPECT_EQ(sim->todayCultivation()->method(), "B");
     std::vector<std::string> errors;
-    for (int i = 1; i <= sim->errorList().count(); ++i)
-        errors.push_back(sim->errorList().atAs<Message>(i)->text());
+    for (const std::string& error : sim->errors())
+        errors.push_back(error);
     EXPECT_EQ(errors,
               (std::vector<std::string>{"ERROR:  more than one cultivation event on this day",
                                         "ERROR:  more than one fertilization event on this day",

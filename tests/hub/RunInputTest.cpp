@@ -112,7 +112,7 @@ TEST(Simulation, WarningsAreDatedAndAppendedToTheWarningsFile) {
     sim.writeWarnings(summary);
     EXPECT_EQ(summary.str(),
               "April 15    humidity switch incorrectly defined\nApril 15    second\n");
-    EXPECT_TRUE(sim.warningList().isEmpty());
+    EXPECT_TRUE(sim.warnings().empty());
 }
 
 TEST(Simulation, WriteErrorsEmptiesTheDaysErrors) {
@@ -130,7 +130,24 @@ TEST(Simulation, WriteErrorsEmptiesTheDaysErrors) {
     ASSERT_EQ(std::fread(text, 1, sizeof text - 1, file), 27u);
     std::fclose(file);
     EXPECT_STREQ(text, "two irrigations\ntwo sprays\n");
-    EXPECT_TRUE(sim.errorList().isEmpty());
+    EXPECT_TRUE(sim.errors().empty());
+}
+
+// A message keeps 255 characters: the dated warning line and the error text are cut there.
+TEST(Simulation, MessagesKeepTheirFirst255Characters) {
+    RunDirectory dir;
+    dir.write("Run.dat", runListText());
+    dir.write("run.par", kParameters);
+    test::writeRunInputs(dir);
+    Simulation sim(dir.path());
+    const std::string prefix = "April 15    ";
+    sim.addWarning(std::string(300, 'w'));
+    sim.addError(std::string(300, 'e'));
+    ASSERT_EQ(sim.warnings().size(), 1u);
+    EXPECT_EQ(sim.warnings()[0], prefix + std::string(255 - prefix.size(), 'w'));
+    EXPECT_EQ(dir.read("season.wrn"), "*** Warnings ***\n" + sim.warnings()[0] + "\n");
+    ASSERT_EQ(sim.errors().size(), 1u);
+    EXPECT_EQ(sim.errors()[0], std::string(255, 'e'));
 }
 
 TEST(Simulation, RunsTheClockFromStartToEndDay) {

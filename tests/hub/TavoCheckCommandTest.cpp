@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace tavo {
 namespace {
@@ -86,6 +88,45 @@ TEST(TavoCheck, ReportsTheProblemOfEveryFaultyFile) {
           "tavo: loam.lyr, line 3:"})
         EXPECT_TRUE(contains(result.err, expected)) << expected << "\n" << result.err;
     EXPECT_TRUE(contains(result.out, "6 problems; the run cannot start")) << result.out;
+}
+
+// Several faults in each of several files: every one is found in one check, each with its file
+// and line, and nothing else.
+TEST(TavoCheck, FindsEveryProblemOfSeveralBrokenFilesAtOnce) {
+    RunDirectory run;
+    copyExample(run, "maricopa");
+    const auto edit = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::string text = run.read(name);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << name << ": " << from;
+        run.write(name, text.replace(at, from.size(), to));
+    };
+    edit("maricopa.par", "4/25/12", "4/32/12");
+    edit("maricopa.par", "1.0", "7");
+    edit("maricopa.fer", "'B'", "B");
+    edit("maricopa.fer", "60.0", "sixty");
+    edit("maricopa.irr", "5/25/12 3.0", "5/25/12 three");
+    edit("maricopa.irr", "6/22/12", "6/31/12");
+    edit("loam.lyr", "90  1.50", "90  2.80");
+    const CommandResult result = inspect(run, "--check");
+    EXPECT_EQ(result.status, 2);
+    const std::vector<std::string> expected = {
+        "tavo: maricopa.par, line 5: expected the emergence date",
+        "tavo: maricopa.par, line 6: expected a time step that divides 24 hours",
+        "tavo: maricopa.fer, line 2: expected the method code of fertilization record 1",
+        "tavo: maricopa.fer, line 3: expected the amount (lb/acre) of fertilization record 2",
+        "tavo: maricopa.irr, line 3: expected the amount (in) of irrigation record 2",
+        "tavo: maricopa.irr, line 5: expected the date of irrigation record 4",
+        "tavo: loam.lyr, line 3: expected a bulk density above 0 and below 2.65 g/cm3 for soil "
+        "layer 2, found 2.8"};
+    std::istringstream lines(result.err);
+    std::vector<std::string> reported;
+    for (std::string line; std::getline(lines, line);)
+        reported.push_back(line);
+    ASSERT_EQ(reported.size(), expected.size()) << result.err;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(reported[i].rfind(expected[i], 0), 0u) << expected[i] << "\n" << result.err;
+    EXPECT_TRUE(contains(result.out, "7 problems; the run cannot start")) << result.out;
 }
 
 // Faults that only show against other files: a weather gap inside the season, an observation
@@ -175,6 +216,45 @@ TEST(TavoCheck, NeedsARunDirectory) {
     EXPECT_EQ(inspect(run, "--check").status, 2);
     EXPECT_EQ(std::system("'" TAVO_EXECUTABLE "' --check >/dev/null 2>&1") >> 8, 2);
     EXPECT_EQ(std::system("'" TAVO_EXECUTABLE "' --describe /no/such/dir >/dev/null 2>&1") >> 8, 2);
+}
+
+} // namespace
+} // namespace tavo
+
+namespace tavo {
+namespace {
+
+// A cultivar in a folder of its own names a crop file beside it: the check finds both, and the
+// description shows the crop file's values and the model's own for the rest.
+TEST(TavoCheckCropFile, IsReadNextToItsCultivar) {
+    RunDirectory run;
+    copyExample(run, "maricopa");
+    std::filesystem::create_directory(run.path() / "cultivars");
+    const std::string cultivar = run.read("upland.cul");
+    run.write("cultivars/upland.cul",
+              cultivar.substr(0, cultivar.find_last_not_of('\n') + 1) + "\nlean.crop\n");
+    run.write("cultivars/lean.crop", "stem_nitrogen 1.2\n");
+    std::string list = run.read("Run.dat");
+    list.replace(list.find("upland.cul"), 10, "cultivars/upland.cul");
+    run.write("Run.dat", list);
+
+    const CommandResult checked = inspect(run, "--check");
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    const CommandResult described = inspect(run, "--describe");
+    ASSERT_EQ(described.status, 0) << described.err;
+    EXPECT_NE(described.out.find("\"file\": \"lean.crop\""), std::string::npos);
+    EXPECT_NE(described.out.find("{\"name\": \"stem_nitrogen\", \"unit\": \"%\", \"value\": 1.2, "
+                                 "\"default\": 2,"),
+              std::string::npos);
+    EXPECT_NE(described.out.find("{\"name\": \"leaf_nitrogen\", \"unit\": \"%\", \"value\": 3.5,"),
+              std::string::npos);
+
+    run.write("cultivars/lean.crop", "stem_nitrogen 9\n");
+    const CommandResult refused = inspect(run, "--check");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE((refused.out + refused.err).find("lean.crop, line 1: expected stem_nitrogen"),
+              std::string::npos)
+        << refused.out << refused.err;
 }
 
 } // namespace

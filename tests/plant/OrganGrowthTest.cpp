@@ -14,7 +14,7 @@
 #include "plant/Taproot.hpp"
 #include "weather/Weather.hpp"
 
-#include "plant/CropParameters.hpp"
+#include "input/CropParameters.hpp"
 #include "support/PlantRun.hpp"
 #include "support/PlantTestAccess.hpp"
 

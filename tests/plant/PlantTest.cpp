@@ -25,7 +25,7 @@ using test::RunDirectory;
 TEST(Cultivar, ReadsNameSwitchAndElevenFactorsSkippingTheRestOfTheNameLine) {
     RunDirectory dir;
     dir.write("c.cul", "DP50 delta pine 1.5 2\n0\n1 2 3 4 5 6 7 8 9 10 11\n");
-    const Cultivar cultivar = Cultivar::read(dir.path() / "c.cul", "c.cul");
+    const Cultivar cultivar(CultivarFile::read(dir.path() / "c.cul", "c.cul"));
     EXPECT_EQ(cultivar.name(), "DP50");
     EXPECT_FALSE(cultivar.cultivarSwitch());
     for (int number = 1; number <= Cultivar::kParameterCount; ++number)
@@ -33,7 +33,7 @@ TEST(Cultivar, ReadsNameSwitchAndElevenFactorsSkippingTheRestOfTheNameLine) {
     EXPECT_DOUBLE_EQ(cultivar.photosynthesisFactor(), 10.0);
     EXPECT_DOUBLE_EQ(cultivar.fruitGrowthFactor(), 11.0);
     dir.write("d.cul", "X\n-3 1 2 3 4 5 6 7 8 9 10 11");
-    EXPECT_TRUE(Cultivar::read(dir.path() / "d.cul", "d.cul").cultivarSwitch());
+    EXPECT_TRUE(CultivarFile::read(dir.path() / "d.cul", "d.cul").cultivarSwitch);
 }
 
 struct BadCultivarCase {
@@ -50,7 +50,7 @@ TEST_P(BadCultivar, IsAnInputErrorNamingTheFile) {
     if (c.contents != nullptr)
         dir.write("c.cul", c.contents);
     try {
-        Cultivar::read(dir.path() / "c.cul", "c.cul");
+        CultivarFile::read(dir.path() / "c.cul", "c.cul");
         FAIL() << "no error";
     } catch (const InputError& error) {
         const std::string message = error.what();
@@ -201,10 +201,8 @@ protected:
     }
 
     Plant& plant() { return simulation_->plant(); }
-    int warnings() const { return simulation_->warningList().count(); }
-    std::string lastWarning() const {
-        return static_cast<const Message*>(simulation_->warningList().tail())->text();
-    }
+    int warnings() const { return static_cast<int>(simulation_->warnings().size()); }
+    std::string lastWarning() const { return simulation_->warnings().back(); }
 
     RunDirectory dir_;
     std::unique_ptr<Simulation> simulation_;

@@ -307,7 +307,7 @@ TEST(PlantReports, SummaryListsTheEventsAsDispatchedAndTheTableTheDaysErrors) {
     EXPECT_EQ(table[9].substr(0, 8), "04/26/97");
     EXPECT_EQ(table[10], "ERROR:  more than one irrigation event on this day");
     EXPECT_EQ(table[11].substr(0, 8), "04/27/97");
-    EXPECT_TRUE(simulation.errorList().isEmpty());
+    EXPECT_TRUE(simulation.errors().empty());
 }
 
 // The return on lint is the gross return of the yield: the costs are listed, not taken off.

@@ -50,8 +50,8 @@ struct RootZoneFixture : GridFixture {
         dir.write("soil.nit", nitrogenFile);
         nitrogen = std::make_unique<SoilNitrogen>(*context);
         const std::vector<double> saturatedContent(kMaxLayers, saturated);
-        nitrogen->initialise(*grid, dir.path() / "soil.nit", "soil.nit", waterContent,
-                             saturatedContent, *nitrate,
+        nitrogen->initialise(*grid, SoilNitrogenFile::read(dir.path() / "soil.nit", "soil.nit"),
+                             waterContent, saturatedContent, *nitrate,
                              [this](std::string_view text) { warnings.emplace_back(text); });
     }
 

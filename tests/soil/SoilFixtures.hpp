@@ -36,15 +36,18 @@ struct GridFixture {
     std::unique_ptr<SoilContext> context = std::make_unique<SoilContext>();
     std::unique_ptr<SoilGrid> grid = std::make_unique<SoilGrid>(*context);
 
-    SoilGridFiles files() const {
-        return {dir.path() / "soil.grd", "soil.grd", dir.path() / "soil.lyr", "soil.lyr",
-                dir.path() / "gridbldr.txt"};
+    // Reads the two files as the season does and builds the mesh from them.
+    void initialise(double rowSpacing, int irrigationValues) {
+        grid->initialise({SoilGridFile::read(dir.path() / "soil.grd", "soil.grd"),
+                          SoilLayersFile::read(dir.path() / "soil.lyr", "soil.lyr"),
+                          dir.path() / "gridbldr.txt"},
+                         rowSpacing, irrigationValues);
     }
     void build(const std::string& gridFile, const std::string& layersFile,
                double rowSpacing = 40 * 2.54, int irrigationValues = 2) {
         dir.write("soil.grd", gridFile);
         dir.write("soil.lyr", layersFile);
-        grid->initialise(files(), rowSpacing, irrigationValues);
+        initialise(rowSpacing, irrigationValues);
     }
 };
 

@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SoilGrid, MissingFileIsAnInputError) {
     GridFixture f;
     f.dir.write("soil.lyr", "1\n" + layerLine(50));
-    EXPECT_THROW(f.grid->initialise(f.files(), 100, 1), InputError);
+    EXPECT_THROW(f.initialise(100, 1), InputError);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "hub/EntryPoint.hpp"
 #include "hub/Simulation.hpp"
+#include "input/RunInputs.hpp"
 #include "soil/SoilGrid.hpp"
 #include "soil/SoilOutput.hpp"
 #include "soil/SoilWater.hpp"
@@ -115,7 +116,8 @@ TEST(SoilModel, HourlyStepRunsSubStepsToTheEndOfTheHourAndPrintsEach) {
     RunFixture run;
     std::FILE* console = std::tmpfile();
     ASSERT_NE(console, nullptr);
-    SoilModel soil(*run.simulation, run.simulation->soilSeason(), console);
+    SoilModel soil(*run.simulation, run.simulation->soilSeason(),
+                   RunInputs::read(run.dir.path(), run.simulation->runList()), console);
     soil.hourlyStep();
     const double start = 105.0;
     EXPECT_EQ(soil.hourStart(), start);

@@ -75,8 +75,9 @@ TEST_P(NitrogenFileError, IsAnInputErrorNamingTheFile) {
             f.initialiseNitrogen(c.text);
         } else {
             f.nitrogen = std::make_unique<SoilNitrogen>(*f.context);
-            f.nitrogen->initialise(*f.grid, f.dir.path() / "none.nit", "none.nit", f.waterContent,
-                                   f.waterContent, *f.nitrate, {});
+            f.nitrogen->initialise(*f.grid,
+                                   SoilNitrogenFile::read(f.dir.path() / "none.nit", "none.nit"),
+                                   f.waterContent, f.waterContent, *f.nitrate, {});
         }
         FAIL() << "no error";
     } catch (const InputError& error) {

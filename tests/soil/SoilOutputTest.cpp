@@ -84,7 +84,8 @@ struct OutputFixture {
         balance = std::make_unique<SoilBalance>(*mesh.context, *mesh.grid);
         balance->start(inputs());
         output = std::make_unique<SoilOutput>(*mesh.context, *mesh.grid, *balance);
-        output->initialise([this](const std::string& name) { return mesh.dir.path() / name; });
+        output->initialise([this](const std::string& name) { return mesh.dir.path() / name; },
+                           SoilOutputControl::read(mesh.dir.path() / "tout.txt"));
     }
     // One sub-step ending at soilTime.
     void step(double soilTime, double stepLength = 0.01) {

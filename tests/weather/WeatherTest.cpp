@@ -34,8 +34,9 @@ void writeRun(const RunDirectory& dir, const std::string& runParameters,
     test::writeSoilFiles(dir);
 }
 
-const HourlyTemperature& node(const Weather& weather, int position) {
-    return *weather.hours().atAs<HourlyTemperature>(position);
+// The step temperature at a 1-based position of the day.
+double node(const Weather& weather, int position) {
+    return weather.hours().at(static_cast<std::size_t>(position - 1));
 }
 
 TEST(Weather, ConstructionPreparesTheStartDayAndTheFirstPassPreparesItAgain) {
@@ -47,15 +48,15 @@ TEST(Weather, ConstructionPreparesTheStartDayAndTheFirstPassPreparesItAgain) {
     const DailyWeather& table = weather.table();
     // Objects built after the weather already see the start day's first step.
     EXPECT_EQ(weather.lastDay(), 0);
-    ASSERT_EQ(weather.hours().count(), 24);
+    ASSERT_EQ(weather.hours().size(), 24u);
     EXPECT_EQ(weather.airTemperature(), table.temperatureAt(0.0));
     EXPECT_GT(weather.dayLength(), 13.0);
     // The first pass rebuilds the day and starts at its first step again.
     weather.update(152, sim.firstPass(), sim.emerged());
     EXPECT_EQ(weather.lastDay(), 152);
-    EXPECT_EQ(weather.airTemperature(), node(weather, 1).temperature());
+    EXPECT_EQ(weather.airTemperature(), node(weather, 1));
     for (int position = 1; position <= 24; ++position)
-        EXPECT_EQ(node(weather, position).temperature(), table.curveTemperature(position - 0.5));
+        EXPECT_EQ(node(weather, position), table.curveTemperature(position - 0.5));
     weather.update(152, sim.firstPass(), sim.emerged());
     EXPECT_EQ(weather.airTemperature(), table.curveTemperature(1.5));
 }
@@ -65,8 +66,8 @@ TEST(Weather, TwentyFourHourStepHoldsTheDailyMeanAndTheMeanIrradiance) {
     writeRun(dir, parameters("24"));
     Simulation sim(dir.path());
     const Weather& weather = sim.weather();
-    ASSERT_EQ(weather.hours().count(), 1);
-    EXPECT_EQ(node(weather, 1).temperature(), weather.dailyMeanTemperature());
+    ASSERT_EQ(weather.hours().size(), 1u);
+    EXPECT_EQ(node(weather, 1), weather.dailyMeanTemperature());
     EXPECT_EQ(weather.radiation(0.0), 500.0 * 41860.0 / 86400.0);
     EXPECT_EQ(sim.hourlyRadiation(), weather.radiation(0.0));
     EXPECT_EQ(sim.runSeason(), 0);
@@ -78,7 +79,7 @@ TEST(Weather, StepOfSeveralHoursHasATemperatureForEveryPass) {
     RunDirectory dir;
     writeRun(dir, parameters("3"));
     Simulation sim(dir.path());
-    EXPECT_EQ(sim.weather().hours().count(), 8); // hours 0, 3, ..., 21
+    EXPECT_EQ(sim.weather().hours().size(), 8u); // hours 0, 3, ..., 21
     EXPECT_EQ(sim.runSeason(), 0);
 }
 
@@ -216,7 +217,7 @@ TEST(RealWeather, LeapYearSeasonHasWeatherForEveryHour) {
         const int day = sim.clock().dayOfYear();
         weather.update(day, sim.firstPass(), sim.emerged());
         if (newDay) {
-            ASSERT_EQ(weather.hours().count(), 24) << day;
+            ASSERT_EQ(weather.hours().size(), 24u) << day;
         }
         const double low =
             std::min({table.minTemp(day), table.minTemp(day + 1), table.prevSunsetTemp()});

@@ -3,6 +3,8 @@
 #include "foundation/InputError.hpp"
 #include "input/RunList.hpp"
 #include "input/RunParameters.hpp"
+#include "input/SoilGridFile.hpp"
+#include "input/SoilLayersFile.hpp"
 #include "soil/SoilContext.hpp"
 #include "soil/SoilGrid.hpp"
 
@@ -25,11 +27,12 @@ double SeasonCost::estimate(const std::filesystem::path& runDirectory) {
             RunParameters::read(runDirectory / files.parameterFile(), files.parameterFile());
         auto context = std::make_unique<SoilContext>();
         SoilGrid grid(*context);
-        // The listing goes nowhere: the run directory stays as it is.
-        grid.initialise({runDirectory / files.soilGridFile(), files.soilGridFile(),
-                         runDirectory / files.soilLayersFile(), files.soilLayersFile(),
-                         "/dev/null"},
-                        parameters.rowSpacing, 2);
+        // No listing: the run directory stays as it is.
+        grid.initialise(
+            {SoilGridFile::read(runDirectory / files.soilGridFile(), files.soilGridFile()),
+             SoilLayersFile::read(runDirectory / files.soilLayersFile(), files.soilLayersFile()),
+             {}},
+            parameters.rowSpacing, 2);
         const double band = context->bandWidth;
         return context->nodeCount * (kCostPerNode + kCostPerNodeBand * band * band);
     } catch (const std::exception&) {

@@ -118,13 +118,42 @@ def input_names(run_list):
     return names
 
 
+def crop_file_of(source, cultivar):
+    """The crop parameter file the cultivar file names (the first token after its name line, its
+    switch and its eleven factors), relative to the run directory; None when it names none."""
+    try:
+        with open(os.path.join(source, cultivar), encoding="latin-1") as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return None
+    tokens = " ".join(lines[1:]).split()
+    if len(tokens) < 13:
+        return None
+    # The factors may share a line with more text: the crop file is on a line after them.
+    count = 0
+    for number, line in enumerate(lines[1:], start=1):
+        count += len(line.split())
+        if count >= 12:
+            rest = " ".join(lines[number + 1:]).split()
+            if not rest:
+                return None
+            return os.path.normpath(os.path.join(os.path.dirname(cultivar), rest[0]))
+    return None
+
+
 def inputs_to_copy(source, run_list=None, extra=()):
     """The relative names of the run's inputs that exist in source (see input_names, plus the
     names in extra), to be copied. Absolute names are shared files, not copied. A relative name
     with '..', or one that resolves (through symlinks) outside source, raises UnsafeName."""
     run_list = run_list or read_run_list(source)
     names = []
-    for name in input_names(run_list) + [n for n in extra if n]:
+    wanted = input_names(run_list) + [n for n in extra if n]
+    cultivar = run_list.line(6)
+    if cultivar and not os.path.isabs(cultivar) and is_plain_relative(cultivar):
+        crop = crop_file_of(source, cultivar)
+        if crop:
+            wanted.append(crop)
+    for name in wanted:
         if os.path.isabs(name):
             continue
         if not is_plain_relative(name):

@@ -97,6 +97,23 @@ IRRIGATION = {
                                "up to two further solutes."),
 }
 
+CULTIVATION = {
+    "date": entry("Date", "Day of the cultivation (the file gives it as a day of year)."),
+    "method": entry("Method", "One word; H for hoeing."),
+    "hoe_distance": entry("Hoe distance", "For hoeing: distance of the hoe from the row, as "
+                          "read; listed only."),
+    "depth": entry("Depth", "For hoeing: depth of the cultivation, as read; listed only."),
+}
+
+MANAGEMENT = {
+    "pest_consultant_cost": entry("Pest consultant cost", "In the season summary's costs.",
+                                  "cost_acre"),
+    "management_consultant_cost": entry("Management consultant cost",
+                                        "In the season summary's costs.", "cost_acre"),
+    "lint_price": entry("Lint price", "Price of lint for the summary's return on lint "
+                        "(yield x 480 lb x price).", "price_lb"),
+}
+
 SOIL_LAYERS = {
     "bottom": entry("Bottom depth", "Depth of the layer's bottom below the surface; the deepest "
                     "is the depth of the soil profile.", "cm_metric"),
@@ -264,6 +281,8 @@ SECTIONS = {
     "fertilization": FERTILIZATION,
     "spray": SPRAY,
     "irrigation": IRRIGATION,
+    "cultivation": CULTIVATION,
+    "management": MANAGEMENT,
     "soil_layers": SOIL_LAYERS,
     "cultivar": CULTIVAR,
     "figures": FIGURES,

@@ -28,6 +28,7 @@ QUANTITIES = {
     "plants_acre": ("plants/acre", "plants/m²", "us", 1.0 / ACRE_M2, 0.0),
     "spray_oz_acre": ("oz/acre", "g/ha", "us", OUNCE_G * HECTARE_M2 / ACRE_M2, 0.0),
     "cost_acre": ("$/acre", "$/ha", "us", HECTARE_M2 / ACRE_M2, 0.0),
+    "price_lb": ("$/lb", "$/kg", "us", 1.0 / POUND_KG, 0.0),
     "cost_acre_in": ("$/acre-in", "$/ha-mm", "us", HECTARE_M2 / ACRE_M2 / (10.0 * INCH_CM), 0.0),
     "radiation_ly": ("Ly", "MJ/m²", "us", LANGLEY_MJ_M2, 0.0),
     "wind_mi_day": ("miles/day", "km/day", "us", MILE_KM, 0.0),

@@ -3,7 +3,8 @@
 
     plot_smoke.py TAVO_PLOT                      a small synthetic run directory written here in
                                                  the output formats of the simulator
-    plot_smoke.py TAVO_PLOT TAVO EXAMPLE_DIR     a copy of the bundled example, run by TAVO
+    plot_smoke.py TAVO_PLOT TAVO EXAMPLE_DIR     a copy of the bundled example's inputs (never
+                                                 its outputs), run by TAVO
 
 The images are written, are PNGs of the expected size and are not blank; a directory without a
 run list, and a damaged mesh listing, are errors with exit status 2.
@@ -13,11 +14,14 @@ Exit status 0 when every check passes, 77 when matplotlib is missing (outside CI
 
 import math
 import os
-import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tools"))
+from tavo_tools import rundir  # noqa: E402
 
 SKIP = 77
 failures = []
@@ -346,7 +350,8 @@ def synthetic(tool, top):
 
 def example(tool, tavo, example_dir, top):
     run_dir = os.path.join(top, "example")
-    shutil.copytree(example_dir, run_dir)
+    # Only the inputs: whatever a season left in the example directory must not count.
+    rundir.copy_inputs(example_dir, run_dir)
     result = subprocess.run([tavo, run_dir], capture_output=True, text=True)
     if not check(result.returncode == 0, "the example run exited with %d:\n%s"
                  % (result.returncode, result.stderr[-2000:])):

@@ -6,6 +6,8 @@
                                      saves, malformed requests, symlinks leading out
     studio_test.py runs TAVO         seasons in a scratch copy: cancel in every phase, a
                                      studio killed during a run
+    studio_test.py crop TAVO         the crop parameters: attaching a crop parameter file,
+                                     editing it, its checks and its confinement
     studio_test.py browser TAVO [--screenshot PNG]
                                      one session in headless Chromium (chromium-driver and
                                      python3-selenium); skipped where they are missing, unless
@@ -518,6 +520,160 @@ def safety_test(root, tavo):
     return log
 
 
+def documented_crop_parameters():
+    """Key, unit and default of each crop parameter, from the table of docs/inputs.md."""
+    rows = {}
+    with open(os.path.join(SOURCE, "docs", "inputs.md")) as f:
+        text = f.read()
+    section = text.split("\n## Crop parameters", 1)[1].split("\n## ", 1)[0]
+    for match in re.finditer(r"^\| `([a-z_]+)` \| ([^|]+) \| ([^|]+) \|", section, re.M):
+        rows[match.group(1)] = (match.group(2).strip(), float(match.group(3)))
+    return rows
+
+
+def crop_test(root, tavo):
+    """A run without a crop parameter file shows the model's values read only; one is attached
+    with those values and then edited like the other inputs, through the same checks."""
+    field = os.path.join(root, "field")
+    cultivar_file = os.path.join(field, "upland.cul")
+    # A description in the cultivar file's first line need not be UTF-8; it is kept as it is.
+    with open(cultivar_file, "rb") as f:
+        cultivar_bytes = f.read().replace(b"\n", b" at 25 \xb0C\n", 1)
+    with open(cultivar_file, "wb") as f:
+        f.write(cultivar_bytes)
+    server = Server(root, tavo)
+    try:
+        status, inputs, answer = server.request("GET", "/api/runs/field/inputs",
+                                                answer_headers=True)
+        version = {"If-Match": answer.get("ETag")}
+        crop = inputs["crop"]
+        documented = documented_crop_parameters()
+        listed = {p["name"]: (p["unit"], p["default"]) for p in crop["parameters"]}
+        check(crop["file"] == "" and listed == {k: v for k, v in documented.items()
+                                               if k in listed} and len(listed) >= 14
+              and set(documented) >= set(listed),
+              "crop parameters against docs/inputs.md: %s / %s" % (listed, documented))
+        check(all(p["value"] == p["default"] for p in crop["parameters"]),
+              "without a crop file the model's own values: %s" % crop["parameters"])
+
+        # Nothing to edit before a file is attached.
+        edited = json.loads(json.dumps(crop))
+        edited["parameters"][0]["value"] = 3.0
+        status, body = server.request("PUT", "/api/runs/field/inputs", {"crop": edited},
+                                      headers=version)
+        check(status == 409 and not os.path.exists(os.path.join(field, "cotton.crop")),
+              "an edit without a crop file: %s %s" % (status, body))
+
+        # Attaching: refused without the version, with a stale one, from another origin, with
+        # a name that is not a plain ".crop" name; nothing written by any of these.
+        cultivar_before = open(cultivar_file, "rb").read()
+        before = tree(root)
+        refusals = [("no If-Match", {}, {}, 428),
+                    ("stale If-Match", {"file": "a.crop"}, {"If-Match": '"0"'}, 412),
+                    ("foreign Origin", {}, dict(version, Origin="http://evil.example"), 403),
+                    ("no token", {}, dict(version, **{"X-Studio-Token": None}), 403),
+                    ("a name climbing out", {"file": "../a.crop"}, version, 400),
+                    ("another extension", {"file": "a.txt"}, version, 400),
+                    ("a name in a folder", {"file": "x/a.crop"}, version, 400),
+                    ("not a name", {"file": 7}, version, 400)]
+        for what, body, headers, expected in refusals:
+            status, answer = server.request("POST", "/api/runs/field/crop", body,
+                                            headers=headers)
+            check(status == expected and "error" in answer,
+                  "attach, %s: %s %s (expected %d)" % (what, status, answer, expected))
+        check(tree(root) == before, "a refused attach changed the run")
+
+        status, attached, answer = server.request("POST", "/api/runs/field/crop", {},
+                                                  headers=version, answer_headers=True)
+        check(status == 201 and attached["crop"]["file"] == "cotton.crop",
+              "attach: %s %s" % (status, str(attached)[:300]))
+        check(open(cultivar_file, "rb").read() == cultivar_before.rstrip() + b"\ncotton.crop\n",
+              "the cultivar file after attaching: %r" % open(cultivar_file, "rb").read())
+        written = {}
+        for line in open(os.path.join(field, "cotton.crop")):
+            if not line.startswith("#") and line.strip():
+                key, value = line.split()
+                written[key] = float(value)
+        check(written == {k: v[1] for k, v in documented.items() if k in listed},
+              "the attached file holds every default: %s" % written)
+        status, again = server.request("POST", "/api/runs/field/crop", {},
+                                       headers={"If-Match": answer.get("ETag")})
+        check(status == 409, "a second attach: %s %s" % (status, again))
+        version = {"If-Match": answer.get("ETag")}
+
+        # Edited and saved: the file changes, so does the version of the inputs, and the old
+        # file is kept in the history; a save with the earlier version is then refused.
+        edited = json.loads(json.dumps(attached["crop"]))
+        stem = next(p for p in edited["parameters"] if p["name"] == "stem_nitrogen")
+        stem["value"] = 1.2
+        status, saved, answer = server.request("PUT", "/api/runs/field/inputs", {"crop": edited},
+                                               headers=version, answer_headers=True)
+        check(status == 200 and {p["name"]: p["value"] for p in saved["crop"]["parameters"]}
+              ["stem_nitrogen"] == 1.2, "crop save: %s %s" % (status, str(saved)[:300]))
+        check("stem_nitrogen 1.2\n" in open(os.path.join(field, "cotton.crop")).read(),
+              "the saved crop file: %s" % open(os.path.join(field, "cotton.crop")).read())
+        history = os.path.join(field, ".studio-history")
+        kept = [os.listdir(os.path.join(history, d)) for d in sorted(os.listdir(history))]
+        check(kept[-1] == ["cotton.crop"], "history of the crop save: %s" % kept)
+        status, stale = server.request("PUT", "/api/runs/field/inputs", {"crop": edited},
+                                       headers=version)
+        check(status == 412, "a save with the version before the crop save: %s" % status)
+        version = {"If-Match": answer.get("ETag")}
+
+        # Refused by tavo --check, each message by its parameter; nothing written.
+        crop_before = open(os.path.join(field, "cotton.crop")).read()
+        cases = [("stem_nitrogen", 9, "cotton.crop, line", "stem_nitrogen"),
+                 ("fruit_nitrogen", 1.8, "cotton.crop: expected shed_fruit_nitrogen_returned",
+                  "shed_fruit_nitrogen_returned")]
+        for name, value, message, field_name in cases:
+            bad = json.loads(json.dumps(saved["crop"]))
+            next(p for p in bad["parameters"] if p["name"] == name)["value"] = value
+            status, body = server.request("PUT", "/api/runs/field/inputs", {"crop": bad},
+                                          headers=version)
+            check(status == 400 and any(p.startswith(message) for p in body.get("problems", []))
+                  and {"section": "crop", "field": field_name} in
+                  [{k: f.get(k) for k in ("section", "field")} for f in body.get("fields", [])],
+                  "%s %s: %s %s" % (name, value, status, body))
+        check(open(os.path.join(field, "cotton.crop")).read() == crop_before,
+              "a refused crop save wrote the file")
+        status, body = server.request("PUT", "/api/runs/field/inputs",
+                                      {"crop": {"parameters": [{"name": "leaf_nitrogen_x",
+                                                                "value": 1}]}},
+                                      headers=version)
+        check(status == 400 and "leaf_nitrogen_x" in body.get("error", ""),
+              "an unknown crop parameter: %s %s" % (status, body))
+
+        # A save of the cultivar factors keeps the cultivar file naming its crop file.
+        cultivar = json.loads(json.dumps(saved["cultivar"]))
+        cultivar["factors"][0]["value"] = 1.05
+        status, body, answer = server.request("PUT", "/api/runs/field/inputs",
+                                              {"cultivar": cultivar}, headers=version,
+                                              answer_headers=True)
+        lines = open(cultivar_file, encoding="latin-1").read().splitlines()
+        check(status == 200 and lines[2].split()[:1] == ["1.05"] and lines[3:] == ["cotton.crop"]
+              and body["crop"]["file"] == "cotton.crop",
+              "cultivar save with a crop file: %s %s" % (status, lines))
+        version = {"If-Match": answer.get("ETag")}
+
+        # A crop file that is a symbolic link out of the run is neither written nor read into
+        # a save.
+        outside = os.path.join(os.path.dirname(root), "outside.crop")
+        shutil.copyfile(os.path.join(field, "cotton.crop"), outside)
+        os.remove(os.path.join(field, "cotton.crop"))
+        os.symlink(outside, os.path.join(field, "cotton.crop"))
+        status, answer = server.request("GET", "/api/runs/field/inputs", answer_headers=True)[::2]
+        edited = json.loads(json.dumps(saved["crop"]))
+        edited["parameters"][0]["value"] = 3.1
+        outside_before = open(outside).read()
+        status, body = server.request("PUT", "/api/runs/field/inputs", {"crop": edited},
+                                      headers={"If-Match": answer.get("ETag")})
+        check(status == 403 and open(outside).read() == outside_before,
+              "a save through a symlinked crop file: %s %s" % (status, body))
+    finally:
+        log = server.stop()
+    return log
+
+
 def wait_for(server, name, condition, seconds=300):
     """Polls the run until condition(run) holds; the run, or None at the deadline."""
     deadline = time.time() + seconds
@@ -736,6 +892,34 @@ def browser_test(root, tavo, screenshot):
         wait.until(lambda b: "Initial water content too high" in
                    b.find_element(By.ID, "warnings-parameters").text)
 
+        # The crop parameters: read only until a crop file is attached, then edited; a value
+        # --check refuses shows next to its parameter.
+        crop_run = os.path.join(root, "cropped")
+        rundir.copy_inputs(os.path.join(root, "field"), crop_run)
+        browser.get("http://127.0.0.1:%d/runs/cropped" % server.port)
+        wait.until(lambda b: b.find_element(By.ID, "save-state").text == "inputs valid")
+        check(not browser.find_elements(By.ID, "crop-stem_nitrogen") and
+              "Stem nitrogen" in browser.find_element(By.ID, "crop").text,
+              "crop parameters before a crop file: %s" % browser.find_element(By.ID, "crop").text)
+        browser.find_element(By.ID, "crop-attach-button").click()
+        stem = wait.until(lambda b: b.find_element(By.ID, "crop-stem_nitrogen"))
+        check(os.path.isfile(os.path.join(crop_run, "cotton.crop")) and
+              not browser.find_element(By.ID, "crop-attach").is_displayed(),
+              "the crop file was not attached")
+        stem.clear()
+        stem.send_keys("9")
+        browser.execute_script("arguments[0].dispatchEvent(new Event('change'))", stem)
+        wait.until(lambda b: "expected stem_nitrogen" in
+                   b.find_element(By.ID, "crop-notes-stem_nitrogen").text)
+        stem.clear()
+        stem.send_keys("1.2")
+        browser.execute_script("arguments[0].dispatchEvent(new Event('change'))", stem)
+        wait.until(lambda b: b.find_element(By.ID, "save-state").text == "inputs valid")
+        browser.find_element(By.ID, "save").click()
+        wait.until(lambda b: b.find_element(By.ID, "save-state").text == "saved")
+        check("stem_nitrogen 1.2\n" in open(os.path.join(crop_run, "cotton.crop")).read(),
+              "the edited crop parameter was not saved")
+
         # A page of another origin tries a form POST, no-cors fetches and a forged token.
         before = tree(root)
         evil = tempfile.mkdtemp(prefix="tavo-evil-")
@@ -786,7 +970,8 @@ Promise.allSettled([
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("api", "safety", "runs", "browser"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("api", "safety", "runs", "crop",
+                                                  "browser"):
         sys.stderr.write(__doc__)
         return 2
     mode, tavo = sys.argv[1], sys.argv[2]
@@ -806,7 +991,8 @@ def main():
         # The example's inputs only: its outputs, when a season ran there, are not the test's.
         rundir.copy_inputs(os.path.join(SOURCE, "examples", "maricopa"),
                            os.path.join(root, "field"))
-        test = {"api": api_test, "safety": safety_test, "runs": runs_test}.get(mode)
+        test = {"api": api_test, "safety": safety_test, "runs": runs_test,
+                "crop": crop_test}.get(mode)
         log = test(root, tavo) if test else browser_test(root, tavo, screenshot)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

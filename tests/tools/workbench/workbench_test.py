@@ -158,7 +158,7 @@ def modules_test(scratch):
             (32.0, "temperature_f", "us", 32.0), (1.0, "yield_bales_acre", "metric", 538.0),
             (100.0, "rate_lb_acre", "metric", 112.085), (1.0, "height_m", "us", 39.3701),
             (1000.0, "mass_kg_ha", "us", 892.179), (2.0, "water_in", "metric", 50.8),
-            (3.0, "plants_ft", "metric", 9.84252)):
+            (3.0, "plants_ft", "metric", 9.84252), (0.7, "price_lb", "metric", 1.54324)):
         got = units.convert(value, quantity, system)
         check(abs(got - expected) < 1e-4 * expected, "%s %s in %s: %s, expected %s"
               % (value, quantity, system, got, expected))
@@ -409,7 +409,11 @@ def api_test(scratch, tavo, batch):
                           ("soil_layers", described["soil_layers"][0]),
                           ("fertilization", described["events"]["fertilization"][0]),
                           ("spray", described["events"]["spray"][0]),
-                          ("irrigation", described["events"]["irrigation"][0])):
+                          ("irrigation", described["events"]["irrigation"][0]),
+                          ("irrigation", {k: 0 for k in described["events"]
+                                          if k.startswith("irrigation_")}),
+                          ("cultivation", described["events"]["cultivation"][0]),
+                          ("management", described["management"])):
         missing = set(keys) - set(sections[section]) - {"day_of_year", "calendar_date"}
         check(not missing, "%s without a label: %s" % (section, missing))
 
@@ -740,7 +744,13 @@ def browser_test(scratch, tavo, batch, screenshots=None):
         check(row.find_element(By.CSS_SELECTOR, ".observed_mean").text == "0.7"
               and "Plant height (m)" in row.text, "statistics in metric units: %s" % row.text)
         screenshot("studio-statistics.png")
-        area.send_keys("2012-07-01,height_cm,3\n")
+        # A file read into the box, then saved: a variable it does not know is refused.
+        upload = os.path.join(scratch, "measured.csv")
+        write(upload, area.get_attribute("value").replace("\r", "") + "2012-07-01,height_cm,3\n")
+        browser.find_element(By.ID, "observations-file").send_keys(upload)
+        wait.until(lambda b: "measured.csv" in text_of("observations-state"))
+        check(area.get_attribute("value") == read(upload), "the file in the box: %r"
+              % area.get_attribute("value"))
         browser.find_element(By.ID, "observations-save").click()
         wait.until(lambda b: "line 5: unknown variable" in text_of("observations-error"))
 

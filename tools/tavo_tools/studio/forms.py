@@ -10,6 +10,11 @@ from .errors import RequestError
 
 MAX_TEXT = 100  # characters of one text field (file names in the run list hold 119)
 MAX_RECORDS = 1000  # events of one kind
+# A crop parameter file's name as a cultivar file may give it: a plain name beside the cultivar.
+CROP_FILE_PATTERN = r"[A-Za-z0-9][A-Za-z0-9_.-]{0,58}\.crop"
+# A message about a crop parameter file, and the parameter it names.
+CROP_MESSAGE = re.compile(r"\S+\.crop(?:, line \d+)?: (?:.*?expected (?:each crop parameter once, "
+                          r"found \")?([a-z]+_[a-z_]+))?")
 # Run list lines of the files the forms rewrite, by section of the --describe JSON.
 SECTION_LINES = {"parameters": 3, "soil_layers": 5, "cultivar": 6, "fertilization": 7,
                  "spray": 8, "irrigation": 9}
@@ -73,8 +78,38 @@ def first_line_rest(path):
     return (parts[0] if parts else None), (parts[1].rstrip("\r\n") if len(parts) > 1 else "")
 
 
-def write_section(section, value, path):
-    """The text of the file of one section of the --describe form."""
+def crop_text(parameters, known, path, head=()):
+    """The text of a crop parameter file: one "KEY VALUE" line for each parameter given (a list
+    of {"name", "value"} in the form of --describe), in the order of known (the names --describe
+    lists); the comment lines at the head of the file at path are kept (head for a new file)."""
+    if not isinstance(parameters, list) or len(parameters) > len(known):
+        raise RequestError(400, "expected the crop parameters as a list of at most %d "
+                           "{\"name\", \"value\"}" % len(known))
+    values = {}
+    for p in parameters:
+        name = p.get("name") if isinstance(p, dict) else None
+        if name not in known:
+            raise RequestError(400, "expected a crop parameter name (%s), found %s"
+                               % (", ".join(known), json.dumps(name)[:MAX_TEXT]))
+        if name in values:
+            raise RequestError(400, "expected each crop parameter once, found %s again" % name)
+        values[name] = number(p.get("value"), name)
+    head = list(head)
+    try:
+        with open(path, encoding="latin-1") as f:
+            for line in f:
+                if not line.lstrip().startswith("#"):
+                    break
+                head.append(line.rstrip("\r\n"))
+    except OSError:
+        pass
+    body = ["%s %s" % (name, values[name]) for name in known if name in values]
+    return "\n".join(head + body) + "\n"
+
+
+def write_section(section, value, path, crop_file=""):
+    """The text of the file of one section of the --describe form (the cultivar file keeps
+    naming crop_file, its crop parameter file, when it names one)."""
     if section == "parameters":
         p = value
         if not isinstance(p, dict):
@@ -111,7 +146,8 @@ def write_section(section, value, path):
         switch = c.get("switch")
         if isinstance(switch, bool) or not isinstance(switch, int) or abs(switch) > 999:
             raise RequestError(400, "expected the cultivar switch as a whole number")
-        return "%s\n%d\n%s\n" % (first, switch, " ".join(values))
+        return "%s\n%d\n%s\n%s" % (first, switch, " ".join(values),
+                                    crop_file + "\n" if crop_file else "")
     if section == "soil_layers":
         if not isinstance(value, list) or not 1 <= len(value) <= 10:
             raise RequestError(400, "expected 1 to 10 soil layers")
@@ -208,6 +244,12 @@ def field_of_problem(problem, lines):
             elif section == "soil_layers" and match:
                 found["row"] = int(match.group(1)) - 1
             return found
+    crop = CROP_MESSAGE.match(problem)
+    if crop:
+        found = {"section": "crop", "message": problem}
+        if crop.group(1):
+            found["field"] = crop.group(1)
+        return found
     lower = problem.lower()
     for words, section in SECTION_WORDS:
         if words in lower:

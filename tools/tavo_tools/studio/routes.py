@@ -75,6 +75,16 @@ def put_inputs(name):
     return with_version(description, version)
 
 
+@api.post("/runs/<name>/crop")
+def attach_crop(name):
+    body = json_body()
+    if not isinstance(body, dict):
+        raise RequestError(400, "expected {\"file\": NAME.crop} (or {} for cotton.crop)")
+    description, version = studio().attach_crop(name, body.get("file", "cotton.crop"),
+                                                 flask.request.headers.get("If-Match"))
+    return with_version(description, version, 201)
+
+
 @api.post("/runs/<name>/copy")
 def copy(name):
     body = json_body()

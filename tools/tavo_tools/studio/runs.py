@@ -23,7 +23,8 @@ import threading
 from .. import rundir
 from ..summary import headline_figures
 from .errors import RequestError
-from .forms import SECTION_LINES, field_of_problem, write_section
+from .forms import CROP_FILE_PATTERN, SECTION_LINES, crop_text, field_of_problem, \
+    write_section
 from .safety import confined, inside
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
@@ -167,7 +168,9 @@ class Studio:
         """A digest of the run list and every input file it names (and "tout.txt")."""
         digest = hashlib.sha256()
         lines = self.run_list(path)
-        for name in [rundir.RUN_LIST, rundir.CONTROL_FILE] + lines[:rundir.LAST_INPUT_LINE]:
+        crop = self.crop_file(path, lines)
+        for name in [rundir.RUN_LIST, rundir.CONTROL_FILE] + lines[:rundir.LAST_INPUT_LINE] + \
+                ([crop] if crop else []):
             digest.update(name.encode("latin-1", "replace") + b"\0")
             full = rundir.resolve(path, name) if name else None
             try:
@@ -176,6 +179,15 @@ class Studio:
             except (OSError, TypeError):
                 digest.update(b"-")
         return '"%s"' % digest.hexdigest()[:24]
+
+    @staticmethod
+    def crop_file(path, lines):
+        """The crop parameter file the run's cultivar file names, relative to the run directory
+        (None when it names none, or the cultivar file is not a plain name inside the run)."""
+        cultivar = lines[rundir.INPUT_LINES["cultivar"] - 1]
+        if not rundir.is_plain_relative(cultivar):
+            return None
+        return rundir.crop_file_of(path, cultivar)
 
     # -- state -----------------------------------------------------------------------------
 
@@ -330,13 +342,32 @@ class Studio:
                 raise RequestError(403, "the %s file %s is not inside the run directory"
                                    % (section, file_name))
             target = confined(path, file_name, "the %s file" % section)
-            text = write_section(section, new, target)
+            crop_file = current["crop"]["file"] if section == "cultivar" else ""
+            text = write_section(section, new, target, crop_file)
             try:
-                unchanged = write_section(section, old, target) == text
+                unchanged = write_section(section, old, target, crop_file) == text
             except RequestError:
                 unchanged = False
             if not unchanged:
                 texts[file_name] = text
+        if "crop" in inputs:
+            crop = inputs["crop"]
+            if not isinstance(crop, dict):
+                raise RequestError(400, "expected the crop parameters as {\"parameters\": [...]}")
+            new = crop.get("parameters")
+            old = current["crop"]["parameters"]
+            pairs = [(p.get("name"), p.get("value")) if isinstance(p, dict) else p
+                     for p in new] if isinstance(new, list) else new
+            if pairs != [(p["name"], p["value"]) for p in old]:
+                if not current["crop"]["file"]:
+                    raise RequestError(409, "the cultivar file names no crop parameter file: "
+                                       "attach one first (POST .../crop)")
+                relative = self.crop_file(path, lines)
+                if not relative or not rundir.is_plain_relative(relative):
+                    raise RequestError(403, "the crop parameter file %s is not inside the run "
+                                       "directory" % current["crop"]["file"])
+                target = confined(path, relative, "the crop parameter file")
+                texts[relative] = crop_text(new, [p["name"] for p in old], target)
         return texts
 
     def save_inputs(self, name, inputs, validate_only=False, version=None):
@@ -356,33 +387,82 @@ class Studio:
                     raise RequestError(412, "the inputs changed since they were read: load them "
                                        "again", headers={"ETag": self.version(path)})
             texts = self.changed_files(path, inputs, current, lines)
-            with tempfile.TemporaryDirectory(prefix="tavo-studio-") as scratch:
-                copy = os.path.join(scratch, "run")
-                copy_inputs(path, copy, lines)
-                for file_name, text in texts.items():
-                    target = os.path.join(copy, file_name)
-                    os.makedirs(os.path.dirname(target), exist_ok=True)
-                    with open(target, "w", encoding="latin-1") as f:
-                        f.write(text)
-                problems, warnings = self.check(copy)
-                if problems:
-                    raise RequestError(400, "the inputs cannot be used", problems)
-                if validate_only or not texts:
-                    description = self.describe(copy)
-                    return self.with_warnings(description, warnings, lines), self.version(path)
-            job = self.jobs.get(name)
-            if job is not None and job.running():
-                raise RequestError(409, "run %s is running: save when it has ended" % name)
-            stamp = datetime.datetime.now().strftime("%Y%m%d-%H%M%S-%f")
-            history = os.path.join(path, HISTORY_DIR, stamp)
-            for file_name in texts:
-                target = os.path.join(path, file_name)
-                if os.path.isfile(target):
-                    kept = os.path.join(history, file_name)
-                    os.makedirs(os.path.dirname(kept), exist_ok=True)
-                    shutil.copy2(target, kept)
-            save_files(path, texts)
-            return self.with_warnings(self.describe(path), warnings, lines), self.version(path)
+            return self.check_and_save(name, path, texts, lines, validate_only)
+
+    def attach_crop(self, name, file_name, version=None):
+        """Writes a new crop parameter file with the model's own values beside the run's
+        cultivar file and names it there, checked and saved as one set like a save of the
+        inputs. Returns the new description with the check's warnings, and the new version."""
+        path = self.existing_run(name)
+        if not isinstance(file_name, str) or not re.fullmatch(CROP_FILE_PATTERN, file_name):
+            raise RequestError(400, "expected the crop parameter file as a plain name ending in "
+                               "\".crop\" (letters, digits, '.', '_', '-'), found %s"
+                               % json.dumps(file_name)[:100])
+        with self.run_lock(name):
+            current = self.describe(path)
+            lines = self.run_list(path)
+            if version is None:
+                raise RequestError(428, "attaching a crop file needs the If-Match header: the "
+                                   "ETag of the inputs (GET .../inputs)")
+            if version != self.version(path):
+                raise RequestError(412, "the inputs changed since they were read: load them "
+                                   "again", headers={"ETag": self.version(path)})
+            if current["crop"]["file"]:
+                raise RequestError(409, "the cultivar file names the crop parameter file %s "
+                                   "already" % current["crop"]["file"])
+            cultivar = lines[rundir.INPUT_LINES["cultivar"] - 1]
+            if not rundir.is_plain_relative(cultivar):
+                raise RequestError(403, "the cultivar file %s is not inside the run directory"
+                                   % cultivar)
+            cultivar_path = confined(path, cultivar, "the cultivar file")
+            relative = os.path.normpath(os.path.join(os.path.dirname(cultivar), file_name))
+            target = confined(path, relative, "the crop parameter file")
+            if os.path.lexists(target):
+                raise RequestError(409, "a file %s exists already: choose another name"
+                                   % relative)
+            # The cultivar file stays as it is, with the name on a line of its own after it.
+            with open(cultivar_path, encoding="latin-1") as f:
+                cultivar_text = f.read()
+            known = current["crop"]["parameters"]
+            texts = {
+                cultivar: cultivar_text.rstrip() + "\n" + file_name + "\n",
+                relative: crop_text([{"name": p["name"], "value": p["default"]} for p in known],
+                                    [p["name"] for p in known], target,
+                                    ["# crop parameters: KEY VALUE (docs/inputs.md); the model's "
+                                     "own values"]),
+            }
+            return self.check_and_save(name, path, texts, lines, False)
+
+    def check_and_save(self, name, path, texts, lines, validate_only):
+        """Checks the run with the files of texts in a scratch copy and, unless validate_only,
+        puts them in place as one set, the previous files kept in the run's history."""
+        with tempfile.TemporaryDirectory(prefix="tavo-studio-") as scratch:
+            copy = os.path.join(scratch, "run")
+            copy_inputs(path, copy, lines)
+            for file_name, text in texts.items():
+                target = os.path.join(copy, file_name)
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                with open(target, "w", encoding="latin-1") as f:
+                    f.write(text)
+            problems, warnings = self.check(copy)
+            if problems:
+                raise RequestError(400, "the inputs cannot be used", problems)
+            if validate_only or not texts:
+                description = self.describe(copy)
+                return self.with_warnings(description, warnings, lines), self.version(path)
+        job = self.jobs.get(name)
+        if job is not None and job.running():
+            raise RequestError(409, "run %s is running: save when it has ended" % name)
+        stamp = datetime.datetime.now().strftime("%Y%m%d-%H%M%S-%f")
+        history = os.path.join(path, HISTORY_DIR, stamp)
+        for file_name in texts:
+            target = os.path.join(path, file_name)
+            if os.path.isfile(target):
+                kept = os.path.join(history, file_name)
+                os.makedirs(os.path.dirname(kept), exist_ok=True)
+                shutil.copy2(target, kept)
+        save_files(path, texts)
+        return self.with_warnings(self.describe(path), warnings, lines), self.version(path)
 
     @staticmethod
     def with_warnings(description, warnings, lines):

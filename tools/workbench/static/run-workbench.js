@@ -47,6 +47,13 @@ document.getElementById("observations-save").onclick = async () => {
   document.getElementById("observations-state").textContent = r.ok ? "saved" : "not saved";
   if (r.ok) loadStatistics();
 };
+document.getElementById("observations-file").onchange = async (event) => {
+  const file = event.target.files[0];
+  if (!file) return;
+  document.getElementById("observations-csv").value = await file.text();
+  document.getElementById("observations-state").textContent = "read from " + file.name +
+    ", not saved yet";
+};
 async function loadHistory() {
   const r = await api("GET", API + "/history");
   const body = document.querySelector("#history-table tbody"); body.innerHTML = "";

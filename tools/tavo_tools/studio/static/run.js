@@ -165,6 +165,64 @@ function showCultivar() {
     notes.appendChild(element("span", {class: "warning"}));
   }
 }
+// The crop parameters as tavo --describe lists them, editable when the cultivar file names a
+// crop parameter file; otherwise one can be attached, written with the model's own values.
+function cropLabel(name) {
+  const words = name.replace(/_/g, " ");
+  return words.charAt(0).toUpperCase() + words.slice(1);
+}
+function showCrop() {
+  const crop = inputs.crop;
+  const editable = crop.file !== "";
+  document.getElementById("crop-source").textContent = editable ?
+    "From " + crop.file + ", named by the cultivar file." :
+    "The cultivar file names no crop parameter file: the model's own values are used.";
+  document.getElementById("crop-attach").hidden = editable;
+  const table = document.getElementById("crop"); table.innerHTML = "";
+  const head = table.insertRow();
+  for (const h of ["Parameter", "Value", "Unit", "Default", "Measured on cotton", "Accepted", ""])
+    head.appendChild(element("th", {}, h));
+  for (const p of crop.parameters) {
+    const row = table.insertRow();
+    const label = row.insertCell();
+    label.appendChild(element("span", {title: p.meaning}, cropLabel(p.name)));
+    label.appendChild(element("div", {class: "note"}, p.meaning));
+    const cell = row.insertCell();
+    if (editable) {
+      const e = input(p.value); e.id = "crop-" + p.name;
+      e.min = p.accepted[0]; e.max = p.accepted[1];
+      cell.appendChild(e);
+    } else cell.textContent = p.value;
+    row.insertCell().textContent = p.unit;
+    row.insertCell().textContent = p.default;
+    row.insertCell().textContent = p.measured[0] + " to " + p.measured[1];
+    row.insertCell().textContent = p.accepted[0] + " to " + p.accepted[1];
+    const notes = row.insertCell(); notes.id = "crop-notes-" + p.name;
+    notes.appendChild(element("span", {class: "error"}));
+    notes.appendChild(element("span", {class: "warning"}));
+  }
+}
+function readCrop() {
+  return {parameters: inputs.crop.parameters.map(p => {
+    const e = document.getElementById("crop-" + p.name);
+    return {name: p.name, value: e ? read(e, "") : p.value};
+  })};
+}
+function attachCrop() {
+  const file = document.getElementById("crop-file-name").value;
+  const attach = () => studioRequest("POST", API + "/crop", {file}, {"If-Match": version})
+    .then(async r => {
+      const result = await r.json();
+      if (r.ok) {
+        version = r.headers.get("ETag"); inputs = result; showInputs(); clearErrors();
+        showWarnings(result.warnings); snapshot = JSON.stringify(collect()); showDirty();
+        document.getElementById("save-state").textContent = "crop file " + file + " attached";
+      } else document.getElementById("warnings-crop").textContent = result.error;
+    });
+  // Unsaved edits are saved first, so that the attached file does not discard them.
+  if (dirty()) save().then(saved => { if (saved) attach(); });
+  else attach();
+}
 function showLayers() {
   const holder = document.getElementById("soil_layers"); holder.innerHTML = "";
   const table = element("table", {id: "layers-table"});
@@ -209,7 +267,7 @@ function collect() {
     irrigation_values: inputs.events.irrigation_values,
     irrigation: readEvents("irrigation"), fertilization: readEvents("fertilization"),
     spray: readEvents("spray")};
-  return {parameters, cultivar, events, soil_layers: readLayers()};
+  return {parameters, cultivar, events, soil_layers: readLayers(), crop: readCrop()};
 }
 
 function clearErrors() {
@@ -247,6 +305,9 @@ function place(fields, kind) {
     } else if (f.section === "soil_layers" && f.row) {
       const row = document.querySelectorAll("#layers-table tbody tr")[f.row - 1];
       if (row) target = row.querySelector("." + kind);
+    } else if (f.section === "crop" && f.field) {
+      const notes = document.getElementById("crop-notes-" + f.field);
+      if (notes) target = notes.querySelector("." + kind);
     } else if (f.section === "cultivar") {
       for (const factor of inputs.cultivar.factors)
         if (f.message.includes(factor.name))
@@ -317,7 +378,7 @@ function showInputs() {
   document.getElementById("irrigation-method").value = inputs.events.irrigation_method;
   document.getElementById("irrigation-values").textContent = inputs.events.irrigation_values;
   for (const kind of ["irrigation", "fertilization", "spray"]) eventTable(kind);
-  showCultivar(); showLayers(); seasonLimits();
+  showCultivar(); showCrop(); showLayers(); seasonLimits();
 }
 function loadInputs() {
   studioRequest("GET", API + "/inputs").then(async r => {
@@ -388,6 +449,7 @@ document.getElementById("start").onclick = () => {
 document.getElementById("cancel").onclick = () =>
   studioRequest("POST", API + "/cancel").then(poll);
 document.getElementById("save").onclick = save;
+document.getElementById("crop-attach-button").onclick = attachCrop;
 document.getElementById("irrigation-method").onchange = validate;
 document.getElementById("copy").onclick = () => {
   const name = document.getElementById("copy-name").value;

@@ -1,4 +1,4 @@
-#include "plant/CropParameters.hpp"
+#include "input/CropParameters.hpp"
 #include "foundation/InputError.hpp"
 #include "hub/Simulation.hpp"
 #include "plant/Allocation.hpp"
@@ -81,7 +81,7 @@ TEST(CultivarCropFile, IsReadFromTheCultivarsFolder) {
     std::filesystem::create_directory(dir.path() / "cultivars");
     dir.write("cultivars/dp.cul", test::cultivarText() + "cotton.crop\n");
     dir.write("cultivars/cotton.crop", "leaf_nitrogen 4.0\n");
-    const Cultivar cultivar = Cultivar::read(dir.path() / "cultivars/dp.cul", "dp.cul");
+    const Cultivar cultivar(CultivarFile::read(dir.path() / "cultivars/dp.cul", "dp.cul"));
     EXPECT_EQ(cultivar.crop().value(CropParameters::LeafNitrogen), 4.0);
     EXPECT_EQ(cultivar.crop().source(), "cotton.crop");
     EXPECT_EQ(cultivar.parameter(11), 1.0);
@@ -96,7 +96,7 @@ TEST_P(BadCropLine, StopsTheRun) {
     RunDirectory dir;
     dir.write("dp.cul", test::cultivarText() + GetParam().line);
     try {
-        Cultivar::read(dir.path() / "dp.cul", "dp.cul");
+        CultivarFile::read(dir.path() / "dp.cul", "dp.cul");
         FAIL() << "accepted " << GetParam().line;
     } catch (const InputError& error) {
         EXPECT_EQ(std::string(error.what()), GetParam().message);

@@ -1,7 +1,8 @@
-#include "plant/CropParameters.hpp"
+#include "input/CropParameters.hpp"
 
 #include "foundation/InputError.hpp"
 #include "foundation/TokenReader.hpp"
+#include "input/InputProblems.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -63,56 +64,80 @@ CropParameters::CropParameters() {
 
 CropParameters CropParameters::read(const std::filesystem::path& path,
                                     const std::string& displayName) {
-    std::ifstream in(path);
-    if (!in)
-        throwInputError(displayName, 0,
-                        "cannot open the crop parameter file named by the cultivar file");
+    InputProblems problems;
+    CropParameters crop = read(path, displayName, problems);
+    problems.throwFirst();
+    return crop;
+}
+
+CropParameters CropParameters::read(const std::filesystem::path& path,
+                                    const std::string& displayName, InputProblems& problems) {
     CropParameters crop;
+    std::ifstream in(path);
+    if (!in) {
+        problems.attempt([&] {
+            throwInputError(displayName, 0,
+                            "cannot open the crop parameter file named by the cultivar file");
+        });
+        return crop;
+    }
     crop.source_ = displayName;
     std::array<bool, kCount> seen{};
     std::string text;
     int lineNumber = 0;
+    bool sound = true;
+    // Each line stands alone: a faulty one is left out and the next one read.
     while (std::getline(in, text)) {
         ++lineNumber;
-        const std::size_t hash = text.find('#');
-        std::istringstream line(text.substr(0, hash));
-        std::string key;
-        if (!(line >> key))
-            continue;
-        int id = 0;
-        while (id < kCount && key != descriptors()[id].key)
-            ++id;
-        if (id == kCount)
-            throwInputError(displayName, lineNumber,
-                            "expected a crop parameter name (see docs/inputs.md), found \"" + key +
-                                "\"");
-        const Descriptor& d = descriptors()[id];
-        if (seen[id])
-            throwInputError(displayName, lineNumber,
-                            std::string("expected each crop parameter once, found \"") + key +
-                                "\" again");
-        seen[id] = true;
-        std::string token;
-        line >> token;
-        const auto value = parseDouble(token);
-        if (!value || *value < d.low || *value > d.high)
-            throwInputError(displayName, lineNumber,
-                            std::string("expected ") + key + " " + rangeText(d.low, d.high) +
-                                ", found \"" + token + "\"");
-        if (id == RootsInShootStress && *value != 0.0 && *value != 1.0)
-            throwInputError(displayName, lineNumber,
-                            std::string("expected ") + key + " 0 or 1, found \"" + token + "\"");
-        crop.values_[id] = *value;
-        if (std::string(d.unit) == "%")
-            crop.fractions_[id] = *value / kPercent;
+        sound =
+            problems.attempt([&] { crop.readLine(text, displayName, lineNumber, seen); }) && sound;
     }
-    const double shares =
-        crop.values_[ShedFruitNitrogenReturned] + crop.values_[ShedFruitNitrogenLost];
-    if (std::abs(shares - crop.values_[FruitNitrogen]) > kShareTolerance)
-        throwInputError(displayName, 0,
-                        "expected shed_fruit_nitrogen_returned + shed_fruit_nitrogen_lost to "
-                        "equal fruit_nitrogen");
+    // The shares are judged only on values that could all be read.
+    if (sound)
+        problems.attempt([&] {
+            const double shares =
+                crop.values_[ShedFruitNitrogenReturned] + crop.values_[ShedFruitNitrogenLost];
+            if (std::abs(shares - crop.values_[FruitNitrogen]) > kShareTolerance)
+                throwInputError(displayName, 0,
+                                "expected shed_fruit_nitrogen_returned + shed_fruit_nitrogen_lost "
+                                "to equal fruit_nitrogen");
+        });
     return crop;
+}
+
+void CropParameters::readLine(const std::string& text, const std::string& displayName,
+                              int lineNumber, std::array<bool, kCount>& seen) {
+    const std::size_t hash = text.find('#');
+    std::istringstream line(text.substr(0, hash));
+    std::string key;
+    if (!(line >> key))
+        return;
+    int id = 0;
+    while (id < kCount && key != descriptors()[id].key)
+        ++id;
+    if (id == kCount)
+        throwInputError(displayName, lineNumber,
+                        "expected a crop parameter name (see docs/inputs.md), found \"" + key +
+                            "\"");
+    const Descriptor& d = descriptors()[id];
+    if (seen[id])
+        throwInputError(displayName, lineNumber,
+                        std::string("expected each crop parameter once, found \"") + key +
+                            "\" again");
+    seen[id] = true;
+    std::string token;
+    line >> token;
+    const auto value = parseDouble(token);
+    if (!value || *value < d.low || *value > d.high)
+        throwInputError(displayName, lineNumber,
+                        std::string("expected ") + key + " " + rangeText(d.low, d.high) +
+                            ", found \"" + token + "\"");
+    if (id == RootsInShootStress && *value != 0.0 && *value != 1.0)
+        throwInputError(displayName, lineNumber,
+                        std::string("expected ") + key + " 0 or 1, found \"" + token + "\"");
+    values_[id] = *value;
+    if (std::string(d.unit) == "%")
+        fractions_[id] = *value / kPercent;
 }
 
 } // namespace tavo

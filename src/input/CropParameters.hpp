@@ -6,6 +6,8 @@
 
 namespace tavo {
 
+class InputProblems;
+
 // The crop-level constants of the plant's nitrogen economy, the same for every cultivar: read
 // from an optional crop parameter file (".crop") that the cultivar file names, else the model's
 // own values. Nitrogen contents are given in % of dry matter; the model uses some of them as
@@ -52,6 +54,9 @@ public:
     // expected for an unknown or repeated key, a value outside its accepted range, or shed-fruit
     // shares that do not add up to the fruit's nitrogen.
     static CropParameters read(const std::filesystem::path& path, const std::string& displayName);
+    // The same, recording every problem in problems; a faulty line is left out.
+    static CropParameters read(const std::filesystem::path& path, const std::string& displayName,
+                               InputProblems& problems);
 
     // In the file's unit (% for the nitrogen contents).
     double value(Id id) const { return values_[id]; }
@@ -63,6 +68,10 @@ public:
     const std::string& source() const { return source_; }
 
 private:
+    // Takes one "KEY VALUE" line; throws InputError for a faulty one.
+    void readLine(const std::string& text, const std::string& displayName, int lineNumber,
+                  std::array<bool, kCount>& seen);
+
     std::array<double, kCount> values_{};
     std::array<double, kCount> fractions_{};
     std::string source_;

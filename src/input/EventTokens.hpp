@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/TokenReader.hpp"
+#include "input/InputProblems.hpp"
+
+#include <filesystem>
+#include <string>
+
+// Readers of the fields shared by the four event files, each naming the field and the record
+// ("spray record 2") when it is malformed.
+namespace tavo::event_tokens {
+
+// The record's date token as a day of year.
+int readDate(TokenReader& input, const std::string& record);
+// The character after the token's first apostrophe ('B' and 'B both give B).
+char readCode(TokenReader& input, const char* field, const std::string& record);
+// A number from low to high, in the file's unit.
+double readNumber(TokenReader& input, const char* field, const std::string& record, double low,
+                  double high);
+// The record count of a file: 0 or more.
+int readCount(TokenReader& input, const char* kind);
+// "KIND record N".
+std::string recordName(const char* kind, int record);
+// The word of a token up to its first apostrophe after any leading ones: 'H', 'H and H all give
+// H; empty when the token holds nothing but apostrophes.
+std::string unquoted(const std::string& token);
+
+// The notice of an event file that is not there: the season then has no events of the kind.
+std::string missingFileNotice(const char* kind, const std::string& name);
+
+// Whether the run has the event file: a blank name or a file that is not there means a season
+// without events of its kind.
+bool isPresent(const std::filesystem::path& path, const std::string& name);
+
+} // namespace tavo::event_tokens
