@@ -2,6 +2,7 @@
 #include "hub/EntryPoint.hpp"
 #include "hub/RunCheck.hpp"
 #include "hub/RunDescription.hpp"
+#include "hub/StopSignal.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,8 @@ Exit status:
      (a gap in the weather files)
   4  the season stopped: the weather became physically impossible, or the soil
      water flow could not be solved even at its smallest sub-step
+  130, 143  the run was stopped by SIGINT or SIGTERM at the next step; the
+     outputs are partial (the message says so)
   1  an internal error
 )";
 }
@@ -139,5 +142,8 @@ int main(int argc, char** argv) {
         }
     }
     tavo::NoFrontEnd frontEnd;
-    return tavo::EntryPoint::run(runDirectory, frontEnd, std::cerr);
+    tavo::StopSignal::install();
+    tavo::RunStreams streams;
+    streams.stopSignal = tavo::StopSignal::received();
+    return tavo::EntryPoint::run(runDirectory, frontEnd, std::cerr, streams);
 }

@@ -56,7 +56,7 @@ void EventSchedule::takeFertilization(const FertilizationFile& file) {
                                (event->percentNitrate() + event->percentAmmonium() +
                                 event->percentOrganicNitrogen()) /
                                100.0;
-        seasonEvents_.append(std::move(event));
+        seasonEvents_.push_back(std::move(event));
     }
 }
 
@@ -65,7 +65,7 @@ void EventSchedule::takeSpray(const SprayFile& file) {
         return;
     sprayCount_ = file.count;
     for (const SprayRecord& record : file.records)
-        seasonEvents_.append(std::make_unique<SprayEvent>(*this, record));
+        seasonEvents_.push_back(std::make_unique<SprayEvent>(*this, record));
 }
 
 void EventSchedule::takeIrrigation(const IrrigationFile& file) {
@@ -80,7 +80,7 @@ void EventSchedule::takeIrrigation(const IrrigationFile& file) {
     }
     irrigationMethod_ = file.method;
     for (const IrrigationRecord& record : file.records)
-        seasonEvents_.append(std::make_unique<IrrigationEvent>(*this, record));
+        seasonEvents_.push_back(std::make_unique<IrrigationEvent>(*this, record));
 }
 
 void EventSchedule::takeCultivation(const CultivationFile& file) {
@@ -88,26 +88,20 @@ void EventSchedule::takeCultivation(const CultivationFile& file) {
         return;
     cultivationCount_ = file.count;
     for (const CultivationRecord& record : file.records)
-        seasonEvents_.append(std::make_unique<CultivationEvent>(*this, record));
+        seasonEvents_.push_back(std::make_unique<CultivationEvent>(*this, record));
 }
 
 // Stable sort by day: an event moves ahead only past a later day, so the events of one day keep
 // the order in which they were read (fertilization, spray, irrigation, cultivation; within a
 // file, the record order).
 void EventSchedule::sortByDay() {
-    std::vector<std::unique_ptr<ListNode>> events = seasonEvents_.reset();
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
-        return static_cast<const ManagementEvent&>(*a).day() <
-               static_cast<const ManagementEvent&>(*b).day();
-    });
-    for (auto& event : events)
-        seasonEvents_.append(std::move(event));
+    std::stable_sort(seasonEvents_.begin(), seasonEvents_.end(),
+                     [](const auto& a, const auto& b) { return a->day() < b->day(); });
 }
 
 void EventSchedule::discardBeforeStart() {
-    while (!seasonEvents_.isEmpty() &&
-           static_cast<const ManagementEvent*>(seasonEvents_.head())->day() < season_.startDay)
-        seasonEvents_.popFront();
+    while (!seasonEvents_.empty() && seasonEvents_.front()->day() < season_.startDay)
+        seasonEvents_.pop_front();
 }
 
 void EventSchedule::writeListing() const {
@@ -115,10 +109,9 @@ void EventSchedule::writeListing() const {
     std::ofstream out(path, std::ios::trunc);
     if (!out)
         throwInputError(path.string(), 0, "cannot create the event listing");
-    for (const ListNode* node = seasonEvents_.head(); node != nullptr; node = node->next()) {
-        const auto& event = static_cast<const ManagementEvent&>(*node);
-        event.print(out);
-        out << event.day() << "\n\n";
+    for (const auto& event : seasonEvents_) {
+        event->print(out);
+        out << event->day() << "\n\n";
     }
     OutputFile::close(out, kListingFile);
 }
@@ -126,30 +119,32 @@ void EventSchedule::writeListing() const {
 bool EventSchedule::collectToday(std::ostream* listing) {
     eventsToday_ = false;
     const int day = season_.clock.dayOfYear();
-    while (!seasonEvents_.isEmpty() &&
-           static_cast<const ManagementEvent*>(seasonEvents_.head())->day() == day) {
+    while (!seasonEvents_.empty() && seasonEvents_.front()->day() == day) {
         eventsToday_ = true;
-        const ManagementEvent& event =
-            todayEvents_.append(seasonEvents_.popFrontAs<ManagementEvent>());
+        todayEvents_.push_back(std::move(seasonEvents_.front()));
+        seasonEvents_.pop_front();
         if (listing != nullptr)
-            event.print(*listing);
+            todayEvents_.back()->print(*listing);
     }
     std::ofstream out(season_.directory.resolve(kListingFile), std::ios::app);
-    out << day << " " << todayEvents_.count() << "\n";
+    out << day << " " << todayEvents_.size() << "\n";
     OutputFile::close(out, kListingFile);
     return eventsToday_;
 }
 
 ManagementEvent* EventSchedule::takeTodayEvent() {
-    if (todayEvents_.isEmpty())
+    if (todayEvents_.empty())
         return nullptr;
-    return &dispatchedEvents_.append(todayEvents_.popFrontAs<ManagementEvent>());
+    dispatchedEvents_.push_back(std::move(todayEvents_.front()));
+    todayEvents_.pop_front();
+    return dispatchedEvents_.back().get();
 }
 
 void EventSchedule::clearToday() {
     // Today's list lets go of its events; they stay alive with the dispatched ones.
-    for (auto& event : todayEvents_.reset())
-        dispatchedEvents_.append(std::move(event));
+    for (auto& event : todayEvents_)
+        dispatchedEvents_.push_back(std::move(event));
+    todayEvents_.clear();
 }
 
 } // namespace tavo

@@ -4,18 +4,22 @@
 #include "events/ManagementEvent.hpp"
 #include "foundation/Clock.hpp"
 #include "foundation/Field.hpp"
-#include "foundation/ObjectList.hpp"
 #include "foundation/RunDirectory.hpp"
 #include "foundation/WarningLog.hpp"
 #include "input/IrrigationMethod.hpp"
 #include "input/RunInputs.hpp"
 #include "input/RunList.hpp"
 
+#include <deque>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tavo {
+
+// Events in the order they are visited: by day, and within a day in the order read.
+using EventList = std::deque<std::unique_ptr<ManagementEvent>>;
 
 // What the schedule reads of its run: the event files, the season's days, the clock that names
 // today, the field the spray amounts are spread over, where notices and warnings go.
@@ -57,8 +61,9 @@ public:
     IrrigationMethod irrigationMethod() const { return irrigationMethod_; }
     // The method's word as the irrigation file gives it, cut at blanks and apostrophes.
     const std::string& irrigationMethodWord() const { return irrigationMethodWord_; }
-    const ObjectList& todayEvents() const { return todayEvents_; }
-    const ObjectList& seasonEvents() const { return seasonEvents_; }
+    // Today's events not yet taken, and the season's events not yet dispatched, by day.
+    const EventList& todayEvents() const { return todayEvents_; }
+    const EventList& seasonEvents() const { return seasonEvents_; }
     double plantingDepth() const { return season_.plantingDepth; } // cm
     double seasonNitrogen() const { return seasonNitrogen_; }      // g/cm2
     int cultivationCount() const { return cultivationCount_; }
@@ -85,8 +90,8 @@ private:
     bool eventsToday_ = false;
     IrrigationMethod irrigationMethod_ = IrrigationMethod::None;
     std::string irrigationMethodWord_;
-    ObjectList todayEvents_;
-    ObjectList seasonEvents_;
+    EventList todayEvents_;
+    EventList seasonEvents_;
     double seasonNitrogen_ = 0.0; // g/cm2, applied from the start day to the end day
     int cultivationCount_ = 0;
     int fertilizationCount_ = 0;
@@ -96,7 +101,7 @@ private:
     std::unique_ptr<ManagementCosts> costs_;
     EventSeason season_;
     // Events already dispatched; the day-event pointers of the simulation refer to them.
-    ObjectList dispatchedEvents_;
+    std::vector<std::unique_ptr<ManagementEvent>> dispatchedEvents_;
 };
 
 } // namespace tavo

@@ -12,9 +12,8 @@ ManagementCosts::ManagementCosts(const EventSchedule& schedule, const Management
     : schedule_(&schedule), managementConsultantCost_(values.managementConsultantCost),
       pestConsultantCost_(values.pestConsultantCost), lintPrice_(values.lintPrice) {
 
-    for (const ListNode* node = schedule_->seasonEvents().head(); node != nullptr;
-         node = node->next()) {
-        const auto& event = static_cast<const ManagementEvent&>(*node);
+    for (const auto& listed : schedule_->seasonEvents()) {
+        const ManagementEvent& event = *listed;
         // Events after the end day are listed but never dispatched: they cost nothing.
         if (!schedule_->isApplied(event))
             continue;

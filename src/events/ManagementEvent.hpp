@@ -1,7 +1,6 @@
 #pragma once
 
 #include "events/EventKind.hpp"
-#include "foundation/ObjectList.hpp"
 
 #include <ostream>
 #include <string>
@@ -13,10 +12,12 @@ class EventSchedule;
 
 // A management event of the season: its kind, its day of year and the schedule that holds it.
 // Each kind is built from its file's record and writes its own listing lines.
-class ManagementEvent : public ListNode {
+class ManagementEvent {
 public:
     explicit ManagementEvent(const EventSchedule& schedule, EventKind kind = EventKind::Management);
-    ~ManagementEvent() override = default;
+    virtual ~ManagementEvent() = default;
+    ManagementEvent(const ManagementEvent&) = delete;
+    ManagementEvent& operator=(const ManagementEvent&) = delete;
 
     // Writes the event's listing lines.
     virtual void print(std::ostream& out) const;

@@ -2,7 +2,9 @@
 
 #include "foundation/InputError.hpp"
 #include "foundation/ModelStop.hpp"
+#include "hub/RunStopped.hpp"
 #include "hub/Simulation.hpp"
+#include "hub/StopSignal.hpp"
 
 #include <cstdio>
 
@@ -34,6 +36,10 @@ int EntryPoint::run(const std::filesystem::path& runDirectory, FrontEnd& frontEn
         flushConsole(streams);
         err << "tavo: " << error.what() << "\n";
         return kExitInputError;
+    } catch (const RunStopped& stopped) {
+        flushConsole(streams);
+        err << "tavo: " << stopped.what() << "\n";
+        return StopSignal::exitStatus(stopped.signal());
     } catch (const ModelStop& stop) {
         flushConsole(streams);
         err << "tavo: " << stop.what() << "\n";

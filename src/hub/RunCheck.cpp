@@ -124,19 +124,21 @@ void RunCheck::checkWeather() {
     };
     const double latitude = parameters_.latitude;
     int lastDay = parameters_.startDay - 1;
+    // Whether the file covers its days (nullopt when a problem leaves that unknown).
     const auto readFile = [&](const std::string& name) {
+        const std::size_t before = problems_.size();
         WeatherReader::Contents contents;
         if (!problems_.attempt([&] {
-                contents =
-                    WeatherReader::read(inRun(name), name, lastDay + 1, parameters_.endDay, warn);
+                contents = WeatherReader::read(inRun(name), name, lastDay + 1, parameters_.endDay,
+                                               warn, problems_);
             }))
             return std::optional<bool>();
         // Each record is checked as the site's weather, as the season checks it.
-        for (const WeatherRecord& record : contents.records) {
-            if (!problems_.attempt([&] { WeatherRecordCheck::check(record, name, latitude); }))
-                return std::optional<bool>();
-            lastDay = record.day;
-        }
+        for (const WeatherRecord& record : contents.records)
+            problems_.attempt([&] { WeatherRecordCheck::check(record, name, latitude); });
+        lastDay = contents.lastDay;
+        if (problems_.size() != before && !contents.complete)
+            return std::optional<bool>();
         return std::optional<bool>(contents.complete);
     };
     const auto gap = [&](int file) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +21,9 @@ struct RunStreams {
     // name of the run list) is opened at redirectTarget instead, a device whose writes fail.
     std::string redirectedOutput{};
     std::filesystem::path redirectTarget{};
+    // The signal that asks the run to stop (0 while none came), polled once per pass of the main
+    // loop; null when nothing can ask.
+    const volatile std::sig_atomic_t* stopSignal = nullptr;
 };
 
 } // namespace tavo

@@ -8,6 +8,8 @@
 #include "foundation/Capacities.hpp"
 #include "foundation/InputError.hpp"
 #include "foundation/OutputFile.hpp"
+#include "hub/RunStopped.hpp"
+#include "hub/StopSignal.hpp"
 #include "input/RunInputs.hpp"
 #include "input/RunOutputs.hpp"
 #include "plant/Allocation.hpp"
@@ -175,6 +177,8 @@ Simulation::~Simulation() {
 int Simulation::runSeason() {
     bool newDay = true;
     while (clock_->dayOfYear() <= endDay_) {
+        if (streams_.stopSignal != nullptr && *streams_.stopSignal != 0)
+            stopBySignal(*streams_.stopSignal);
         if (newDay) {
             clearDayEvents();
             dispatchDayEvents();
@@ -208,6 +212,14 @@ int Simulation::runSeason() {
     return 0;
 }
 
+void Simulation::stopBySignal(int signal) const {
+    throw RunStopped(signal, std::string("stopped by ") + StopSignal::name(signal) + " on " +
+                                 clock_->date().longDate() + "(day " +
+                                 std::to_string(clock_->dayOfYear()) + ", hour " +
+                                 std::to_string(static_cast<int>(clock_->hour())) +
+                                 "): the season did not finish and the outputs are partial");
+}
+
 void Simulation::clearDayEvents() {
     eventsToday_ = false;
     todayCultivation_ = nullptr;
@@ -231,8 +243,8 @@ void Simulation::dispatchDayEvents() {
     int fertilizations = 0;
     int irrigations = 0;
     int sprays = 0;
-    const int count = events_->todayEvents().count();
-    for (int i = 0; i < count; ++i) {
+    const std::size_t count = events_->todayEvents().size();
+    for (std::size_t i = 0; i < count; ++i) {
         const ManagementEvent* event = events_->takeTodayEvent();
         switch (event->kind()) {
         case EventKind::Cultivation:

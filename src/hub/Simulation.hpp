@@ -153,6 +153,7 @@ public:
 private:
     // Steps of one pass of the main loop; each subsystem plugs in at its step.
     void clearDayEvents();
+    [[noreturn]] void stopBySignal(int signal) const;
     void noticeBareSoilSeason();
 
 public:

@@ -13,8 +13,8 @@ namespace tavo {
 namespace {
 
 constexpr double kPercent = 100.0;
-// The two shares of a shed fruit's nitrogen must add up to the fruit's content (% of dry matter).
-constexpr double kShareTolerance = 1e-9;
+// Sums and products that must come out at a value, to the six digits values are written with.
+constexpr double kSixDigits = 1e-5;
 
 } // namespace
 
@@ -92,16 +92,29 @@ CropParameters CropParameters::read(const std::filesystem::path& path,
         sound =
             problems.attempt([&] { crop.readLine(text, displayName, lineNumber, seen); }) && sound;
     }
-    // The shares are judged only on values that could all be read.
-    if (sound)
+    // The shares and the photosynthesis response are judged only on values that could all be
+    // read.
+    if (sound) {
         problems.attempt([&] {
             const double shares =
                 crop.values_[ShedFruitNitrogenReturned] + crop.values_[ShedFruitNitrogenLost];
-            if (std::abs(shares - crop.values_[FruitNitrogen]) > kShareTolerance)
+            if (std::abs(shares - crop.values_[FruitNitrogen]) >
+                kSixDigits * crop.values_[FruitNitrogen])
                 throwInputError(displayName, 0,
                                 "expected shed_fruit_nitrogen_returned + shed_fruit_nitrogen_lost "
                                 "to equal fruit_nitrogen");
         });
+        // Photosynthesis rises from 0 at the threshold: slope x threshold - 1 must not be
+        // negative (to the six digits a threshold of 1 / slope is written with).
+        problems.attempt([&] {
+            if (crop.values_[PhotosynthesisNitrogenSlope] *
+                    crop.values_[PhotosynthesisNitrogenThreshold] <
+                1.0 - kSixDigits)
+                throwInputError(displayName, 0,
+                                "expected photosynthesis_nitrogen_slope x "
+                                "photosynthesis_nitrogen_threshold of at least 1");
+        });
+    }
     return crop;
 }
 

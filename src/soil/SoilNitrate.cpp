@@ -119,11 +119,11 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
                 uptake[e] += maxActiveUptake_[e];
         }
     } else {
+        // The passive uptake is cut to the demand, down to none without demand.
         maxActive = 0.0;
-        if (demandRate > 0.0 && passiveRate > 0.0) {
-            for (int e = 0; e < elementCount; ++e)
-                uptake[e] *= demandRate / passiveRate;
-        }
+        const double share = demandRate / passiveRate; // passiveRate > demandRate >= 0 here
+        for (int e = 0; e < elementCount; ++e)
+            uptake[e] *= share;
     }
 
     for (int e = 0; e < elementCount; ++e)

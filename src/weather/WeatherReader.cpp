@@ -55,7 +55,18 @@ WeatherReader::WeatherReader(const std::filesystem::path& path, const std::strin
 WeatherReader::Contents WeatherReader::read(const std::filesystem::path& path,
                                             const std::string& displayName, int firstDay,
                                             int endDay, const WarningSink& warn) {
+    InputProblems problems;
+    Contents contents = read(path, displayName, firstDay, endDay, warn, problems);
+    problems.throwFirst();
+    return contents;
+}
+
+WeatherReader::Contents WeatherReader::read(const std::filesystem::path& path,
+                                            const std::string& displayName, int firstDay,
+                                            int endDay, const WarningSink& warn,
+                                            InputProblems& problems) {
     Contents contents;
+    contents.lastDay = firstDay - 1;
     std::error_code error;
     if (displayName.empty() || std::filesystem::is_directory(path, error))
         return contents;
@@ -63,38 +74,45 @@ WeatherReader::Contents WeatherReader::read(const std::filesystem::path& path,
     if (!file.in_)
         return contents;
 
-    // Header: the humidity switch; the rest of the line describes the site.
-    if (!file.nextLine())
-        throwInputError(displayName, 0,
-                        "expected the humidity switch (wet_and_dry_bulb, dew_point, "
-                        "relative_humidity or no_data), found an empty file");
-    const HumiditySwitch humidity = parseHumiditySwitch(file.tokens_.front());
-    if (humidity == HumiditySwitch::Unrecognised)
-        warn("humidity switch incorrectly defined");
+    // A fault of the file's layout ends the file; a record with values that cannot be used is
+    // left out and the next day read.
+    problems.attempt([&] {
+        // Header: the humidity switch; the rest of the line describes the site.
+        if (!file.nextLine())
+            throwInputError(displayName, 0,
+                            "expected the humidity switch (wet_and_dry_bulb, dew_point, "
+                            "relative_humidity or no_data), found an empty file");
+        const HumiditySwitch humidity = parseHumiditySwitch(file.tokens_.front());
+        if (humidity == HumiditySwitch::Unrecognised)
+            warn("humidity switch incorrectly defined");
 
-    int lastDay = firstDay - 1;
-    while (lastDay <= endDay && file.nextLine()) {
-        const std::optional<int> dayRead = parseInt(file.tokens_[0]);
-        if (!dayRead)
-            throwInputError(displayName, file.lineNumber_,
-                            "expected the day of year as a whole number, found \"" +
-                                std::string(file.tokens_[0]) + "\"");
-        const int day = *dayRead;
-        if (day <= lastDay)
-            continue;
-        if (file.tokens_.size() < 2)
-            throwInputError(displayName, file.lineNumber_,
-                            "expected the date after the day of year, found the end of the line");
-        if (day != lastDay + 1)
-            return contents;
-        if (day < 0 || day >= kWeatherDays)
-            throwInputError(displayName, file.lineNumber_,
-                            "expected a day of year from 0 to " + std::to_string(kWeatherDays - 1) +
-                                ", found " + std::to_string(day));
-        contents.records.push_back(file.record(day, humidity));
-        lastDay = day;
-    }
-    contents.complete = true;
+        int lastDay = firstDay - 1;
+        while (lastDay <= endDay && file.nextLine()) {
+            const std::optional<int> dayRead = parseInt(file.tokens_[0]);
+            if (!dayRead)
+                throwInputError(displayName, file.lineNumber_,
+                                "expected the day of year as a whole number, found \"" +
+                                    std::string(file.tokens_[0]) + "\"");
+            const int day = *dayRead;
+            if (day <= lastDay)
+                continue;
+            if (file.tokens_.size() < 2)
+                throwInputError(displayName, file.lineNumber_,
+                                "expected the date after the day of year, found the end of the "
+                                "line");
+            if (day != lastDay + 1)
+                return; // a missing day: the file ends the weather here
+            if (day < 0 || day >= kWeatherDays)
+                throwInputError(displayName, file.lineNumber_,
+                                "expected a day of year from 0 to " +
+                                    std::to_string(kWeatherDays - 1) + ", found " +
+                                    std::to_string(day));
+            problems.attempt([&] { contents.records.push_back(file.record(day, humidity)); });
+            lastDay = day;
+            contents.lastDay = day;
+        }
+        contents.complete = true;
+    });
     return contents;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/InputProblems.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +41,7 @@ public:
     struct Contents {
         std::vector<WeatherRecord> records;
         bool complete = false;
+        int lastDay = 0; // the last day read, faulty records included; firstDay - 1 for none
     };
 
     // Reads the records from firstDay on (earlier ones are skipped) up to at most one record
@@ -46,6 +49,11 @@ public:
     // be read.
     static Contents read(const std::filesystem::path& path, const std::string& displayName,
                          int firstDay, int endDay, const WarningSink& warn);
+    // The same, recording the problem of a record whose values cannot be used in problems and
+    // going on with the next day (the faulty record is left out, its day counts as read).
+    static Contents read(const std::filesystem::path& path, const std::string& displayName,
+                         int firstDay, int endDay, const WarningSink& warn,
+                         InputProblems& problems);
 
 private:
     WeatherReader(const std::filesystem::path& path, const std::string& displayName);

@@ -19,10 +19,10 @@ TEST(CultivationEvent, OnlyHoeingCarriesDistanceAndDepth) {
     EventRun run;
     run.write("cult.evt", "2\n120 R\n121 H 12.5 2\n");
     const auto sim = run.build();
-    const ObjectList& events = sim->events().seasonEvents();
-    ASSERT_EQ(events.count(), 2);
-    const auto& harrow = *events.atAs<CultivationEvent>(1);
-    const auto& hoe = *events.atAs<CultivationEvent>(2);
+    const EventList& events = sim->events().seasonEvents();
+    ASSERT_EQ(events.size(), 2u);
+    const auto& harrow = test::eventAt<CultivationEvent>(events, 1);
+    const auto& hoe = test::eventAt<CultivationEvent>(events, 2);
     EXPECT_EQ(harrow.kind(), EventKind::Cultivation);
     EXPECT_EQ(harrow.day(), 120);
     EXPECT_EQ(harrow.methodName(), " ");
@@ -42,14 +42,14 @@ TEST_P(CultivationCode, IsReadWithOrWithoutApostrophes) {
     EventRun run;
     run.write("cult.evt", std::string("2\n150 ") + GetParam() + " 10.0 3.0\n160 C\n");
     const auto sim = run.build();
-    const ObjectList& events = sim->events().seasonEvents();
-    ASSERT_EQ(events.count(), 2);
-    const auto& hoe = *events.atAs<CultivationEvent>(1);
+    const EventList& events = sim->events().seasonEvents();
+    ASSERT_EQ(events.size(), 2u);
+    const auto& hoe = test::eventAt<CultivationEvent>(events, 1);
     EXPECT_EQ(hoe.day(), 150);
     EXPECT_EQ(hoe.method(), "H");
     EXPECT_EQ(hoe.hoeDistance(), 10.0);
     EXPECT_EQ(hoe.depth(), 3.0);
-    EXPECT_EQ(events.atAs<CultivationEvent>(2)->day(), 160);
+    EXPECT_EQ(test::eventAt<CultivationEvent>(events, 2).day(), 160);
 }
 INSTANTIATE_TEST_SUITE_P(CultivationEvent, CultivationCode,
                          testing::Values("H", "'H'", "'H", "''H''"));

@@ -75,7 +75,7 @@ TEST(EventSchedule, ListsTheSortedSeasonFromTheStartDayInEventsTxt) {
     EXPECT_EQ(run.read("events.txt"), expected);
 
     const EventSchedule& events = sim->events();
-    EXPECT_EQ(events.seasonEvents().count(), 7);
+    EXPECT_EQ(events.seasonEvents().size(), 7u);
     EXPECT_EQ(events.fertilizationCount(), 3);
     EXPECT_EQ(events.sprayCount(), 1);
     EXPECT_EQ(events.irrigationCount(), 2);
@@ -128,7 +128,7 @@ TEST_P(SeasonEnd, SumsAndCostsCountOnlyTheEventsUpToTheEndDay) {
     EXPECT_DOUBLE_EQ(events.costs().fertilizerCost(), c.fertilizerCost);
     EXPECT_DOUBLE_EQ(events.costs().sprayCost(), c.sprayCost);
     EXPECT_DOUBLE_EQ(events.costs().irrigationCost(), c.irrigationCost);
-    EXPECT_EQ(events.seasonEvents().count(), 7);
+    EXPECT_EQ(events.seasonEvents().size(), 7u);
     ASSERT_EQ(sim->runSeason(), 0);
     EXPECT_DOUBLE_EQ(sim->soil().irrigationApplied() / 2.54, c.irrigation);
 }
@@ -154,13 +154,13 @@ TEST(EventSchedule, SortKeepsTheFileOrderOfSameDayRecordsOfALargeSeason) {
     }
     run.write("irrig.evt", irrigation);
     const auto sim = run.build();
-    const ObjectList& events = sim->events().seasonEvents();
-    ASSERT_EQ(events.count(), kRecords);
+    const EventList& events = sim->events().seasonEvents();
+    ASSERT_EQ(events.size(), static_cast<std::size_t>(kRecords));
     int position = 1;
     for (int day = 106; day <= 108; ++day)
         for (int record = 1; record <= kRecords; ++record)
             if (recordDays[static_cast<std::size_t>(record - 1)] == day) {
-                const auto& event = *events.atAs<IrrigationEvent>(position++);
+                const auto& event = test::eventAt<IrrigationEvent>(events, position++);
                 EXPECT_EQ(event.day(), day);
                 EXPECT_NEAR(event.amount() / 2.54, record / 100.0, 1e-9) << "position " << position;
             }
@@ -181,7 +181,7 @@ TEST(EventSchedule, WritesOneLinePerDayAndListsEachDaysEventsOnItsDay) {
     for (const std::string& lines : seasonListing())
         listed += lines;
     EXPECT_EQ(summary.str(), listed);
-    EXPECT_TRUE(sim->events().seasonEvents().isEmpty());
+    EXPECT_TRUE(sim->events().seasonEvents().empty());
     // The last day had no events.
     EXPECT_FALSE(sim->eventsToday());
     EXPECT_EQ(sim->todayCultivation(), nullptr);
@@ -193,7 +193,7 @@ TEST(EventSchedule, EventsAfterTheEndDayAreNeverDispatched) {
     writeSeason(run);
     const auto sim = run.build();
     sim->runSeason();
-    EXPECT_EQ(sim->events().seasonEvents().count(), 5);
+    EXPECT_EQ(sim->events().seasonEvents().size(), 5u);
     EXPECT_EQ(run.read("events.txt").substr(run.read("events.txt").rfind("\n\n") + 2),
               "105 2\n106 0\n");
 }
@@ -252,7 +252,7 @@ TEST(EventSchedule, MissingEventFilesGiveNoEventsAndAreNamedOnStandardError) {
     testing::internal::CaptureStderr();
     const auto sim = run.build();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(sim->events().seasonEvents().isEmpty());
+    EXPECT_TRUE(sim->events().seasonEvents().empty());
     for (const char* name : {"fert.evt", "spray.evt", "irrig.evt", "cult.evt"})
         EXPECT_NE(err.find(std::string("\"") + name + "\" not found"), std::string::npos) << err;
     // The four files and the notice of the bare-soil season.
@@ -280,7 +280,7 @@ TEST_P(IrrigationMethodWord, IsCutAtBlanksAndApostrophesAndChecked) {
     EXPECT_EQ(events.irrigationMethod(), c.typed);
     EXPECT_EQ(events.irrigationValueCount(), 3); // reaches the soil either way
     EXPECT_EQ(events.irrigationCount(), 1);
-    EXPECT_EQ(events.seasonEvents().count(), c.known ? 1 : 0);
+    EXPECT_EQ(events.seasonEvents().size(), c.known ? 1u : 0u);
     EXPECT_EQ(run.read("season.wrn"),
               std::string("*** Warnings ***\n") +
                   (c.known ? "" : "April 15    irrigation method incorrectly defined\n") +
@@ -301,7 +301,7 @@ TEST(EventSchedule, IrrigationCarriesItsValuesInFileOrder) {
     EventRun run;
     run.write("irrig.evt", "Dripper 1 3\n4/16 1 4 6 0.5 2 3 5\n");
     const auto sim = run.build();
-    const auto& irrigation = *sim->events().seasonEvents().atAs<IrrigationEvent>(1);
+    const auto& irrigation = test::eventAt<IrrigationEvent>(sim->events().seasonEvents(), 1);
     EXPECT_EQ(irrigation.concentrations(), (std::vector<double>{0.5, 2.0, 3.0}));
     EXPECT_DOUBLE_EQ(irrigation.distance(), 4 * 2.54);
     EXPECT_DOUBLE_EQ(irrigation.depth(), 6 * 2.54);

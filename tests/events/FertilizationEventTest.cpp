@@ -25,7 +25,7 @@ TEST_P(FertilizationListing, ShowsThePlacementItsMethodUses) {
     run.write("fert.evt",
               std::string("1\n6/1 '") + c.code + "' 120 7.5 4 20 30 10 15 5 2.5 33 extra text\n");
     const auto sim = run.build();
-    const auto& event = *sim->events().seasonEvents().atAs<FertilizationEvent>(1);
+    const auto& event = test::eventAt<FertilizationEvent>(sim->events().seasonEvents(), 1);
     EXPECT_EQ(event.methodCode(), c.code);
     EXPECT_EQ(event.methodName(), c.methodName);
     EXPECT_DOUBLE_EQ(event.amount(), 120 * 1.120851156194e-05);

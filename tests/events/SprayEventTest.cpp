@@ -18,7 +18,7 @@ TEST(SprayEvent, ReadsCodesAfterTheApostropheAndConvertsTheAmountPerPlant) {
     EventRun run(EventRun::kLongSeasonParameters);
     run.write("spray.evt", "1\n7/4/97 'Banded 'Mepiquat' 4 9.5 note\n");
     const auto sim = run.build();
-    const auto& spray = *sim->events().seasonEvents().atAs<SprayEvent>(1);
+    const auto& spray = test::eventAt<SprayEvent>(sim->events().seasonEvents(), 1);
     EXPECT_EQ(spray.kind(), EventKind::SprayApplication);
     EXPECT_EQ(spray.day(), 185);
     EXPECT_EQ(spray.methodCode(), 'B');

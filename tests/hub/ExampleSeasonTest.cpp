@@ -284,9 +284,9 @@ TEST_P(ExampleBalances, PlantCensusHoldsInThePlantAndDayFiles) {
 }
 
 // The whole irrigated example season lands in the published ranges of irrigated Upland cotton
-// with the cultivar fitted to the measured Maricopa 1989 season (examples/maricopa/README.md):
-// that cultivar flowers early and stays short under the generated 2012 weather, and the model's
-// nitrogen-short crop yields below the irrigated range (examples/cultivars/README.md).
+// with the cultivar and the crop file fitted to the measured Maricopa 1989 season
+// (examples/maricopa/README.md, examples/fitted/README.md): that crop squares and flowers early
+// under the generated 2012 weather.
 TEST(ExampleSeasonRanges, MaricopaSeasonIsAgronomicallyPlausible) {
     RunDirectory dir;
     ASSERT_NO_FATAL_FAILURE(copyExample(dir, "maricopa"));

@@ -230,9 +230,15 @@ TEST(TavoCheckCropFile, IsReadNextToItsCultivar) {
     RunDirectory run;
     copyExample(run, "maricopa");
     std::filesystem::create_directory(run.path() / "cultivars");
-    const std::string cultivar = run.read("upland.cul");
-    run.write("cultivars/upland.cul",
-              cultivar.substr(0, cultivar.find_last_not_of('\n') + 1) + "\nlean.crop\n");
+    // The example's name line, switch and factors, then the crop file's name.
+    std::istringstream example(run.read("upland.cul"));
+    std::string cultivar;
+    for (int i = 0; i < 3; ++i) {
+        std::string line;
+        std::getline(example, line);
+        cultivar += line + "\n";
+    }
+    run.write("cultivars/upland.cul", cultivar + "lean.crop\n");
     run.write("cultivars/lean.crop", "stem_nitrogen 1.2\n");
     std::string list = run.read("Run.dat");
     list.replace(list.find("upland.cul"), 10, "cultivars/upland.cul");

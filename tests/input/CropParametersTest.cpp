@@ -71,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "bad.crop, line 1: expected vegetative_nitrogen_floor from 0 to 1, found \"\""},
         BadCropCase{"roots_in_shoot_stress 0.5\n",
                     "bad.crop, line 1: expected roots_in_shoot_stress 0 or 1, found \"0.5\""},
+        BadCropCase{"photosynthesis_nitrogen_slope 2\n",
+                    "bad.crop: expected photosynthesis_nitrogen_slope x "
+                    "photosynthesis_nitrogen_threshold of at least 1"},
         BadCropCase{"fruit_nitrogen 1.8\n",
                     "bad.crop: expected shed_fruit_nitrogen_returned + shed_fruit_nitrogen_lost "
                     "to equal fruit_nitrogen"}));

@@ -8,6 +8,7 @@
 #include "input/RunParameters.hpp"
 #include "input/SoilNitrogenFile.hpp"
 #include "input/SprayFile.hpp"
+#include "weather/WeatherReader.hpp"
 
 #include "support/RunDirectory.hpp"
 
@@ -119,6 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"f.in, line 1: expected leaf_nitrogen from 0.5 to 8, found \"9\"",
                    "f.in, line 3: expected root_nitrogen from 0.2 to 6, found \"x\""},
                   "1.500000"},
+        // Two faulty weather records: the days after each are read, the faulty ones left out.
+        FaultCase{"TwoWeatherRecords",
+                  "no_data site\n1 1/1 346 65 33 0 86\n2 1/2 sun 62 36 0 86\n"
+                  "3 1/3 348 61 34 0 86\n4 1/4 201 61 24 -1 86\n5 1/5 262 68 26 0 86\n",
+                  [](const auto& path, InputProblems& problems) {
+                      return days(WeatherReader::read(path, "f.in", 1, 4, {}, problems).records);
+                  },
+                  {"f.in, line 3: expected the solar radiation (Langley/day) as a number, found "
+                   "\"sun\"",
+                   "f.in, line 5: expected the rain (inches) from 0 to 100, found -1"},
+                  "1 3 5"},
         // A file that ends inside a record: one problem, and nothing after it is asked for.
         FaultCase{"SprayFileEndingEarly",
                   "3\n7/1 'B' 'M' 0.3 8\n7/15 'B' 'M'\n",

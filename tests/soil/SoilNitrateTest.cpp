@@ -92,6 +92,25 @@ TEST(SoilNitrate, PassiveUptakeAboveTheDemandIsScaledToTheDemand) {
     EXPECT_NEAR(line[4], passive, 1e-5 * passive);
 }
 
+// Below the passive uptake the roots take exactly the demand, so the uptake falls with it to none.
+class UptakeBelowPassive : public testing::TestWithParam<double> {};
+TEST_P(UptakeBelowPassive, FollowsTheDemandDownToZero) {
+    NitrateFixture f;
+    const double passive = f.passive();
+    ASSERT_GT(passive, 0.0);
+    const double demand = GetParam() * passive; // per row; the half slab serves half of it
+    f.nitrate->uptake(demand, *f.roots, f.water());
+    EXPECT_NEAR(f.nitrate->nitrateUptake(), demand, 1e-14 * passive);
+    for (int e = 0; e < f.context->elementCount; ++e)
+        EXPECT_GE(f.nitrate->elementUptake(0, e), 0.0);
+    if (GetParam() == 0.0) {
+        for (int e = 0; e < f.context->elementCount; ++e)
+            EXPECT_EQ(f.nitrate->elementUptake(0, e), 0.0) << "element " << e;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(SoilNitrate, UptakeBelowPassive,
+                         testing::Values(1.5, 1.0, 0.25, 1e-6, 0.0));
+
 TEST(SoilNitrate, ActiveUptakeMeetsADemandBetweenPassiveAndMaximum) {
     NitrateFixture f;
     const double passive = f.passive();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "events/EventSchedule.hpp"
+
+#include "events/EventSchedule.hpp"
 #include "hub/Simulation.hpp"
 #include "support/RunDirectory.hpp"
 
@@ -41,5 +44,10 @@ public:
 
     RunDirectory dir;
 };
+
+// The event at a 1-based position of a list of events, as its kind.
+template <class Event> const Event& eventAt(const EventList& events, int position) {
+    return static_cast<const Event&>(*events.at(static_cast<std::size_t>(position - 1)));
+}
 
 } // namespace tavo::test

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/InputError.hpp"
+#include "input/CultivarFile.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,8 +10,9 @@
 namespace tavo::test {
 
 // Copies the inputs of a bundled example (examples/NAME) into dir: "Run.dat", the input files it
-// names on lines 1 to 12 that exist, and "tout.txt". Whatever an earlier run left in the example
-// (outputs, listings) stays behind, so a test never depends on what was run there.
+// names on lines 1 to 12 that exist, the crop parameter file its cultivar names, and "tout.txt".
+// Whatever an earlier run left in the example (outputs, listings) stays behind, so a test never
+// depends on what was run there.
 inline void copyExampleInputs(const std::string& name, const std::filesystem::path& dir) {
     const std::filesystem::path example =
         std::filesystem::path(TAVO_SOURCE_DIR) / "examples" / name;
@@ -25,6 +29,16 @@ inline void copyExampleInputs(const std::string& name, const std::filesystem::pa
         while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
             line.pop_back();
         copy(line);
+        if (number == 6 && !line.empty()) {
+            std::string crop;
+            try {
+                crop = CultivarFile::read(example / line, line).crop.source();
+            } catch (const InputError&) {
+                // The copy's own run reports the problem.
+            }
+            if (!crop.empty())
+                copy((std::filesystem::path(line).parent_path() / crop).string());
+        }
     }
 }
 

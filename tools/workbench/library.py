@@ -104,8 +104,17 @@ def new_run(examples, target, example, cultivar=None):
     copy_inputs(source, target)
     if cultivar is not None:
         file_name = os.path.basename(cultivar)
-        shutil.copy2(os.path.join(examples, *cultivar.split("/")),
-                     os.path.join(target, file_name))
+        cultivar_path = os.path.join(examples, *cultivar.split("/"))
+        shutil.copy2(cultivar_path, os.path.join(target, file_name))
+        # The crop parameter file it names goes beside it; the fitted seasons of a folder share
+        # the one in the folder above them.
+        crop = rundir.crop_file_of(os.path.dirname(cultivar_path), file_name)
+        if crop and not os.path.isabs(crop) and ".." not in crop.split(os.sep):
+            for folder in (os.path.dirname(cultivar_path),
+                           os.path.dirname(os.path.dirname(cultivar_path))):
+                if os.path.isfile(os.path.join(folder, crop)):
+                    shutil.copy2(os.path.join(folder, crop), os.path.join(target, crop))
+                    break
         lines = run_list(target)
         lines[5] = file_name
         with open(os.path.join(target, "Run.dat"), "w", encoding="latin-1") as f:

@@ -28,5 +28,13 @@ TEST(Calibrate, RecoversAKnownFactorOfAShortSeason) {
                                        quoted(std::string(TAVO_SOURCE_DIR) + "/examples/maricopa"));
 }
 
+TEST(Calibrate, FitsACropParameterSharedBySeasons) {
+    if (TAVO_SANITIZED)
+        GTEST_SKIP() << "the fit runs in builds without sanitizers";
+    test::runPythonScript(kScript, kTool + " seasons " + quoted(TAVO_EXECUTABLE) + " " +
+                                       quoted(TAVO_BATCH_EXECUTABLE) + " " +
+                                       quoted(std::string(TAVO_SOURCE_DIR) + "/examples/maricopa"));
+}
+
 } // namespace
 } // namespace tavo

@@ -6,9 +6,13 @@
         written here, against hand-computed values; bad observations are exit 2 naming the line
     calibrate_test.py CALIBRATE fit TAVO TAVO_BATCH EXAMPLE_DIR
         a short season of the example (60 days after emergence) run with a photosynthesis factor
-        of 0.9 gives the observations; compared with that cultivar they fit exactly, and a fit
-        of the factor from 1.0 within 0.6 to 1.4 recovers 0.9 within 2 %; the same seed repeats
-        the same generations at another -j
+        of 1.05 gives the observations; compared with that cultivar they fit exactly, and a fit
+        of the factor from the example's 0.896312 within 0.6 to 1.4 recovers 1.05 within 2 %; the
+        same seed repeats the same generations at another -j
+    calibrate_test.py CALIBRATE seasons TAVO TAVO_BATCH EXAMPLE_DIR
+        two short seasons with their own cultivars and one crop file: the true set checks to its
+        six digits, a fit of stem_nitrogen recovers its true 1.2 within 5 %, and bounds beyond the
+        range measured on cotton are refused
 
 Exit status 0 when every check passes, 77 when scipy or matplotlib is missing, 1 otherwise.
 """
@@ -224,11 +228,13 @@ def fit_tests(tool_path, tavo, batch, example):
         with open(cultivar) as f:
             lines = f.read().splitlines()
         factors = lines[2].split()
-        check(factors[9] == "0.861716", f"the example's photosynthesis factor {factors[9]}")
-        factors[9] = "0.9"
+        check(factors[9] == "0.896312", f"the example's photosynthesis factor {factors[9]}")
+        factors[9] = "1.05"
         true_cultivar = os.path.join(work, "true.cul")
-        write(true_cultivar, "\n".join(lines[:2] + [" ".join(factors)]) + "\n")
+        write(true_cultivar, "\n".join(lines[:2] + [" ".join(factors)] + lines[3:]) + "\n")
         shutil.copy(true_cultivar, os.path.join(truth, "upland.cul"))
+        if len(lines) > 3:  # the crop file it names, beside it
+            shutil.copy(os.path.join(base, lines[3]), work)
         subprocess.run([tavo, truth], check=True, stdout=subprocess.DEVNULL)
 
         # Observations from the plant file of the true season, every tenth day, in g per plant.
@@ -265,7 +271,7 @@ def fit_tests(tool_path, tavo, batch, example):
             check(os.path.getsize(os.path.join(out, "observed-vs-simulated.png")) > 10000,
                   "compare picture")
 
-        # A fit of the photosynthesis factor from the example's 0.861716; then its first two
+        # A fit of the photosynthesis factor from the example's 0.896312; then its first two
         # generations again at another -j, which must repeat them.
         history = []
         for jobs, generations, name in (("4", "6", "fit"), ("3", "2", "fit-again")):
@@ -288,7 +294,7 @@ def fit_tests(tool_path, tavo, batch, example):
                 text = f.read()
             values = text.splitlines()[2].split()
             value = float(values[9])
-            check(abs(value - 0.9) <= 0.02 * 0.9, f"fitted photosynthesis {value}, true 0.9")
+            check(abs(value - 1.05) <= 0.02 * 1.05, f"fitted photosynthesis {value}, true 1.05")
             check(values[:9] + values[10:] == factors[:9] + factors[10:],
                   f"the other factors are kept: {values}")
             check(text.splitlines()[1] == lines[1], "the switch is kept")
@@ -298,6 +304,88 @@ def fit_tests(tool_path, tavo, batch, example):
               f"the same seed repeats the generations at -j 3: {history}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def seasons_tests(tool_path, tavo, batch, example):
+    """Two short seasons sharing one crop file, each with its own cultivar: the true set checks
+    to its six digits, a fit of a crop parameter recovers its true value, and a range beyond the
+    one measured on cotton is refused."""
+    work = tempfile.mkdtemp(prefix="calibrate-seasons-")
+    try:
+        seasons = []
+        for number, photosynthesis in ((1, "0.861716"), (2, "0.95")):
+            base = os.path.join(work, f"base-{number}")
+            shutil.copytree(example, base)
+            parameters = os.path.join(base, "maricopa.par")
+            with open(parameters) as f:
+                text = f.read()
+            write(parameters, text.replace("10/15/12", "6/24/12"))
+            with open(os.path.join(base, "upland.cul")) as f:
+                lines = f.read().splitlines()[:3]
+            factors = lines[2].split()
+            factors[9] = photosynthesis
+            write(os.path.join(base, "upland.cul"),
+                  "\n".join(lines[:2] + [" ".join(factors), "lean.crop"]) + "\n")
+            truth = os.path.join(work, f"truth-{number}")
+            shutil.copytree(base, truth)
+            write(os.path.join(truth, "lean.crop"), "stem_nitrogen 1.2\n")
+            subprocess.run([tavo, truth], check=True, stdout=subprocess.DEVNULL)
+            with open(os.path.join(truth, "maricopa.plt")) as f:
+                rows = [line.split() for line in f.read().splitlines()[1:]]
+            header, rows = rows[0], rows[1:]
+            column = {name: header.index(name) for name in header}
+            observed = ["days_after_emergence,variable,value"]
+            for day in (20, 30, 40, 50, 60):
+                stem = sum(float(rows[day][column[n]])
+                           for n in ("internode_dry_weight", "petiole_dry_weight"))
+                leaf = float(rows[day][column["leaf_blade_dry_weight"]])
+                observed += [f"{day},stem_g_per_plant,{stem:.6g}",
+                             f"{day},leaf_g_per_plant,{leaf:.6g}"]
+            observations = os.path.join(work, f"observed-{number}.csv")
+            write(observations, "\n".join(observed) + "\n")
+            seasons += ["--season", base, observations]
+        true_crop = os.path.join(work, "true.crop")
+        write(true_crop, "stem_nitrogen 1.2\n")
+        start_crop = os.path.join(work, "lean.crop")
+        write(start_crop, "stem_nitrogen 2.0\n")
+        common = [sys.executable, tool_path, "--batch", batch] + seasons
+
+        out = os.path.join(work, "check")
+        result = subprocess.run(common + ["--check", "--crop", true_crop, "--out", out],
+                                capture_output=True, text=True)
+        if check(result.returncode == 0, f"check: {result.stdout}{result.stderr}"):
+            for number in (1, 2):
+                for row in read_csv(os.path.join(out, f"statistics-{number}.csv")):
+                    check(float(row["rmse"]) <= 1e-5 * float(row["observed_mean"]),
+                          f"check season {number}: {row}")
+            scores = read_csv(os.path.join(out, "seasons.csv"))
+            check(len(scores) == 2 and all(float(r["objective"]) < 1e-4 for r in scores),
+                  f"seasons.csv {scores}")
+
+        out = os.path.join(work, "fit")
+        result = subprocess.run(
+            common + ["--crop", start_crop, "--crop-parameter", "stem_nitrogen=0.8:2.0",
+                      "--seed", "3", "--generations", "8", "--population", "6", "-j", "4",
+                      "--out", out], capture_output=True, text=True)
+        if check(result.returncode == 0, f"fit: {result.stdout}{result.stderr}"):
+            with open(os.path.join(out, "fitted.crop")) as f:
+                values = dict(line.split()[:2] for line in f if not line.startswith("#"))
+            value = float(values["stem_nitrogen"])
+            check(abs(value - 1.2) <= 0.05 * 1.2, f"fitted stem_nitrogen {value}, true 1.2")
+            check(values["leaf_nitrogen"] == "3.5", f"the other parameters are kept: {values}")
+            for number in (1, 2):
+                with open(os.path.join(out, f"fitted-{number}.cul")) as f:
+                    cultivar = f.read().splitlines()
+                check(cultivar[3] == "fitted.crop", f"fitted-{number}.cul names the crop file")
+
+        result = subprocess.run(
+            common + ["--crop", start_crop, "--crop-parameter", "stem_nitrogen=0.4:2.0"],
+            capture_output=True, text=True)
+        check(result.returncode == 2 and "measured on cotton" in result.stderr,
+              f"a range beyond the measured one: {result.returncode} {result.stderr}")
+    finally:
+        if not os.environ.get("KEEP"):
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
@@ -310,6 +398,8 @@ def main():
     tool = sys.argv[1]
     if sys.argv[2] == "parse":
         parse_tests(tool)
+    elif sys.argv[2] == "seasons":
+        seasons_tests(tool, *sys.argv[3:6])
     else:
         fit_tests(tool, *sys.argv[3:6])
     for failure in failures:

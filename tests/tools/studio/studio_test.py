@@ -531,12 +531,26 @@ def documented_crop_parameters():
     return rows
 
 
+def without_crop_file(run):
+    """The example's cultivar (upland.cul) without the crop file it names, and no crop file."""
+    cultivar = os.path.join(run, "upland.cul")
+    with open(cultivar, "rb") as f:
+        kept = b"".join(f.read().splitlines(True)[:3])
+    with open(cultivar, "wb") as f:
+        f.write(kept)
+    for name in os.listdir(run):
+        if name.endswith(".crop"):
+            os.remove(os.path.join(run, name))
+
+
 def crop_test(root, tavo):
     """A run without a crop parameter file shows the model's values read only; one is attached
     with those values and then edited like the other inputs, through the same checks."""
     field = os.path.join(root, "field")
     cultivar_file = os.path.join(field, "upland.cul")
     # A description in the cultivar file's first line need not be UTF-8; it is kept as it is.
+    # The run starts without a crop file.
+    without_crop_file(field)
     with open(cultivar_file, "rb") as f:
         cultivar_bytes = f.read().replace(b"\n", b" at 25 \xb0C\n", 1)
     with open(cultivar_file, "wb") as f:
@@ -896,6 +910,7 @@ def browser_test(root, tavo, screenshot):
         # --check refuses shows next to its parameter.
         crop_run = os.path.join(root, "cropped")
         rundir.copy_inputs(os.path.join(root, "field"), crop_run)
+        without_crop_file(crop_run)
         browser.get("http://127.0.0.1:%d/runs/cropped" % server.port)
         wait.until(lambda b: b.find_element(By.ID, "save-state").text == "inputs valid")
         check(not browser.find_elements(By.ID, "crop-stem_nitrogen") and
