@@ -16,7 +16,7 @@ namespace tavo {
 class SoilGrid;
 class SoilWater;
 
-// The hour's weather and crop values the surface boundary reads through the simulation.
+// The hour's weather and crop values the surface boundary reads through the soil's environment.
 struct SurfaceConditions {
     double deepSoilTemperature = 0.0;  // Tdeep, degrees C
     double canopyCover = 0.0;          // c, fraction of the row spacing under the canopy
