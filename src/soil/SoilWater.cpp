@@ -91,7 +91,8 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
             addWarning("Initial water content too low");
     }
     for (int n = 0; n < s.nodeCount; ++n) {
-        nodeEquation_[n] = equationNode_[n] = n;
+        nodeEquation_[n] = s.equationOf[n];
+        equationNode_[n] = s.nodeOfEquation[n];
         fluxX_[n] = fluxZ_[n] = 0.0;
     }
     dripActive_ = 0;
@@ -274,8 +275,10 @@ bool SoilWater::iterate(double dt, bool& lastChance) {
 
     // The full system.
     equationCount_ = nodeCount;
-    for (int n = 0; n < nodeCount; ++n)
-        nodeEquation_[n] = equationNode_[n] = n;
+    for (int n = 0; n < nodeCount; ++n) {
+        nodeEquation_[n] = s.equationOf[n];
+        equationNode_[n] = s.nodeOfEquation[n];
+    }
     std::fill_n(s.nodalSink.begin(), nodeCount, 0.0);
     listedElementCount_ = s.elementCount;
     for (int e = 0; e < s.elementCount; ++e)
@@ -447,8 +450,10 @@ void SoilWater::buildReducedSystem() {
     }
     listedElementCount_ = listed;
 
+    // The equations of the reduced system keep the order of the full one.
     int count = 0;
-    for (int n = 0; n < nodeCount; ++n) {
+    for (int a = 0; a < nodeCount; ++a) {
+        const int n = s.nodeOfEquation[a];
         if (nodeEquation_[n] == kActiveMark || nodeEquation_[n] == kMarginMark) {
             if (nodeEquation_[n] == kMarginMark && s.waterCode[n] == WaterCode::None)
                 s.waterCode[n] = WaterCode::MarginHeld;
