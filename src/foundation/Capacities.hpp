@@ -21,6 +21,9 @@ constexpr int kMaxElements = 10000;
 constexpr int kMaxRows = 200;
 constexpr int kMaxColumns = 200;
 constexpr int kMaxLayers = 10;
+// The band of the soil solvers, in their equation order. Within the node limit the shorter side
+// of a mesh holds at most 100 nodes, so its band stays near 102; beds and furrows add a little.
+constexpr int kMaxBandWidth = 300;
 constexpr int kMaxSeepageFaces = 1;
 constexpr int kMaxSolutes = 3;            // mobile solutes in the soil water
 constexpr int kMaxObservationPoints = 10; // soil output points of "tout.txt"

@@ -373,9 +373,10 @@ double Simulation::windSpeed() const { return weather_->windSpeed(clock_->dayOfY
 double Simulation::plantTranspiration() const {
     if (!emerged_)
         return 0.0;
-    // The canopy's rate in cm3 of water per m2 of ground to a depth (cm), times the steps of a day.
+    // The canopy's hourly rate in cm3 of water per m2 of ground to a daily depth (cm), whatever
+    // the length of the step.
     return plant_->leafPhysiology().actualTranspiration() * kSquareMetresPerSquareCm *
-           clock_->stepsPerDay();
+           kHoursPerDay;
 }
 
 double Simulation::plantHeight() const { return emerged_ ? plant_->plantHeight() : 0.0; }

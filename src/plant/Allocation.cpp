@@ -166,6 +166,15 @@ Allocation::Demand Allocation::allocateToMiddleAgedBolls(Remainder& left,
     return young;
 }
 
+namespace {
+// Demands at or below this (g per plant per day) are round-off residuals of sums of organ
+// demands, not demands: a ratio of a supply to one is the ratio for no demand, 1.
+constexpr double kNegligibleDemand = 1e-12;
+double supplyRatio(double supply, double demand) {
+    return demand <= kNegligibleDemand ? 1.0 : supply / demand;
+}
+} // namespace
+
 // The vegetative shoot, together with the young fruits, at the vegetative supply ratio.
 void Allocation::allocateToShoot(Remainder& left, const Demand& young,
                                  const std::vector<Fruit*>& fruits) {
@@ -182,8 +191,8 @@ void Allocation::allocateToShoot(Remainder& left, const Demand& young,
             ratios_.vegetativeNitrogenRatio = 1.0;
             ratios_.vegetativeSupplyRatio = 1.0;
         } else {
-            ratios_.vegetativeCarbonRatio = left.carbon / shootCarbon;
-            ratios_.vegetativeNitrogenRatio = left.nitrogen / shootNitrogen;
+            ratios_.vegetativeCarbonRatio = supplyRatio(left.carbon, shootCarbon);
+            ratios_.vegetativeNitrogenRatio = supplyRatio(left.nitrogen, shootNitrogen);
             ratios_.vegetativeSupplyRatio =
                 std::min(ratios_.vegetativeCarbonRatio, ratios_.vegetativeNitrogenRatio);
         }
@@ -195,8 +204,8 @@ void Allocation::allocateToShoot(Remainder& left, const Demand& young,
         clamp(left);
         return;
     }
-    ratios_.vegetativeCarbonRatio = left.carbon / (shootCarbon + young.carbon);
-    ratios_.vegetativeNitrogenRatio = left.nitrogen / (shootNitrogen + young.nitrogen);
+    ratios_.vegetativeCarbonRatio = supplyRatio(left.carbon, shootCarbon + young.carbon);
+    ratios_.vegetativeNitrogenRatio = supplyRatio(left.nitrogen, shootNitrogen + young.nitrogen);
     ratios_.vegetativeSupplyRatio =
         std::min(ratios_.vegetativeCarbonRatio, ratios_.vegetativeNitrogenRatio);
     if (ratios_.vegetativeSupplyRatio > 1.0)

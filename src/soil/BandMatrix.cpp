@@ -21,7 +21,7 @@ void BandMatrix::resize(int rowCount, int columnCount) {
     rowCount_ = rowCount;
     columnCount_ = static_cast<std::size_t>(columnCount);
     entries_.assign(static_cast<std::size_t>(rowCount) * columnCount_, 0.0);
-    work_.assign(2 * columnCount_, 0.0);
+    equationValues_.assign(static_cast<std::size_t>(rowCount), 0.0);
 }
 
 void BandMatrix::clear(int rowCount, int columnCount) {

@@ -25,12 +25,12 @@ public:
     BandMatrix() = default;
     BandMatrix(int rowCount, int columnCount) { resize(rowCount, columnCount); }
 
-    // Holds rowCount rows of columnCount entries, all zero; the solvers' work rows hold as many.
+    // Holds rowCount rows of columnCount entries, all zero.
     void resize(int rowCount, int columnCount);
     int rowCount() const { return rowCount_; }
     int columnCount() const { return columnCount_; }
-    // Work storage of the solvers: two rows of columnCount entries.
-    double* workRow(int k) { return work_.data() + static_cast<std::size_t>(k) * columnCount_; }
+    // Work storage of the solvers: one value per row, for a right-hand side in equation order.
+    double* equationValues() { return equationValues_.data(); }
 
     double& operator()(int row, int column) { return entries_[index(row, column)]; }
     double operator()(int row, int column) const { return entries_[index(row, column)]; }
@@ -60,7 +60,7 @@ private:
     std::size_t columnCount_ = 0;
     int rowCount_ = 0;
     std::vector<double> entries_;
-    std::vector<double> work_;
+    std::vector<double> equationValues_;
 };
 
 } // namespace tavo

@@ -1,5 +1,7 @@
 #include "soil/NonSymmetricBand.hpp"
 
+#include "foundation/Capacities.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -22,7 +24,22 @@ inline void addTwoMultiples(double* __restrict target, const double* __restrict 
 }
 } // namespace
 
-void NonSymmetricBand::clearRow(int row) { std::fill_n(matrix_.row(row), 2 * bandWidth_ - 1, 0.0); }
+void NonSymmetricBand::clearRow(int row) {
+    std::fill_n(matrix_.row(equation(row)), 2 * bandWidth_ - 1, 0.0);
+}
+
+void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int filledBandWidth) {
+    if (order_.empty()) {
+        solveInEquationOrder(rightHandSide.data(), count, filledBandWidth);
+        return;
+    }
+    double* values = matrix_.equationValues();
+    for (int n = 0; n < count; ++n)
+        values[order_[n]] = rightHandSide[n];
+    solveInEquationOrder(values, count, filledBandWidth);
+    for (int n = 0; n < count; ++n)
+        rightHandSide[n] = values[order_[n]];
+}
 
 // Gaussian elimination taken two pivots at a time: each row below both pivots is updated by
 // the first pivot and then by the second in one pass over its entries, and the multipliers of
@@ -34,11 +51,11 @@ void NonSymmetricBand::clearRow(int row) { std::fill_n(matrix_.row(row), 2 * ban
 // Cloned for processors with AVX2 (wider vectors for the row updates) and without: the clones
 // run the same operations in the same order, and neither uses fused multiply-add.
 TAVO_BAND_SOLVER_CLONES
-void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int filledBandWidth) {
+void NonSymmetricBand::solveInEquationOrder(double* rightHandSide, int count, int filledBandWidth) {
     const int n = count;
     const int b = std::min(filledBandWidth, bandWidth_);
     const int layoutWidth = bandWidth_;
-    double* r = rightHandSide.data();
+    double* r = rightHandSide;
     if (n <= 0)
         return;
     // Row n shifted so that entry (n, m) is at index m.
@@ -55,8 +72,8 @@ void NonSymmetricBand::solve(std::span<double> rightHandSide, int count, int fil
     };
 
     // The multipliers of a pivot pair, by row offset from the first pivot (at most b - 1).
-    double* first = matrix_.workRow(0);
-    double* second = matrix_.workRow(1);
+    std::array<double, kMaxBandWidth> first; // written before it is read
+    std::array<double, kMaxBandWidth> second;
     int k = 0;
     for (; k + 2 < n && b >= 3; k += 2) {
         // Pivots k and k + 1. Row k + 1 is the second pivot row: the first pivot updates it alone.

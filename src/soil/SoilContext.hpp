@@ -7,6 +7,7 @@
 #include "soil/SoilElement.hpp"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace tavo {
@@ -45,8 +46,18 @@ struct SoilContext {
     int halfColumnCount = 0;
     int halfNodeCount = 0;
     int mirrored = 0; // nonzero: the slab spans a whole row spacing around the plant row
+    // The band solvers number the nodes along the shorter side of the mesh: node n is equation
+    // equationOf[n] (row by row, as the nodes, or column by column, whichever gives the
+    // narrower band); nodeOfEquation is the inverse. The band widths are those of this order.
     int bandWidth = 0;
     int filledBandWidth = 0; // the band the triangles fill: at most bandWidth
+    std::vector<int> equationOf;
+    std::vector<int> nodeOfEquation;
+    bool nodeOrder = true; // the equations follow the node numbers
+    // The order for NonSymmetricBand: empty when the equations follow the node numbers.
+    std::span<const int> solverOrder() const {
+        return nodeOrder ? std::span<const int>() : std::span<const int>(equationOf);
+    }
     int boundaryNodeCount = 0;
     int seepageFaceCount = 0;
     std::array<int, kMaxSeepageFaces> seepageNodeCount{};

@@ -8,16 +8,6 @@ namespace tavo {
 void SoilElement::setGeometry(const std::array<double, 4>& x, const std::array<double, 4>& z) {
     SoilElement& e = *this;
     e.triangleCount = e.corner[3] == e.corner[2] ? 1 : 2;
-    e.nodeSpan = 0;
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b)
-            e.nodeSpan = std::max(e.nodeSpan, std::abs(e.corner[a] - e.corner[b]));
-    e.triangleSpan = 0;
-    for (int t = 0; t < e.triangleCount; ++t)
-        for (int a = 0; a < 3; ++a)
-            for (int b = a + 1; b < 3; ++b)
-                e.triangleSpan = std::max(
-                    e.triangleSpan, std::abs(e.triangleCorner(t, a) - e.triangleCorner(t, b)));
     for (int k = 0; k < 3; ++k) {
         e.dx[k] = x[k + 1] - x[0];
         e.dz[k] = z[k + 1] - z[0];

@@ -10,7 +10,7 @@ namespace tavo {
 struct SoilElement {
     int corner[4] = {0, 0, 0, 0};        // i, j, k, l
     int triangleCount = 0;               // 1 for a triangle, 2 for a quadrilateral
-    int nodeSpan = 0;                    // largest difference of two corner node numbers
+    int nodeSpan = 0;                    // largest difference of two corners' equation numbers
     int triangleSpan = 0;                // the same within one triangle (what the assembly fills)
     int layer = 0;                       // soil layer index
     double dx[3] = {};                   // x of corners 1..3 minus x of corner 0, cm
@@ -32,8 +32,9 @@ struct SoilElement {
     double stiffness[2][3][3] = {};      // b[s] b[t] + c[s] c[t]
     double crossStiffness[2][3][3] = {}; // c[t] b[s] + c[s] b[t]
 
-    // Sets the triangles, spans and geometric coefficients from the corner numbers already set
-    // and the corners' coordinates x and z (cm).
+    // Sets the triangles and geometric coefficients from the corner numbers already set and the
+    // corners' coordinates x and z (cm). The spans are the mesh's to set (they follow its
+    // equation order).
     void setGeometry(const std::array<double, 4>& x, const std::array<double, 4>& z);
 
     bool isTriangle() const { return triangleCount == 1; }

@@ -65,7 +65,7 @@ void SoilGas::stepGas(int s, const SoilWater& water, const SoilHeat& heat,
     const double w = implicitWeight_;
     const double wOld = explicitWeight_;
     const int nodeCount = context_.nodeCount;
-    NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
+    NonSymmetricBand band(context_.bandMatrix, context_.bandWidth, context_.solverOrder());
     auto& rhs = context_.rightHandSide;
     auto& storage = context_.nodalSink; // accumulates the air storage terms
     auto& concentration = gasConcentration_[s];

@@ -1,6 +1,7 @@
 #include "soil/SoilGrid.hpp"
 
 #include "foundation/InputError.hpp"
+#include "soil/EquationOrder.hpp"
 #include "soil/SoilGridListing.hpp"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tavo {
 
@@ -64,7 +67,7 @@ void SoilGrid::initialise(const SoilGridFiles& files, double rowSpacing, int irr
     if (!files.listingFile.empty())
         SoilGridListing::write(files.listingFile, s, *this);
     s.timeStep.maxStepByProcess.fill(1e30);
-    computeNodeAreas();
+    computeNodeAreas(files);
     s.atmosphericNodeCount = 0;
     for (int j = 0; j < s.boundaryNodeCount; ++j) {
         if (isSurface(s.waterCode[s.boundaryNodes[j]]))
@@ -394,12 +397,10 @@ void SoilGrid::setNodeCodes() {
     s.seepageNodeCount[0] = s.boundaryNodeCount - s.columnCount;
 }
 
-void SoilGrid::computeNodeAreas() {
+void SoilGrid::computeNodeAreas(const SoilGridFiles& files) {
     SoilContext& s = context_;
     std::fill_n(nodeArea_.begin(), s.nodeCount, 0.0);
     std::fill_n(nodeTriangles_.begin(), s.nodeCount, 0);
-    int largestSpan = 0;
-    int largestTriangleSpan = 0;
     for (int e = 0; e < s.elementCount; ++e) {
         const SoilElement& element = s.elements[e];
         for (int t = 0; t < element.triangleCount; ++t) {
@@ -409,11 +410,11 @@ void SoilGrid::computeNodeAreas() {
                 nodeTriangles_[p] += 1;
             }
         }
-        largestSpan = std::max(largestSpan, element.nodeSpan);
-        largestTriangleSpan = std::max(largestTriangleSpan, element.triangleSpan);
     }
-    s.bandWidth = 1 + largestSpan;
-    s.filledBandWidth = 1 + largestTriangleSpan;
+    EquationOrder::number(s, *this);
+    if (s.bandWidth > kMaxBandWidth)
+        reject(files.grid.name, "the mesh has a band width of " + std::to_string(s.bandWidth) +
+                                    "; at most " + std::to_string(kMaxBandWidth) + " fit");
     s.sizeElementArrays();
 }
 

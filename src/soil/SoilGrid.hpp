@@ -72,7 +72,7 @@ private:
     void setBoundaryNodes();
     void buildElements(const SoilGridFiles& files);
     void setNodeCodes();
-    void computeNodeAreas();
+    void computeNodeAreas(const SoilGridFiles& files);
     bool nodeExists(int row, int column) const;
     std::size_t lattice(int row, int column) const {
         return static_cast<std::size_t>(row) * context_.columnCount + column;

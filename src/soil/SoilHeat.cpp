@@ -91,10 +91,10 @@ void SoilHeat::step(const SoilWater& water, const SoilBoundary& boundary) {
     applyBoundaryConditions(boundary);
     const int n = context_.nodeCount;
     if (implicitWeight_ >= kExplicitWeight) {
-        NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
+        NonSymmetricBand band(context_.bandMatrix, context_.bandWidth, context_.solverOrder());
         band.solve(context_.rightHandSide, n, context_.filledBandWidth);
     } else {
-        NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
+        NonSymmetricBand band(context_.bandMatrix, context_.bandWidth, context_.solverOrder());
         for (int i = 0; i < n; ++i)
             context_.rightHandSide[i] /= band(i, i);
     }
@@ -105,7 +105,7 @@ void SoilHeat::assemble(const SoilWater& water) {
     const double dt = context_.timeStep.stepLength;
     const double w = implicitWeight_;
     const double oldWeight = 1.0 - w;
-    NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
+    NonSymmetricBand band(context_.bandMatrix, context_.bandWidth, context_.solverOrder());
     auto& rhs = context_.rightHandSide;
     auto& capacitySum = context_.nodalSink; // accumulates the capacity terms
 
@@ -186,7 +186,7 @@ void SoilHeat::assemble(const SoilWater& water) {
 
 void SoilHeat::applyBoundaryConditions(const SoilBoundary& boundary) {
     const double w = implicitWeight_;
-    NonSymmetricBand band(context_.bandMatrix, context_.bandWidth);
+    NonSymmetricBand band(context_.bandMatrix, context_.bandWidth, context_.solverOrder());
     auto& rhs = context_.rightHandSide;
     for (int i = 0; i < context_.boundaryNodeCount; ++i) {
         const int n = context_.boundaryNodes[i];

@@ -15,6 +15,10 @@ namespace {
 
 int cornerCount(const SoilElement& element) { return element.isTriangle() ? 3 : 4; }
 
+// A nitrate demand or passive uptake at or below this (g NO3 per day per cm of row) is a
+// round-off residual of sums over the elements, not an amount.
+constexpr double kNegligibleNitrateRate = 1e-15;
+
 } // namespace
 
 void SoilNitrate::initialise(const std::filesystem::path& uptakeFile) {
@@ -66,8 +70,12 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
         passive += uptake[e] * context_.elements[e].area;
     }
 
+    // The branches compare the passive uptake with the demand: a round-off residual of either
+    // is taken as zero, so that the branch does not hang on its sign.
+    const double demandRate = demand <= kNegligibleNitrateRate ? 0.0 : demand;
+    const double passiveRate = passive <= kNegligibleNitrateRate ? 0.0 : passive;
     double maxActive = 0.0;
-    if (passive <= demand) {
+    if (passiveRate <= demandRate) {
         double s = 0.0;
         double m = 0.0;
         for (int e = 0; e < elementCount; ++e) {
@@ -84,7 +92,7 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
             m += maxActiveUptake_[e] * element.area;
         }
         maxActive = m;
-        if (demand <= m + passive) {
+        if (demandRate <= m + passiveRate) {
             const std::span<const double> key(elementConcentration_.data(), elementCount);
             SoilRoots::sortByTwoKeys(elementCount, elementOrder_, key, key);
             for (int i = 0; i < elementCount; ++i) {
@@ -94,7 +102,7 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
                 // No active root left: the remaining elements cannot take anything up.
                 if (!(s > 0.0))
                     break;
-                const double threshold = (m - (demand - passive)) / s;
+                const double threshold = (m - (demandRate - passiveRate)) / s;
                 double add = 0.0;
                 if (std::abs(elementConcentration_[e] - threshold) > 3e-16 * std::abs(threshold))
                     add = (elementConcentration_[e] - threshold) * activeCoefficient_[e];
@@ -113,7 +121,7 @@ void SoilNitrate::uptake(double demand, const SoilRoots& roots, const SoilWaterS
     } else {
         // The passive uptake is cut to the demand, down to none without demand.
         maxActive = 0.0;
-        const double share = std::max(demand, 0.0) / passive;
+        const double share = demandRate / passiveRate; // passiveRate > demandRate >= 0 here
         for (int e = 0; e < elementCount; ++e)
             uptake[e] *= share;
     }

@@ -13,15 +13,19 @@ namespace tavo {
 
 namespace {
 constexpr double kEquilibriumTableDepth = 300.0; // cm: water table of the default start
-constexpr double kWetStartHead = -300.0;         // cm
-constexpr double kDryStartHead = -15000.0;       // cm
+// A profile reaching the default water table starts in equilibrium with a table this far below
+// its bottom instead: every node starts above the table, unsaturated (beyond the soils' air
+// entry heads).
+constexpr double kTableBelowBottom = 100.0; // cm
+constexpr double kWetStartHead = -300.0;    // cm
+constexpr double kDryStartHead = -15000.0;  // cm
 constexpr int kActiveMark = -1;
 constexpr int kOutsideMark = -2;
 constexpr int kMarginMark = -3; // inactive corner of an assembled element (while numbering)
 } // namespace
 
 void SoilWater::setEquilibrium(int n) {
-    headOld_[n] = -kEquilibriumTableDepth - grid_.nodeZ(n);
+    headOld_[n] = -tableDepth_ - grid_.nodeZ(n);
     headNew_[n] = headPrevious_[n] = headOld_[n];
     waterContentOld_[n] = waterContentNew_[n] =
         hydraulics(grid_.nodeLayer(n)).waterContentAt(headOld_[n]);
@@ -48,6 +52,11 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
     elementList_.assign(static_cast<std::size_t>(s.elementCount), 0);
     balanceFlux_.assign(static_cast<std::size_t>(s.boundaryNodeCount), 0.0);
     held_.assign(static_cast<std::size_t>(s.boundaryNodeCount), 0);
+    double bottomDepth = 0.0; // cm
+    for (int n = 0; n < s.nodeCount; ++n)
+        bottomDepth = std::max(bottomDepth, -grid_.nodeZ(n));
+    tableDepth_ = bottomDepth < kEquilibriumTableDepth ? kEquilibriumTableDepth
+                                                       : bottomDepth + kTableBelowBottom;
 
     if (profilePairCount == 0) {
         for (int n = 0; n < s.nodeCount; ++n)
@@ -82,7 +91,8 @@ void SoilWater::initialise(int profilePairCount, const std::function<double(doub
             addWarning("Initial water content too low");
     }
     for (int n = 0; n < s.nodeCount; ++n) {
-        nodeEquation_[n] = equationNode_[n] = n;
+        nodeEquation_[n] = s.equationOf[n];
+        equationNode_[n] = s.nodeOfEquation[n];
         fluxX_[n] = fluxZ_[n] = 0.0;
     }
     dripActive_ = 0;
@@ -154,6 +164,21 @@ void SoilWater::updateStorage(int n, double head) {
     }
 }
 
+int SoilWater::leastSettledNode() const {
+    int worst = 0;
+    double largest = -1.0;
+    for (int n = 0; n < context_.nodeCount; ++n) {
+        const double change = std::abs(headNew_[n] - headPrevious_[n]);
+        if (!(change <= largest)) { // a NaN head counts as the largest change
+            largest = change;
+            worst = n;
+        }
+        if (std::isnan(change))
+            break;
+    }
+    return worst;
+}
+
 void SoilWater::computeFluxes() {
     const SoilContext& s = context_;
     std::fill_n(fluxX_.begin(), s.nodeCount, 0.0);
@@ -193,13 +218,17 @@ void SoilWater::step() {
             drawnFluxesOfHeldNodes();
             break;
         }
+        // Where the last attempt moved most, for the message when the solver gives up.
+        const int worst = leastSettledNode();
+        const double worstHead = headNew_[worst];
         restoreFailedAttempt();
         if (dt <= ts.minStep && ++failuresAtMinStep >= kMaxFailuresAtMinStep) {
-            char message[160];
+            char message[256];
             std::snprintf(message, sizeof message,
                           "soil water flow does not converge even at the smallest sub-step "
-                          "(%g d) at soil time %.6f",
-                          ts.minStep, ts.soilTime);
+                          "(%g d) at soil time %.6f; the head moved most at node %d, %.1f cm "
+                          "deep, head %g cm",
+                          ts.minStep, ts.soilTime, worst, -grid_.nodeZ(worst), worstHead);
             throw ModelStop(message);
         }
         dt = std::max(dt / 3, ts.minStep);
@@ -246,8 +275,10 @@ bool SoilWater::iterate(double dt, bool& lastChance) {
 
     // The full system.
     equationCount_ = nodeCount;
-    for (int n = 0; n < nodeCount; ++n)
-        nodeEquation_[n] = equationNode_[n] = n;
+    for (int n = 0; n < nodeCount; ++n) {
+        nodeEquation_[n] = s.equationOf[n];
+        equationNode_[n] = s.nodeOfEquation[n];
+    }
     std::fill_n(s.nodalSink.begin(), nodeCount, 0.0);
     listedElementCount_ = s.elementCount;
     for (int e = 0; e < s.elementCount; ++e)
@@ -419,8 +450,10 @@ void SoilWater::buildReducedSystem() {
     }
     listedElementCount_ = listed;
 
+    // The equations of the reduced system keep the order of the full one.
     int count = 0;
-    for (int n = 0; n < nodeCount; ++n) {
+    for (int a = 0; a < nodeCount; ++a) {
+        const int n = s.nodeOfEquation[a];
         if (nodeEquation_[n] == kActiveMark || nodeEquation_[n] == kMarginMark) {
             if (nodeEquation_[n] == kMarginMark && s.waterCode[n] == WaterCode::None)
                 s.waterCode[n] = WaterCode::MarginHeld;

@@ -83,6 +83,8 @@ private:
     static constexpr int kMaxFailuresAtMinStep = 100;
 
     void setEquilibrium(int node);
+    // The node whose head the last iteration changed most.
+    int leastSettledNode() const;
     // Capacity and water content of node n at head (saturated at or above the air-entry head).
     void updateStorage(int n, double head);
     void buildReducedSystem();
@@ -125,6 +127,7 @@ private:
     int maxIterations_ = 20;
     std::vector<int> nodeEquation_;
     int dripActive_ = 0;
+    double tableDepth_ = 300.0;       // cm, water table of the equilibrium start
     double pendingPlacedWater_ = 0.0; // cm2 per cm of row, placed since the last sub-step
     double stepPlacedWater_ = 0.0;    // cm2 per cm of row, placed before the current sub-step
     std::vector<double> balanceFlux_; // cm2/day per cm of row

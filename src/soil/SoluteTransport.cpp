@@ -154,7 +154,7 @@ void SoluteTransport::assembleLevel(int solute, bool newLevel, const SoilGrid& g
     const double eps = timeWeight_;
     const NodeArray& cOld = oldConcentration_;
     const bool drip = water.dripActive != 0;
-    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth, ctx.solverOrder());
 
     velocityX_ = newLevel ? water.fluxX : water.fluxXOld;
     velocityZ_ = newLevel ? water.fluxZ : water.fluxZOld;
@@ -340,7 +340,7 @@ void SoluteTransport::addStorageAndSink(bool newLevel, const SoilWaterState& wat
     const double dt = ctx.timeStep.stepLength;
     const double eps = timeWeight_;
     const NodeArray& cOld = oldConcentration_;
-    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth, ctx.solverOrder());
     for (int n = 0; n < ctx.nodeCount; ++n) {
         if (newLevel) {
             entry(n, n) += ctx.nodalSink[n] * water.waterContentNew[n] / dt;
@@ -359,7 +359,7 @@ void SoluteTransport::applyBoundaryConditions(int solute, const SoilGrid& grid,
     SoilContext& ctx = context_;
     const double eps = timeWeight_;
     const NodeArray& cOld = oldConcentration_;
-    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth, ctx.solverOrder());
     for (int k = 0; k < ctx.boundaryNodeCount; ++k) {
         const int n = ctx.boundaryNodes[k];
         if (ctx.waterCode[n] == WaterCode::None)
@@ -385,7 +385,7 @@ void SoluteTransport::applyBoundaryConditions(int solute, const SoilGrid& grid,
 void SoluteTransport::solveSystem(std::span<double> c) {
     SoilContext& ctx = context_;
     const int nodeCount = ctx.nodeCount;
-    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth);
+    NonSymmetricBand entry(ctx.bandMatrix, ctx.bandWidth, ctx.solverOrder());
     if (timeWeight_ >= 0.001) {
         entry.solve(std::span<double>(ctx.rightHandSide.data(), nodeCount), nodeCount,
                     ctx.filledBandWidth);

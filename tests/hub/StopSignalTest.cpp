@@ -1,9 +1,9 @@
 // SIGINT and SIGTERM stop a run at the next step: a message says the outputs are partial, the
 // status is 128 + the signal's number, and no season summary or season line is left that looks
 // complete.
+#include "hub/StopSignal.hpp"
 #include "hub/EntryPoint.hpp"
 #include "hub/FrontEnd.hpp"
-#include "hub/StopSignal.hpp"
 
 #include "support/PlantRun.hpp"
 #include "support/RunDirectory.hpp"

@@ -106,6 +106,30 @@ TEST_F(AllocationDay, WithoutFruitsTheShootRatiosComeFromItsOwnDemand) {
     EXPECT_DOUBLE_EQ(a.nitrogenSupplyDemand(), 1.0);
 }
 
+// A demand that is a round-off residual is no demand: its ratio is 1, not the supply over 1e-17.
+struct ResidualDemandCase {
+    double carbonDemand;
+    double nitrogenDemand;
+    double carbonRatio;
+    double nitrogenRatio;
+    double supplyRatio;
+};
+class ResidualDemand : public AllocationDay,
+                       public testing::WithParamInterface<ResidualDemandCase> {};
+TEST_P(ResidualDemand, GivesTheRatioOfNoDemand) {
+    const ResidualDemandCase& c = GetParam();
+    setShootDemand(c.carbonDemand, c.nitrogenDemand);
+    allocate(0.1, 0.001);
+    const Allocation& a = allocation();
+    EXPECT_DOUBLE_EQ(a.vegetativeCarbonRatio(), c.carbonRatio);
+    EXPECT_DOUBLE_EQ(a.vegetativeNitrogenRatio(), c.nitrogenRatio);
+    EXPECT_DOUBLE_EQ(a.vegetativeSupplyRatio(), c.supplyRatio);
+}
+INSTANTIATE_TEST_SUITE_P(Allocation, ResidualDemand,
+                         testing::Values(ResidualDemandCase{1e-17, 1e-17, 1.0, 1.0, 1.0},
+                                         ResidualDemandCase{0.2, 1e-17, 0.5, 1.0, 0.5},
+                                         ResidualDemandCase{1e-17, 0.002, 1.0, 0.5, 0.5}));
+
 TEST_F(AllocationDay, WithoutCarbonNothingGrowsAndNothingFillsThePool) {
     growFruits(3);
     setFruit(0, 20.0, 0.05, 0.002);

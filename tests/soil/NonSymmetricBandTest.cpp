@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -98,6 +99,32 @@ TEST(NonSymmetricBand, PairedEliminationGivesTheBitsOfOnePivotAtATime) {
         band.solve(rhs, n, b);
         EXPECT_EQ(std::memcmp(rhs.data(), expected.data(), sizeof(double) * n), 0)
             << n << " equations, band " << b;
+    }
+}
+
+// Addressed by node with an equation order, the view solves the system of the nodes: the
+// solution satisfies the dense system of the nodes, and the right-hand side stays by node.
+TEST(NonSymmetricBand, SolvesByNodeInTheEquationOrder) {
+    // 6 nodes; equation e(n) = 5 - n puts the system's band back to front.
+    const std::vector<int> order{5, 4, 3, 2, 1, 0};
+    const int n = 6;
+    const int b = 2;
+    auto matrix = std::make_unique<BandMatrix>(n, 2 * b - 1);
+    NonSymmetricBand band(*matrix, b, order);
+    std::vector<std::vector<double>> dense(n, std::vector<double>(n, 0.0));
+    for (int i = 0; i < n; ++i)
+        band.clearRow(i);
+    for (int i = 0; i < n; ++i)
+        for (int j = std::max(0, i - 1); j <= std::min(n - 1, i + 1); ++j)
+            dense[i][j] = band(i, j) = i == j ? 4.0 + i : -1.0 - 0.1 * j;
+    std::vector<double> rhs{1.0, -2.0, 0.5, 3.0, 0.0, 1.5};
+    const std::vector<double> original = rhs;
+    band.solve(rhs, n, b);
+    for (int i = 0; i < n; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j)
+            sum += dense[i][j] * rhs[j];
+        EXPECT_NEAR(sum, original[i], 1e-13) << "node " << i;
     }
 }
 

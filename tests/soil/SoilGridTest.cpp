@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace tavo {
@@ -268,6 +270,46 @@ INSTANTIATE_TEST_SUITE_P(
         // 89 columns (44 cells on each side) by 9 rows: 801 nodes.
         LargeMeshCase{"MirroredDripMesh", gridText(2, 0, 0, 0, 0, 1, 20.0 / 44), 50, 89, 9}),
     [](const testing::TestParamInfo<LargeMeshCase>& info) { return info.param.name; });
+
+// The band solvers number the equations along the shorter side: by rows (the node numbers)
+// where the mesh has fewer columns, by columns where it has fewer rows. A quadrilateral's
+// corners then lie at most one line plus one node apart in the order: the band is 2 + the
+// nodes of a line.
+struct EquationOrderCase {
+    const char* name;
+    std::string grid;
+    bool nodeOrder;
+    int bandWidth;
+};
+class EquationOrder : public testing::TestWithParam<EquationOrderCase> {};
+TEST_P(EquationOrder, FollowsTheShorterSide) {
+    const EquationOrderCase& c = GetParam();
+    GridFixture f;
+    f.build(c.grid, "1\n" + layerLine(50));
+    const SoilContext& s = *f.context;
+    EXPECT_EQ(s.nodeOrder, c.nodeOrder);
+    EXPECT_EQ(s.bandWidth, c.bandWidth);
+    // Every node has one equation and the order walks lines of the lattice.
+    std::vector<int> seen(static_cast<std::size_t>(s.nodeCount), 0);
+    for (int n = 0; n < s.nodeCount; ++n) {
+        ++seen[s.equationOf[n]];
+        EXPECT_EQ(s.nodeOfEquation[s.equationOf[n]], n);
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), s.nodeCount);
+    // The last node of the first line: of the first row, or of the first column.
+    if (c.nodeOrder)
+        EXPECT_EQ(s.equationOf[f.grid->nodeAt(0, s.columnCount - 1)], s.columnCount - 1);
+    else
+        EXPECT_EQ(s.equationOf[f.grid->nodeAt(s.rowCount - 1, 0)], s.rowCount - 1);
+}
+INSTANTIATE_TEST_SUITE_P(
+    SoilGrid, EquationOrder,
+    testing::Values(
+        // 6 columns by 9 rows: by rows, 2 + 6.
+        EquationOrderCase{"NarrowByRows", gridText(1, 0, 0, 0, 0, 1, 4), true, 8},
+        // 21 columns by 9 rows: by columns, 2 + 9.
+        EquationOrderCase{"WideByColumns", gridText(2, 0, 0, 0, 0, 1, 2), false, 11}),
+    [](const testing::TestParamInfo<EquationOrderCase>& info) { return info.param.name; });
 
 struct BadGridCase {
     const char* name;

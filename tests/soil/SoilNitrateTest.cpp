@@ -62,6 +62,23 @@ TEST(SoilNitrate, WritesTheUptakeHeaderEvenWithoutASubStep) {
     EXPECT_EQ(f.dir.read("Z08.txt"), kUptakeHeader);
 }
 
+// A passive uptake that is a round-off residual is no uptake: without demand the largest active
+// uptake is written as it is when nothing moves with the water, not as 0.
+TEST(SoilNitrate, ResidualPassiveUptakeCountsAsNone) {
+    std::array<std::array<double, 5>, 2> lines{};
+    for (int k = 0; k < 2; ++k) {
+        NitrateFixture f;
+        f.roots->step(*f.grid, f.rootInputs(k == 0 ? 0.0 : 1e-13, 0.0));
+        f.nitrate->uptake(0.0, *f.roots, f.water());
+        lines[k] = f.lastLine();
+    }
+    EXPECT_EQ(lines[0][4], 0.0);
+    EXPECT_GT(lines[1][4], 1e-19); // the residual passive uptake, g per day per cm of row
+    EXPECT_LT(lines[1][4], 1e-15);
+    EXPECT_GT(lines[0][3], 0.0);
+    EXPECT_NEAR(lines[1][3], lines[0][3], 1e-6 * lines[0][3]);
+}
+
 TEST(SoilNitrate, PassiveUptakeAboveTheDemandIsScaledToTheDemand) {
     NitrateFixture f;
     const double passive = f.passive();

@@ -84,22 +84,37 @@ struct WaterFixture : GridFixture {
 };
 
 TEST(SoilWater, DefaultStartIsHydrostaticWithATableAt300Cm) {
-    WaterFixture f(350);
+    WaterFixture f(250);
     f.initialise();
     const SoilContext& s = *f.context;
     const int surface = s.boundaryNodes[0];
     EXPECT_EQ(f.water->headNew(surface), -300.0);
-    for (int n = 0; n < s.nodeCount; ++n) {
-        if (f.grid->nodeZ(n) == -300.0) {
-            EXPECT_EQ(f.water->headNew(n), 0.0);
-        }
-    }
-    // Saturated bottom nodes (h = +50 cm): Ks, no capacity, saturated content.
     const int bottom = s.boundaryNodes[s.columnCount];
-    EXPECT_EQ(f.water->headNew(bottom), 50.0);
-    EXPECT_EQ(f.water->conductivity(bottom), 30.0);
-    EXPECT_EQ(f.water->capacity(bottom), 0.0);
-    EXPECT_EQ(f.water->waterContentNew(bottom), 0.42);
+    EXPECT_EQ(f.water->headNew(bottom), -50.0);
+    EXPECT_TRUE(f.warnings.empty());
+    EXPECT_EQ(s.timeStep.maxStepByProcess[1], 1.0);
+    // No gradient of total head: no flux.
+    for (int n = 0; n < s.nodeCount; ++n) {
+        EXPECT_NEAR(f.water->fluxX(n), 0.0, 1e-9);
+        EXPECT_NEAR(f.water->fluxZ(n), 0.0, 1e-9);
+    }
+}
+
+// A profile reaching 300 cm or deeper starts in equilibrium with a table 100 cm below its bottom:
+// every node unsaturated, none at the table, and still no flux.
+TEST(SoilWater, DeepDefaultStartKeepsEveryNodeAboveTheTable) {
+    WaterFixture f(350);
+    f.initialise();
+    const SoilContext& s = *f.context;
+    const int surface = s.boundaryNodes[0];
+    EXPECT_EQ(f.water->headNew(surface), -450.0);
+    const int bottom = s.boundaryNodes[s.columnCount];
+    EXPECT_EQ(f.water->headNew(bottom), -100.0);
+    for (int n = 0; n < s.nodeCount; ++n) {
+        EXPECT_LT(f.water->headNew(n), 0.0);
+        EXPECT_GT(f.water->capacity(n), 0.0);
+        EXPECT_LT(f.water->waterContentNew(n), 0.42);
+    }
     EXPECT_TRUE(f.warnings.empty());
     EXPECT_EQ(s.timeStep.maxStepByProcess[1], 1.0);
     // No gradient of total head: no flux.
@@ -135,8 +150,9 @@ TEST_P(InitialProfile, IsClampedAndWarnedAboutOncePerDirection) {
         const double head = f.water->headOld(n);
         const Clamp clamp = depth <= 40 ? c.topClamp : c.deepClamp;
         const double theta = depth <= 40 ? c.topContent : c.deepContent;
+        // Below the pairs: equilibrium with the table 100 cm below the 300 cm profile.
         if (depth > 100)
-            EXPECT_EQ(head, -300 + depth);
+            EXPECT_EQ(head, -400 + depth);
         else if (clamp == Clamp::Wet)
             EXPECT_EQ(head, h.headFromSaturation(h.effectiveSaturation(h.waterContentAt(-300))));
         else if (clamp == Clamp::Dry)
@@ -172,8 +188,9 @@ TEST(SoilWater, HydrostaticProfileWithoutBoundaryFluxStaysPut) {
     const double before = f.storage();
     f.run(1.0 / 24, 0.005);
     EXPECT_EQ(f.water->iterationCount(), 0);
+    // The 300 cm profile starts in equilibrium with a table at 400 cm.
     for (int n = 0; n < s.nodeCount; ++n)
-        EXPECT_NEAR(f.water->headNew(n), -300 - f.grid->nodeZ(n), 1e-6);
+        EXPECT_NEAR(f.water->headNew(n), -400 - f.grid->nodeZ(n), 1e-6);
     EXPECT_NEAR(f.storage(), before, 1e-9 * before);
 }
 

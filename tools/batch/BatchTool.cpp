@@ -4,6 +4,7 @@
 #include "batch/LocalBatch.hpp"
 #include "batch/ResultsJournal.hpp"
 #include "batch/RunFingerprint.hpp"
+#include "batch/SeasonCost.hpp"
 #include "batch/StopSignals.hpp"
 #include "foundation/InputError.hpp"
 
@@ -101,7 +102,9 @@ BatchTool::Outcome BatchTool::runTable(const BatchOptions& options, std::ostream
         return {kExitUsage};
     }
     std::vector<ResultsJournal::Entry> kept;
-    std::vector<int> pending = takeFinishedRuns(options, ownFiles, *table, kept);
+    // The costliest seasons start first; the table keeps the order of the runs given.
+    std::vector<int> pending =
+        SeasonCost::costliestFirst(options.runs, takeFinishedRuns(options, ownFiles, *table, kept));
     ResultsJournal journal;
     std::string error;
     if (toFile && !journal.start(journalPath, kept, error)) {
