@@ -46,8 +46,11 @@ TEST_P(FaultyFile, GivesEveryProblemAndKeepsWhatIsSound) {
 
 std::string days(const auto& records) {
     std::string text;
-    for (const auto& record : records)
-        text += (text.empty() ? "" : " ") + std::to_string(record.day);
+    for (const auto& record : records) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(record.day);
+    }
     return text;
 }
 
