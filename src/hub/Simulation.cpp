@@ -375,8 +375,7 @@ double Simulation::plantTranspiration() const {
         return 0.0;
     // The canopy's hourly rate in cm3 of water per m2 of ground to a daily depth (cm), whatever
     // the length of the step.
-    return plant_->leafPhysiology().actualTranspiration() * kSquareMetresPerSquareCm *
-           kHoursPerDay;
+    return plant_->leafPhysiology().actualTranspiration() * kSquareMetresPerSquareCm * kHoursPerDay;
 }
 
 double Simulation::plantHeight() const { return emerged_ ? plant_->plantHeight() : 0.0; }
