@@ -2,9 +2,6 @@
 
 #include "foundation/Capacities.hpp"
 #include "input/EventTokens.hpp"
-#include "input/FieldReader.hpp"
-
-#include <optional>
 
 namespace tavo {
 
@@ -46,23 +43,8 @@ CultivationFile CultivationFile::read(const std::filesystem::path& path, const s
 
 CultivationFile CultivationFile::read(const std::filesystem::path& path, const std::string& name,
                                       InputProblems& problems) {
-    CultivationFile file;
-    file.found = event_tokens::isPresent(path, name);
-    std::optional<TokenReader> tokens;
-    if (!file.found || !problems.attempt([&] { tokens.emplace(path, name); }))
-        return file;
-    TokenReader& input = *tokens;
-    FieldReader field(input, problems);
-    if (!field([&] { file.count = event_tokens::readCount(input, "cultivation"); }))
-        return file;
-    for (int n = 1; n <= file.count && !field.stopped(); ++n) {
-        CultivationRecord record;
-        if (field([&] { record = readRecord(input, event_tokens::recordName("cultivation", n)); }))
-            file.records.push_back(record);
-        else
-            input.restOfLine(); // the next record starts on the next line
-    }
-    return file;
+    return event_tokens::readCountedRecords<CultivationFile>(path, name, "cultivation", problems,
+                                                             readRecord);
 }
 
 } // namespace tavo

@@ -2,9 +2,6 @@
 
 #include "foundation/PhysicalConstants.hpp"
 #include "input/EventTokens.hpp"
-#include "input/FieldReader.hpp"
-
-#include <optional>
 
 namespace tavo {
 
@@ -53,24 +50,8 @@ FertilizationFile FertilizationFile::read(const std::filesystem::path& path,
 
 FertilizationFile FertilizationFile::read(const std::filesystem::path& path,
                                           const std::string& name, InputProblems& problems) {
-    FertilizationFile file;
-    file.found = event_tokens::isPresent(path, name);
-    std::optional<TokenReader> tokens;
-    if (!file.found || !problems.attempt([&] { tokens.emplace(path, name); }))
-        return file;
-    TokenReader& input = *tokens;
-    FieldReader field(input, problems);
-    if (!field([&] { file.count = event_tokens::readCount(input, "fertilization"); }))
-        return file;
-    for (int n = 1; n <= file.count && !field.stopped(); ++n) {
-        FertilizationRecord record;
-        if (field(
-                [&] { record = readRecord(input, event_tokens::recordName("fertilization", n)); }))
-            file.records.push_back(record);
-        else
-            input.restOfLine(); // the next record starts on the next line
-    }
-    return file;
+    return event_tokens::readCountedRecords<FertilizationFile>(path, name, "fertilization",
+                                                               problems, readRecord);
 }
 
 } // namespace tavo

@@ -1,9 +1,6 @@
 #include "input/SprayFile.hpp"
 
 #include "input/EventTokens.hpp"
-#include "input/FieldReader.hpp"
-
-#include <optional>
 
 namespace tavo {
 
@@ -35,23 +32,7 @@ SprayFile SprayFile::read(const std::filesystem::path& path, const std::string& 
 
 SprayFile SprayFile::read(const std::filesystem::path& path, const std::string& name,
                           InputProblems& problems) {
-    SprayFile file;
-    file.found = event_tokens::isPresent(path, name);
-    std::optional<TokenReader> tokens;
-    if (!file.found || !problems.attempt([&] { tokens.emplace(path, name); }))
-        return file;
-    TokenReader& input = *tokens;
-    FieldReader field(input, problems);
-    if (!field([&] { file.count = event_tokens::readCount(input, "spray"); }))
-        return file;
-    for (int n = 1; n <= file.count && !field.stopped(); ++n) {
-        SprayRecord record;
-        if (field([&] { record = readRecord(input, event_tokens::recordName("spray", n)); }))
-            file.records.push_back(record);
-        else
-            input.restOfLine(); // the next record starts on the next line
-    }
-    return file;
+    return event_tokens::readCountedRecords<SprayFile>(path, name, "spray", problems, readRecord);
 }
 
 } // namespace tavo
