@@ -33,6 +33,15 @@ CommandResult inspect(const RunDirectory& run, const std::string& option) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, outputs.read("out"), outputs.read("err")};
 }
 
+// Replaces the first occurrence of from in the run's file name by to.
+void replaceFirst(const RunDirectory& run, const std::string& name, const std::string& from,
+                  const std::string& to) {
+    std::string text = run.read(name);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << name << ": " << from;
+    run.write(name, text.replace(at, from.size(), to));
+}
+
 void copyExample(const RunDirectory& run, const std::string& example) {
     test::copyExampleInputs(example, run.path());
 }
@@ -65,18 +74,12 @@ TEST(TavoCheck, TheExamplesCanStartAndNothingIsWritten) {
 TEST(TavoCheck, ReportsTheProblemOfEveryFaultyFile) {
     RunDirectory run;
     copyExample(run, "maricopa");
-    const auto edit = [&](const std::string& name, const std::string& from, const std::string& to) {
-        std::string text = run.read(name);
-        const std::size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << name << ": " << from;
-        run.write(name, text.replace(at, from.size(), to));
-    };
-    edit("maricopa.par", "4/25/12", "4/32/12");
-    edit("upland.cul", "0.414525", "x0.414525");
-    edit("maricopa.fer", "6/05/12", "13/05/12");
-    edit("maricopa.irr", "5/25/12 3.0", "5/25/12 three");
-    edit("maricopa.val", "0.70", "seventy");
-    edit("loam.lyr", "90  1.50", "90  1.50 40");
+    replaceFirst(run, "maricopa.par", "4/25/12", "4/32/12");
+    replaceFirst(run, "upland.cul", "0.414525", "x0.414525");
+    replaceFirst(run, "maricopa.fer", "6/05/12", "13/05/12");
+    replaceFirst(run, "maricopa.irr", "5/25/12 3.0", "5/25/12 three");
+    replaceFirst(run, "maricopa.val", "0.70", "seventy");
+    replaceFirst(run, "loam.lyr", "90  1.50", "90  1.50 40");
     const CommandResult result = inspect(run, "--check");
     EXPECT_EQ(result.status, 2);
     for (const char* expected :
@@ -95,19 +98,13 @@ TEST(TavoCheck, ReportsTheProblemOfEveryFaultyFile) {
 TEST(TavoCheck, FindsEveryProblemOfSeveralBrokenFilesAtOnce) {
     RunDirectory run;
     copyExample(run, "maricopa");
-    const auto edit = [&](const std::string& name, const std::string& from, const std::string& to) {
-        std::string text = run.read(name);
-        const std::size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << name << ": " << from;
-        run.write(name, text.replace(at, from.size(), to));
-    };
-    edit("maricopa.par", "4/25/12", "4/32/12");
-    edit("maricopa.par", "1.0", "7");
-    edit("maricopa.fer", "'B'", "B");
-    edit("maricopa.fer", "60.0", "sixty");
-    edit("maricopa.irr", "5/25/12 3.0", "5/25/12 three");
-    edit("maricopa.irr", "6/22/12", "6/31/12");
-    edit("loam.lyr", "90  1.50", "90  2.80");
+    replaceFirst(run, "maricopa.par", "4/25/12", "4/32/12");
+    replaceFirst(run, "maricopa.par", "1.0", "7");
+    replaceFirst(run, "maricopa.fer", "'B'", "B");
+    replaceFirst(run, "maricopa.fer", "60.0", "sixty");
+    replaceFirst(run, "maricopa.irr", "5/25/12 3.0", "5/25/12 three");
+    replaceFirst(run, "maricopa.irr", "6/22/12", "6/31/12");
+    replaceFirst(run, "loam.lyr", "90  1.50", "90  2.80");
     const CommandResult result = inspect(run, "--check");
     EXPECT_EQ(result.status, 2);
     const std::vector<std::string> expected = {
