@@ -14,8 +14,8 @@ def module():
     if _module is None:
         path = os.path.join(TOOLS, "calibrate")
         loader = importlib.machinery.SourceFileLoader("tavo_calibrate", path)
-        spec = importlib.util.spec_from_loader("tavo_calibrate", loader)
-        loaded = importlib.util.module_from_spec(spec)
+        module_description = importlib.util.spec_from_loader("tavo_calibrate", loader)
+        loaded = importlib.util.module_from_spec(module_description)
         loader.exec_module(loaded)
         _module = loaded
     return _module
